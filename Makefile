@@ -1,0 +1,40 @@
+# Stampel: the two commands of the quick start, and a few more.
+#   make run    installs what is missing, builds, starts Stampel
+#   make test   installs what is missing, builds, runs every test
+#   make test SANITIZE=1   the same with AddressSanitizer and UBSan
+
+SANITIZE ?= 0
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+ifeq ($(SANITIZE),1)
+BUILD_DIR ?= build-sanitize
+CMAKE_FLAGS += -DSTAMPEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+else
+BUILD_DIR ?= build
+endif
+
+ifeq ($(CI),true)
+CMAKE_FLAGS += -DSTAMPEL_WERROR=ON
+endif
+
+.PHONY: all deps configure build run test clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	./$(BUILD_DIR)/stampel
+
+test: build
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+clean:
+	rm -rf build build-sanitize build-bench build-fuzz

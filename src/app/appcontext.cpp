@@ -1,0 +1,103 @@
+#include "app/appcontext.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QLocale>
+
+namespace stampel {
+
+namespace {
+
+class SystemClock final : public Clock {
+public:
+    LocalDateTime now() const override
+    {
+        const QDateTime t = QDateTime::currentDateTime();
+        const QDate d = t.date();
+        const QTime tm = t.time();
+        return {d.year(), d.month(), d.day(), tm.hour(), tm.minute(), tm.second()};
+    }
+};
+
+const Clock* g_clock = nullptr;
+const LocaleFormats* g_locale = nullptr;
+std::function<void()> g_beepHook;
+
+// A short date pattern with a four-digit year, whatever the locale writes.
+QString fourDigitYear(QString pattern)
+{
+    if (pattern.contains(QLatin1String("yyyy")))
+        return pattern;
+    return pattern.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+}
+
+}  // namespace
+
+AppGlobals& globals()
+{
+    static AppGlobals g;
+    return g;
+}
+
+const Clock& appClock()
+{
+    static const SystemClock system;
+    return g_clock ? *g_clock : system;
+}
+
+void setAppClock(const Clock* clock)
+{
+    g_clock = clock;
+}
+
+LocaleFormats localeFormatsFrom(const QLocale& locale)
+{
+    LocaleFormats f;
+    f.shortDate = fromQ(fourDigitYear(locale.dateFormat(QLocale::ShortFormat)));
+    QString time = locale.timeFormat(QLocale::LongFormat);
+    time.remove(QLatin1Char('t'));
+    f.longTime = fromQ(time.trimmed());
+    f.amText = fromQ(locale.amText());
+    f.pmText = fromQ(locale.pmText());
+    for (int i = 0; i < 7; ++i) {
+        const int qtDay = i == 0 ? 7 : i;  // Qt counts Monday as 1, Sunday as 7
+        f.dayNames[i] = fromQ(locale.dayName(qtDay, QLocale::LongFormat));
+        f.shortDayNames[i] = fromQ(locale.dayName(qtDay, QLocale::ShortFormat));
+    }
+    for (int i = 0; i < 12; ++i) {
+        f.monthNames[i] = fromQ(locale.monthName(i + 1, QLocale::LongFormat));
+        f.shortMonthNames[i] = fromQ(locale.monthName(i + 1, QLocale::ShortFormat));
+    }
+    return f;
+}
+
+const LocaleFormats& appLocale()
+{
+    static const LocaleFormats system = localeFormatsFrom(QLocale::system());
+    return g_locale ? *g_locale : system;
+}
+
+void setAppLocale(const LocaleFormats* locale)
+{
+    g_locale = locale;
+}
+
+std::string nowTimestamp()
+{
+    return formatTimestamp(appClock().now(), appLocale());
+}
+
+void beep()
+{
+    if (g_beepHook)
+        g_beepHook();
+    else
+        QApplication::beep();
+}
+
+void setBeepHook(std::function<void()> hook)
+{
+    g_beepHook = std::move(hook);
+}
+
+}  // namespace stampel

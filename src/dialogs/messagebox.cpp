@@ -1,0 +1,61 @@
+#include "dialogs/messagebox.h"
+
+#include <optional>
+
+namespace stampel {
+
+namespace {
+struct Script {
+    std::deque<QMessageBox::StandardButton> answers;
+    std::vector<MessageBoxRequest> shown;
+};
+std::optional<Script>& script()
+{
+    static std::optional<Script> s;
+    return s;
+}
+std::vector<MessageBoxRequest>& lastShown()
+{
+    static std::vector<MessageBoxRequest> v;
+    return v;
+}
+}  // namespace
+
+QMessageBox::StandardButton MessageBoxes::show(QWidget* parent, const QString& text,
+                                               QMessageBox::Icon icon,
+                                               QMessageBox::StandardButtons buttons,
+                                               const QString& title)
+{
+    const QString caption = title.isEmpty() ? applicationTitle() : title;
+    if (auto& s = script()) {
+        s->shown.push_back({text, caption, icon, buttons});
+        lastShown() = s->shown;
+        if (!s->answers.empty()) {
+            const auto a = s->answers.front();
+            s->answers.pop_front();
+            return a;
+        }
+        return buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+    }
+    QMessageBox box(icon, caption, text, buttons, parent);
+    box.setObjectName(QStringLiteral("stampelMessageBox"));
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void MessageBoxes::startScript(std::deque<QMessageBox::StandardButton> answers)
+{
+    script() = Script{std::move(answers), {}};
+    lastShown().clear();
+}
+
+void MessageBoxes::stopScript()
+{
+    script().reset();
+}
+
+const std::vector<MessageBoxRequest>& MessageBoxes::shown()
+{
+    return lastShown();
+}
+
+}  // namespace stampel

@@ -1,0 +1,38 @@
+#pragma once
+// Every message box of the program goes through here, so that tests can answer
+// them from a script instead of waiting for a person.
+
+#include <QMessageBox>
+#include <QString>
+
+#include <deque>
+#include <functional>
+
+namespace stampel {
+
+struct MessageBoxRequest {
+    QString text;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+};
+
+class MessageBoxes {
+public:
+    // Shows a modal message box (title "Stampel" when none is given) and returns
+    // the button pressed.
+    static QMessageBox::StandardButton show(QWidget* parent, const QString& text,
+                                            QMessageBox::Icon icon = QMessageBox::NoIcon,
+                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                            const QString& title = QString());
+
+    // Test hooks. While a script is set, no real box is shown: each request is
+    // recorded and answered with the next queued answer (Ok/Yes when none is left).
+    static void startScript(std::deque<QMessageBox::StandardButton> answers = {});
+    static void stopScript();
+    static const std::vector<MessageBoxRequest>& shown();
+
+    static QString applicationTitle() { return QStringLiteral("Stampel"); }
+};
+
+}  // namespace stampel
