@@ -2,6 +2,8 @@
 // A failure as the program reports it: a number and a description, the way the
 // history pane shows them (" : Error: 53 : File not found").
 
+#include <exception>
+#include <utility>
 #include <string>
 
 namespace stampel {
@@ -11,6 +13,14 @@ struct Error {
     std::string description;
 
     friend bool operator==(const Error&, const Error&) = default;
+};
+
+// A failure raised to the caller's error trap, which reports it in the history
+// pane and ends the operation.
+struct Failure : std::exception {
+    explicit Failure(Error e) : error(std::move(e)) {}
+    const char* what() const noexcept override { return error.description.c_str(); }
+    Error error;
 };
 
 // The familiar numbers for failures that have one.
