@@ -1,0 +1,603 @@
+#include "settings/profile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace stampel {
+
+namespace {
+
+// A text value comes back with at most this many characters, as from the
+// 200-character buffer (terminator included) that the format has always used.
+constexpr std::size_t kMaxTextChars = 199;
+
+// Integers stop growing here: far outside any range a caller accepts, and far
+// from the limits of long long.
+constexpr long long kIntSaturation = 1'000'000'000'000'000LL;
+
+unsigned char byteAt(std::string_view s, std::size_t i)
+{
+    return static_cast<unsigned char>(s[i]);
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimLeft(std::string_view s)
+{
+    std::size_t b = 0;
+    while (b < s.size() && isBlank(s[b]))
+        ++b;
+    return s.substr(b);
+}
+
+std::string_view trimBlanks(std::string_view s)
+{
+    s = trimLeft(s);
+    std::size_t e = s.size();
+    while (e > 0 && isBlank(s[e - 1]))
+        --e;
+    return s.substr(0, e);
+}
+
+std::string lowerAscii(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+// A line break inside a name or value would start a line of its own in the
+// file (a key or a section nobody wrote), so it is written as a blank.
+std::string oneLine(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out) {
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    }
+    return out;
+}
+
+// The name of a section line "[name]", blanks around it dropped; nullopt for
+// every other line.
+std::optional<std::string_view> sectionName(std::string_view line)
+{
+    const std::string_view t = trimLeft(line);
+    if (t.empty() || t.front() != '[')
+        return std::nullopt;
+    const std::size_t close = t.find(']');
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    return trimBlanks(t.substr(1, close - 1));
+}
+
+// Where the '=' of a key line is; npos for comments (';'), junk and lines with
+// no key name.
+std::size_t keyEquals(std::string_view line)
+{
+    const std::string_view t = trimLeft(line);
+    if (t.empty() || t.front() == ';')
+        return std::string_view::npos;
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos || trimBlanks(line.substr(0, eq)).empty())
+        return std::string_view::npos;
+    return eq;
+}
+
+// The length of the well-formed UTF-8 sequence at s[i], 0 when there is none
+// (stray continuation bytes, overlong forms, surrogates, beyond U+10FFFF, cut short).
+std::size_t utf8SequenceLength(std::string_view s, std::size_t i)
+{
+    const unsigned char b0 = byteAt(s, i);
+    if (b0 < 0x80)
+        return 1;
+    std::size_t len = 0;
+    unsigned char lo = 0x80;
+    unsigned char hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        len = 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        len = 3;
+        if (b0 == 0xE0)
+            lo = 0xA0;
+        else if (b0 == 0xED)
+            hi = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        len = 4;
+        if (b0 == 0xF0)
+            lo = 0x90;
+        else if (b0 == 0xF4)
+            hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (s.size() - i < len)
+        return 0;
+    const unsigned char b1 = byteAt(s, i + 1);
+    if (b1 < lo || b1 > hi)
+        return 0;
+    for (std::size_t k = 2; k < len; ++k) {
+        if ((byteAt(s, i + k) & 0xC0) != 0x80)
+            return 0;
+    }
+    return len;
+}
+
+// Windows-1252 byte -> Unicode code point. The five bytes the code page leaves
+// undefined map to the control characters of the same number, as Windows does.
+char32_t fromWindows1252(unsigned char b)
+{
+    static constexpr char32_t k80to9F[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    if (b >= 0x80 && b <= 0x9F)
+        return k80to9F[b - 0x80];
+    return b;
+}
+
+void appendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        // Windows-1252 reaches no further than the Basic Multilingual Plane.
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Files written by older versions of the program are in the Windows ANSI code
+// page; ours are UTF-8. Each byte that does not begin a well-formed UTF-8
+// sequence is taken as Windows-1252, so a file of either kind, or one edited
+// with both, reads as the same characters.
+std::string toUtf8(std::string_view bytes)
+{
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::size_t len = utf8SequenceLength(bytes, i);
+        if (len == 0)
+            break;
+        i += len;
+    }
+    if (i == bytes.size())
+        return std::string(bytes);
+
+    std::string out(bytes.substr(0, i));
+    out.reserve(bytes.size() + bytes.size() / 2);
+    while (i < bytes.size()) {
+        const std::size_t len = utf8SequenceLength(bytes, i);
+        if (len > 0) {
+            out.append(bytes.substr(i, len));
+            i += len;
+        } else {
+            appendUtf8(out, fromWindows1252(byteAt(bytes, i)));
+            ++i;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+ProfileDocument ProfileDocument::fromBytes(std::string_view bytes)
+{
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    const std::string text = toUtf8(bytes);
+    const std::string_view all(text);
+
+    ProfileDocument doc;
+    std::size_t start = 0;
+    while (start < all.size()) {
+        std::size_t end = all.find('\n', start);
+        const std::size_t next = end == std::string_view::npos ? all.size() : end + 1;
+        if (end == std::string_view::npos)
+            end = all.size();
+        std::string_view line = all.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        doc.appendLine(std::string(line));
+        start = next;
+    }
+    return doc;
+}
+
+void ProfileDocument::appendLine(std::string line)
+{
+    if (const auto name = sectionName(line)) {
+        std::string lowered = lowerAscii(*name);
+        sections_.push_back(Section{std::move(line), {}, {}, 0});
+        sectionIndex_.try_emplace(std::move(lowered), sections_.size() - 1);
+        return;
+    }
+    if (sections_.empty()) {
+        leading_.push_back(std::move(line));
+        return;
+    }
+    Section& s = sections_.back();
+    const std::size_t eq = keyEquals(line);
+    if (eq != std::string::npos) {
+        s.keys.try_emplace(lowerAscii(trimBlanks(std::string_view(line).substr(0, eq))),
+                           s.lines.size());
+        s.insertAt = s.lines.size() + 1;
+    }
+    s.lines.push_back(std::move(line));
+}
+
+std::string ProfileDocument::toBytes() const
+{
+    std::size_t size = 0;
+    for (const auto& line : leading_)
+        size += line.size() + 2;
+    for (const auto& s : sections_) {
+        size += s.header.size() + 2;
+        for (const auto& line : s.lines)
+            size += line.size() + 2;
+    }
+
+    std::string out;
+    out.reserve(size);
+    const auto put = [&out](const std::string& line) {
+        out += line;
+        out += "\r\n";
+    };
+    for (const auto& line : leading_)
+        put(line);
+    for (const auto& s : sections_) {
+        put(s.header);
+        for (const auto& line : s.lines)
+            put(line);
+    }
+    return out;
+}
+
+const std::string* ProfileDocument::findKeyLine(std::string_view section, std::string_view key) const
+{
+    const auto sit = sectionIndex_.find(lowerAscii(section));
+    if (sit == sectionIndex_.end())
+        return nullptr;
+    const Section& s = sections_[sit->second];
+    const auto kit = s.keys.find(lowerAscii(key));
+    if (kit == s.keys.end())
+        return nullptr;
+    return &s.lines[kit->second];
+}
+
+std::optional<std::string> ProfileDocument::value(std::string_view section, std::string_view key) const
+{
+    const std::string* line = findKeyLine(section, key);
+    if (!line)
+        return std::nullopt;
+    std::string_view v = trimBlanks(std::string_view(*line).substr(line->find('=') + 1));
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    return std::string(v);
+}
+
+std::string ProfileDocument::getText(std::string_view section, std::string_view key,
+                                     std::string_view def) const
+{
+    std::string text = value(section, key).value_or(std::string(def));
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((byteAt(text, i) & 0xC0) == 0x80)
+            continue;  // continuation byte: part of the character before
+        if (chars == kMaxTextChars) {
+            text.resize(i);
+            break;
+        }
+        ++chars;
+    }
+    return text;
+}
+
+long long ProfileDocument::getInt(std::string_view section, std::string_view key, long long def) const
+{
+    const auto v = value(section, key);
+    if (!v)
+        return def;
+    std::size_t i = 0;
+    const bool negative = !v->empty() && v->front() == '-';
+    if (negative)
+        ++i;
+    long long n = 0;
+    for (; i < v->size() && (*v)[i] >= '0' && (*v)[i] <= '9'; ++i) {
+        if (n < kIntSaturation)
+            n = n * 10 + ((*v)[i] - '0');
+    }
+    return negative ? -n : n;
+}
+
+void ProfileDocument::setValue(std::string_view section, std::string_view key, std::string_view value)
+{
+    const std::string sectionText = oneLine(section);
+    const std::string keyText = oneLine(key);
+    const std::string valueText = oneLine(value);
+
+    const auto [sit, newSection] = sectionIndex_.try_emplace(lowerAscii(sectionText), sections_.size());
+    if (newSection)
+        sections_.push_back(Section{"[" + sectionText + "]", {}, {}, 0});
+    Section& s = sections_[sit->second];
+
+    const auto [kit, newKey] = s.keys.try_emplace(lowerAscii(keyText), s.insertAt);
+    if (!newKey) {
+        // Only the value changes; the key's own spelling and spacing stay.
+        std::string& line = s.lines[kit->second];
+        line.erase(line.find('=') + 1);
+        line += valueText;
+        return;
+    }
+    // Only blank and non-key lines lie after insertAt, so no stored index moves.
+    s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(s.insertAt), keyText + "=" + valueText);
+    ++s.insertAt;
+}
+
+#ifdef _WIN32
+
+std::optional<Error> readProfileFile(const std::string& path, ProfileDocument& out)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        if (errno == ENOENT) {
+            out = ProfileDocument();
+            return std::nullopt;
+        }
+        return errorFromErrno(errno);
+    }
+    std::string data;
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        data.append(buffer, got);
+    const bool failed = std::ferror(f) != 0;
+    const int readErrno = errno;
+    std::fclose(f);
+    if (failed)
+        return errorFromErrno(readErrno);
+    out = ProfileDocument::fromBytes(data);
+    return std::nullopt;
+}
+
+std::optional<Error> writeProfileFile(const std::string& path, const ProfileDocument& doc)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return makeError(err::PermissionDenied);
+    const std::string temp = path + ".tmp";
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f)
+        return errno == ENOENT ? makeError(err::PathNotFound) : errorFromErrno(errno);
+    const std::string bytes = doc.toBytes();
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0
+              && _commit(_fileno(f)) == 0;
+    const int writeErrno = errno;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) {
+        std::remove(temp.c_str());
+        return errorFromErrno(writeErrno);
+    }
+    if (!MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD e = GetLastError();
+        std::remove(temp.c_str());
+        if (e == ERROR_ACCESS_DENIED)
+            return makeError(err::PermissionDenied);
+        return makeError(err::PathFileAccessError);
+    }
+    return std::nullopt;
+}
+
+#else
+
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() { reset(); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    // Closes now and tells whether the close went well (it can report a late write failure).
+    bool reset()
+    {
+        const bool ok = fd_ < 0 || ::close(fd_) == 0;
+        fd_ = -1;
+        return ok;
+    }
+
+private:
+    int fd_;
+};
+
+std::string folderOf(const std::string& path)
+{
+    const auto k = path.find_last_of('/');
+    if (k == std::string::npos)
+        return ".";
+    return k == 0 ? "/" : path.substr(0, k);
+}
+
+std::string nameOf(const std::string& path)
+{
+    const auto k = path.find_last_of('/');
+    return k == std::string::npos ? path : path.substr(k + 1);
+}
+
+// The file a path finally names, following symbolic links (a link may point to
+// a file that does not exist yet). Writing replaces that file, so the links stay.
+std::optional<Error> followLinks(const std::string& path, std::string& target)
+{
+    target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0) {
+            if (errno == ENOENT)
+                return std::nullopt;  // a new file; a missing folder is reported when writing
+            return errorFromErrno(errno);
+        }
+        if (!S_ISLNK(st.st_mode))
+            return std::nullopt;
+        std::string link(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 256, '\0');
+        for (;;) {
+            const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+            if (n < 0)
+                return errorFromErrno(errno);
+            if (static_cast<std::size_t>(n) < link.size()) {
+                link.resize(static_cast<std::size_t>(n));
+                break;
+            }
+            link.resize(link.size() * 2);
+        }
+        if (!link.empty() && link.front() == '/')
+            target = link;
+        else
+            target = folderOf(target) + "/" + link;
+    }
+    return errorFromErrno(ELOOP);
+}
+
+std::optional<Error> writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errorFromErrno(errno);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Error> readProfileFile(const std::string& path, ProfileDocument& out)
+{
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT) {
+            out = ProfileDocument();
+            return std::nullopt;
+        }
+        return errorFromErrno(errno);
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        return errorFromErrno(errno);
+    if (S_ISDIR(st.st_mode))
+        return errorFromErrno(EISDIR);
+
+    std::string data;
+    data.reserve(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errorFromErrno(errno);
+        }
+        if (n == 0)
+            break;
+        data.append(buffer, static_cast<std::size_t>(n));
+    }
+    out = ProfileDocument::fromBytes(data);
+    return std::nullopt;
+}
+
+std::optional<Error> writeProfileFile(const std::string& path, const ProfileDocument& doc)
+{
+    std::string target;
+    if (auto e = followLinks(path, target))
+        return e;
+
+    struct stat old {};
+    bool replacing = false;
+    if (::stat(target.c_str(), &old) == 0) {
+        if (S_ISDIR(old.st_mode))
+            return errorFromErrno(EISDIR);
+        if (!S_ISREG(old.st_mode))
+            return makeError(err::PathFileAccessError);
+        // The rename below would replace a read-only file too; a read-only
+        // settings file is meant to stay as it is.
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            return errorFromErrno(errno);
+        replacing = true;
+    } else if (errno != ENOENT) {
+        return errorFromErrno(errno);
+    }
+
+    const std::string folder = folderOf(target);
+    const std::string stem = folder + "/." + nameOf(target) + "." + std::to_string(::getpid()) + ".";
+    std::string temp;
+    int raw = -1;
+    for (int attempt = 0; raw < 0; ++attempt) {
+        temp = stem + std::to_string(attempt) + ".tmp";
+        // 0666 less the umask: what a newly created settings file gets.
+        raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (raw < 0 && (errno != EEXIST || attempt == 99))
+            return errno == ENOENT ? makeError(err::PathNotFound) : errorFromErrno(errno);
+    }
+    FileDescriptor fd(raw);
+
+    const auto fail = [&temp, &fd](Error e) -> std::optional<Error> {
+        fd.reset();
+        ::unlink(temp.c_str());
+        return e;
+    };
+    if (replacing) {
+        // The owner only changes when someone else's file is saved with the
+        // rights to do so; where that is refused the file still gets saved.
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+            if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
+                // keep going with our own ownership
+            }
+        }
+        if (::fchmod(fd.get(), old.st_mode & 07777) != 0)
+            return fail(errorFromErrno(errno));
+    }
+    if (auto e = writeAll(fd.get(), doc.toBytes()))
+        return fail(*e);
+    if (::fsync(fd.get()) != 0)
+        return fail(errorFromErrno(errno));
+    if (!fd.reset())
+        return fail(errorFromErrno(errno));
+    if (::rename(temp.c_str(), target.c_str()) != 0)
+        return fail(errorFromErrno(errno));
+
+    // Makes the rename itself survive a power cut. The new content is already in
+    // place, so a folder that cannot be synced is no failure of the save.
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0 && ::fsync(dir.get()) != 0) {
+        // nothing more to do
+    }
+    return std::nullopt;
+}
+
+#endif
+
+}  // namespace stampel

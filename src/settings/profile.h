@@ -1,0 +1,79 @@
+#pragma once
+// An INI text file held in memory the way the Windows private-profile functions
+// treat one: sections in square brackets, "key=value" lines under them, names
+// matched without regard to ASCII case. Reading and writing keep every other
+// line, comments and junk included, exactly where it was.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/error.h"
+
+namespace stampel {
+
+class ProfileDocument {
+public:
+    // Parses a file's bytes: CR LF and LF line ends; UTF-8 (a UTF-8 BOM is dropped);
+    // bytes that are not valid UTF-8 are read as Windows-1252 and converted to UTF-8.
+    static ProfileDocument fromBytes(std::string_view bytes);
+
+    // The whole file, every line ended by CR LF, UTF-8.
+    std::string toBytes() const;
+
+    // The value as read: blanks at both ends dropped, then one pair of enclosing
+    // single or double quotes dropped. nullopt when the section or key is missing.
+    // Section and key names match without regard to ASCII case.
+    std::optional<std::string> value(std::string_view section, std::string_view key) const;
+
+    // Text key: value() or def, cut to at most 199 characters (UTF-8 code points;
+    // a character is never split).
+    std::string getText(std::string_view section, std::string_view key, std::string_view def) const;
+
+    // Integer key: optional leading '-', then decimal digits up to the first
+    // non-digit; no digits reads as 0; missing gives def. Values far outside the
+    // 16-bit range saturate; callers check the range they need.
+    long long getInt(std::string_view section, std::string_view key, long long def) const;
+
+    // Replaces the key's value in place when the key exists in its section;
+    // otherwise adds the key after the last key line of its section (before any
+    // blank lines that end it), adding the section at the end of the file when
+    // needed. Nothing else changes, moves or goes away. Line breaks inside the
+    // names or the value become blanks, so one call never writes more than one line.
+    void setValue(std::string_view section, std::string_view key, std::string_view value);
+
+private:
+    struct Section {
+        std::string header;              // its own "[name]" line, as read or written
+        std::vector<std::string> lines;  // every line after it, up to the next section line
+        // Lower-case key name -> index in lines; the first line of a name wins.
+        std::unordered_map<std::string, std::size_t> keys;
+        std::size_t insertAt = 0;  // just after its last key line (0: right after the header)
+    };
+
+    void appendLine(std::string line);
+    const std::string* findKeyLine(std::string_view section, std::string_view key) const;
+
+    std::vector<std::string> leading_;  // lines before the first section: in no section
+    std::vector<Section> sections_;     // in file order
+    // Lower-case section name -> index in sections_; the first section of a name wins.
+    std::unordered_map<std::string, std::size_t> sectionIndex_;
+};
+
+// Reads a whole file. A missing file gives an empty document and no error; any
+// other failure gives an Error.
+std::optional<Error> readProfileFile(const std::string& path, ProfileDocument& out);
+
+// Writes the whole document so that the file on disk is always either the old or
+// the new content: a temporary file in the same folder is written, flushed to
+// disk and renamed over the old one. Keeps the old file's permission bits; a
+// symbolic link is written through to its target and stays a link. Failures
+// (read-only file or folder, missing folder, full disk) come back as an Error
+// (70 Permission denied, 76 Path not found, 61 Disk full, ...), and no temporary
+// file is left behind.
+std::optional<Error> writeProfileFile(const std::string& path, const ProfileDocument& doc);
+
+}  // namespace stampel

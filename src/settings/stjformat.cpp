@@ -1,0 +1,166 @@
+#include "settings/stjformat.h"
+
+#include "settings/profile.h"
+
+namespace stampel {
+
+namespace {
+
+constexpr const char* kAppSection = "Stampel";
+
+// Every integer the program reads is held in a signed 16-bit integer.
+constexpr long long kInt16Min = -32768;
+constexpr long long kInt16Max = 32767;
+
+std::string sessionSection(int k)
+{
+    return "Session" + std::to_string(k);
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// Reading drops blanks at the ends of a value and one pair of enclosing quotes.
+// A text that would lose something that way is written inside one more pair of
+// double quotes, so it reads back as it was ("EXP " stays "EXP ", not "EXP").
+std::string storedText(const std::string& text)
+{
+    const bool blankAtEnd = !text.empty() && (isBlank(text.front()) || isBlank(text.back()));
+    const bool quoted = text.size() >= 2 && (text.front() == '"' || text.front() == '\'')
+                        && text.back() == text.front();
+    return blankAtEnd || quoted ? "\"" + text + "\"" : text;
+}
+
+// Reads an integer key into the 16-bit range, or fails with Overflow.
+std::optional<Error> readInt16(const ProfileDocument& doc, const std::string& section,
+                               const char* key, int& out)
+{
+    const long long v = doc.getInt(section, key, 0);
+    if (v < kInt16Min || v > kInt16Max)
+        return makeError(err::Overflow);
+    out = static_cast<int>(v);
+    return std::nullopt;
+}
+
+// A list position as a list control accepts it: -1 (nothing selected) or 0..last.
+std::optional<Error> checkListIndex(int index, int last)
+{
+    if (index < -1 || index > last)
+        return makeError(err::InvalidPropertyValue);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Error> saveSettingsFile(const std::string& path, int windowState,
+                                      const std::vector<SessionSettings>& sessions)
+{
+    ProfileDocument doc;
+    if (auto e = readProfileFile(path, doc))
+        return e;
+
+    doc.setValue(kAppSection, "NumSessions", std::to_string(sessions.size()));
+    doc.setValue(kAppSection, "WindowState", std::to_string(windowState));
+    int k = 0;
+    for (const SessionSettings& s : sessions) {
+        const std::string section = sessionSection(++k);
+        doc.setValue(section, "InputFile", storedText(s.inputFile));
+        doc.setValue(section, "FileExtension", storedText(s.fileExtension));
+        doc.setValue(section, "Preamble", storedText(s.preamble));
+        doc.setValue(section, "Hour", std::to_string(s.hour));
+        doc.setValue(section, "Min", storedText(s.min));
+        doc.setValue(section, "AmPm", std::to_string(s.amPm));
+        doc.setValue(section, "Frequency", std::to_string(s.frequency));
+        doc.setValue(section, "AutoActivate", s.active ? "1" : "0");
+    }
+    return writeProfileFile(path, doc);
+}
+
+std::optional<Error> loadSettingsFile(const std::string& path, SettingsLoadTarget& target,
+                                      std::vector<int>& autoActivateFlags)
+{
+    // The windows close before the file is read: the save prompt of a closing
+    // window may write this very file, and the sessions read must be those.
+    target.closeAllSessions();
+
+    ProfileDocument doc;
+    if (auto e = readProfileFile(path, doc))
+        return e;
+
+    int n = 0;
+    if (auto e = readInt16(doc, kAppSection, "NumSessions", n))
+        return e;
+    int state = 0;
+    if (auto e = readInt16(doc, kAppSection, "WindowState", state))
+        return e;
+    if (state < 0 || state > 2)
+        return makeError(err::InvalidPropertyValue);
+    target.setWindowState(state);
+
+    if (n == 0) {
+        target.openSession();
+        return std::nullopt;
+    }
+    // Slots 0..n+1 cannot be made for these.
+    if (n < -1 || n == kInt16Max)
+        return makeError(err::SubscriptOutOfRange);
+    if (n < 0)
+        return std::nullopt;
+    autoActivateFlags.assign(static_cast<std::size_t>(n) + 2, 0);
+
+    for (int k = 1; k <= n; ++k) {
+        const std::string section = sessionSection(k);
+        target.openSession();
+        target.setInputFile(doc.getText(section, "InputFile", ""));
+        target.setFileExtension(doc.getText(section, "FileExtension", ""));
+        target.setPreamble(doc.getText(section, "Preamble", ""));
+
+        int hour = 0;
+        if (auto e = readInt16(doc, section, "Hour", hour))
+            return e;
+        if (auto e = checkListIndex(hour, 11))
+            return e;
+        target.setHourIndex(hour);
+
+        target.setMin(doc.getText(section, "Min", "Min"));
+
+        int amPm = 0;
+        if (auto e = readInt16(doc, section, "AmPm", amPm))
+            return e;
+        if (auto e = checkListIndex(amPm, 1))
+            return e;
+        target.setAmPmIndex(amPm);
+
+        int frequency = 0;
+        if (auto e = readInt16(doc, section, "Frequency", frequency))
+            return e;
+        if (auto e = checkListIndex(frequency, 7))
+            return e;
+        target.setFrequencyIndex(frequency);
+
+        int autoActivate = 0;
+        if (auto e = readInt16(doc, section, "AutoActivate", autoActivate))
+            return e;
+        if (autoActivate == 1)
+            autoActivateFlags[static_cast<std::size_t>(k)] = 1;
+    }
+    return std::nullopt;
+}
+
+std::string defaultSettingsPath(const std::string& programDir, char separator)
+{
+    if (programDir.empty())
+        return "default.stj";
+    if (programDir.back() == separator)
+        return programDir + "default.stj";
+    return programDir + separator + "default.stj";
+}
+
+std::string resolveSettingsPath(const std::string& path, const std::string& defaultPath)
+{
+    return path.empty() ? defaultPath : path;
+}
+
+}  // namespace stampel

@@ -1,0 +1,74 @@
+#pragma once
+// The settings file (*.stj): every open session in one INI file. Section
+// "Stampel" holds NumSessions and WindowState; section "Session<k>" holds the
+// eight keys of session window k. The writer and the reader work on the whole
+// file at once; the windows come in through SettingsLoadTarget.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/error.h"
+
+namespace stampel {
+
+// One session window's settings as stored, with the control each comes from.
+struct SessionSettings {
+    std::string inputFile;      // InputFile      (Text1.Text)
+    std::string fileExtension;  // FileExtension  (Text2.Text)
+    std::string preamble;       // Preamble       (txtPreAmble.Text)
+    int hour = -1;              // Hour           (cboHour.ListIndex, -1 none)
+    std::string min = "Min";    // Min            (cboMin.Text)
+    int amPm = 0;               // AmPm           (cboAmPm.ListIndex)
+    int frequency = 0;          // Frequency      (Combo1.ListIndex)
+    bool active = false;        // AutoActivate   1 / 0
+};
+
+// Writes NumSessions, WindowState and sections Session1..n (keys InputFile,
+// FileExtension, Preamble, Hour, Min, AmPm, Frequency, AutoActivate, in that
+// order) into the file, in one read-modify-write of the whole file. Sections
+// numbered above n and anything else the file holds stay as they are. The file
+// on disk is always either the old or the new content. Returns the failure, if any.
+std::optional<Error> saveSettingsFile(const std::string& path, int windowState,
+                                      const std::vector<SessionSettings>& sessions);
+
+// What the reader fills: the main window and its session windows.
+class SettingsLoadTarget {
+public:
+    virtual ~SettingsLoadTarget() = default;
+    virtual void closeAllSessions() = 0;           // close every session window, newest first
+    virtual void setWindowState(int state) = 0;    // 0 normal, 1 minimised, 2 maximised
+    virtual void openSession() = 0;                // NewSessionWindow: the new window is the one the setters fill
+    virtual void setInputFile(const std::string& v) = 0;
+    virtual void setFileExtension(const std::string& v) = 0;
+    virtual void setPreamble(const std::string& v) = 0;
+    virtual void setHourIndex(int index) = 0;      // -1..11
+    virtual void setMin(const std::string& v) = 0;
+    virtual void setAmPmIndex(int index) = 0;      // -1..1
+    virtual void setFrequencyIndex(int index) = 0; // -1..7
+};
+
+// Closes every session window, then reads the file once and opens its
+// sessions, setting each window's controls in the order of the keys. A file
+// with NumSessions 0, or a missing file, opens one empty session window.
+// autoActivateFlags is resized to n + 2 zeros for n >= 1 sessions and slot k
+// set to 1 for each session k stored with AutoActivate 1; it is untouched for
+// n <= 0. Returns the first failure; everything done before it stays done:
+//   6 Overflow                an integer key outside -32768..32767, when it is read
+//   9 Subscript out of range  NumSessions below -1 or equal to 32767
+//   380 Invalid property value  WindowState not 0, 1 or 2; Hour, AmPm or
+//                             Frequency neither -1 nor a position of its list
+// A file that cannot be read (other than a missing one) is a failure too.
+std::optional<Error> loadSettingsFile(const std::string& path, SettingsLoadTarget& target,
+                                      std::vector<int>& autoActivateFlags);
+
+// "default.stj" in programDir, with `separator` put between only when programDir
+// does not already end in it ("C:\" gives "C:\default.stj"). An empty programDir
+// gives "default.stj" alone.
+std::string defaultSettingsPath(const std::string& programDir, char separator);
+
+// An empty path means defaultPath; any other path is used unchanged (no
+// trimming, quotation marks kept, no extension added).
+std::string resolveSettingsPath(const std::string& path, const std::string& defaultPath);
+
+}  // namespace stampel

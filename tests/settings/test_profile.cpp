@@ -1,0 +1,361 @@
+// The INI document and its file reading and writing.
+
+#include "settings/profile.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+#include "test_profile_support.h"
+
+namespace stampel {
+namespace {
+
+using settings_test::crlf;
+using settings_test::errorNumberInChild;
+using settings_test::readBytes;
+using settings_test::TempFolder;
+using settings_test::writeBytes;
+using ::testing::ElementsAre;
+
+// ---------------------------------------------------------------- reading values
+
+struct ValueCase {
+    const char* name;
+    std::string file;
+    const char* section;
+    const char* key;
+    std::optional<std::string> expected;
+};
+
+class ProfileValue : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(ProfileValue, readsAsTheFormatSays)
+{
+    const ValueCase& c = GetParam();
+    const auto doc = ProfileDocument::fromBytes(c.file);
+    EXPECT_EQ(doc.value(c.section, c.key), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileValue,
+    ::testing::Values(
+        ValueCase{"plain", "[S]\r\nK=abc\r\n", "S", "K", "abc"},
+        ValueCase{"emptyValue", "[S]\r\nK=\r\n", "S", "K", ""},
+        ValueCase{"blanksAroundValueDropped", "[S]\r\nK= \t abc def \t \r\n", "S", "K", "abc def"},
+        ValueCase{"blanksAroundNamesIgnored", "  [ S ]  \r\n  K  =abc\r\n", "S", "K", "abc"},
+        ValueCase{"doubleQuotesDropped", "[S]\r\nK= \"C:\\a b.txt\" \r\n", "S", "K", "C:\\a b.txt"},
+        ValueCase{"singleQuotesDropped", "[S]\r\nK='x'\r\n", "S", "K", "x"},
+        ValueCase{"onlyOnePairDropped", "[S]\r\nK=\"\"x\"\"\r\n", "S", "K", "\"x\""},
+        ValueCase{"quotesInsideKept", "[S]\r\nK=\" x \"\r\n", "S", "K", " x "},
+        ValueCase{"unmatchedQuotesKept", "[S]\r\nK=\"x'\r\n", "S", "K", "\"x'"},
+        ValueCase{"loneQuoteKept", "[S]\r\nK=\"\r\n", "S", "K", "\""},
+        ValueCase{"equalsInValueKept", "[S]\r\nK=a=b\r\n", "S", "K", "a=b"},
+        ValueCase{"namesIgnoreCase", "[sEsSiOn1]\r\niNpUtFiLe=x\r\n", "SESSION1", "inputfile", "x"},
+        ValueCase{"missingSection", "[S]\r\nK=x\r\n", "T", "K", std::nullopt},
+        ValueCase{"missingKey", "[S]\r\nK=x\r\n", "S", "L", std::nullopt},
+        ValueCase{"keyOfAnotherSection", "[S]\r\nK=x\r\n[T]\r\nL=y\r\n", "S", "L", std::nullopt},
+        ValueCase{"keyBeforeAnySection", "K=x\r\n[S]\r\n", "S", "K", std::nullopt},
+        ValueCase{"keyBeforeAnySectionNotEmptyName", "K=x\r\n", "", "K", std::nullopt},
+        ValueCase{"commentIsNoKey", "[S]\r\n;K=x\r\n", "S", ";K", std::nullopt},
+        ValueCase{"junkIgnored", "junk\r\n[S]\r\nmore junk\r\nK=x\r\n=y\r\n", "S", "K", "x"},
+        ValueCase{"firstKeyWins", "[S]\r\nK=1\r\nk=2\r\n", "S", "K", "1"},
+        ValueCase{"firstSectionWins", "[S]\r\nK=1\r\n[s]\r\nK=2\r\nL=3\r\n", "S", "L", std::nullopt},
+        ValueCase{"lfLineEnds", "[S]\nA=1\nK=x\n", "S", "K", "x"},
+        ValueCase{"noFinalLineEnd", "[S]\r\nK=x", "S", "K", "x"},
+        ValueCase{"bomDropped", "\xEF\xBB\xBF[S]\r\nK=x\r\n", "S", "K", "x"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProfileText, longValueComesBackAs199Characters)
+{
+    const std::string ascii(250, 'a');
+    std::string accented;
+    for (int i = 0; i < 250; ++i)
+        accented += "\xC3\xA9";  // é, two bytes each
+    const auto doc = ProfileDocument::fromBytes(crlf({"[S]", "A=" + ascii, "B=" + accented,
+                                                      "C=\"" + std::string(199, 'q') + "\""}));
+
+    EXPECT_EQ(doc.getText("S", "A", ""), std::string(199, 'a'));
+    EXPECT_EQ(doc.getText("S", "B", ""), accented.substr(0, 2 * 199));
+    EXPECT_EQ(doc.getText("S", "C", ""), std::string(199, 'q'));  // the quotes do not count
+    EXPECT_EQ(doc.getText("S", "Missing", "Min"), "Min");
+    EXPECT_EQ(doc.getText("S", "Missing", ascii), std::string(199, 'a'));
+}
+
+TEST(ProfileInt, readsLeadingDecimalNumber)
+{
+    struct Case {
+        const char* stored;
+        long long expected;
+    };
+    const Case cases[] = {
+        {"5", 5},           {"-1", -1},         {"0012", 12},    {"12abc", 12}, {"1 2", 1},
+        {"abc", 0},         {"", 0},            {"-", 0},        {"--5", 0},    {"+5", 0},
+        {" 7 ", 7},         {"\"7\"", 7},       {"40000", 40000}, {"-32769", -32769},
+        {"9.5", 9},
+    };
+    for (const Case& c : cases) {
+        const auto doc = ProfileDocument::fromBytes(crlf({"[S]", std::string("K=") + c.stored}));
+        EXPECT_EQ(doc.getInt("S", "K", 99), c.expected) << "stored: " << c.stored;
+    }
+
+    const auto doc = ProfileDocument::fromBytes(
+        crlf({"[S]", "Big=" + std::string(40, '9'), "Small=-" + std::string(40, '9')}));
+    EXPECT_GT(doc.getInt("S", "Big", 0), 1'000'000'000LL);
+    EXPECT_LT(doc.getInt("S", "Small", 0), -1'000'000'000LL);
+    EXPECT_EQ(doc.getInt("S", "Missing", 42), 42);
+    EXPECT_EQ(doc.getInt("T", "K", -3), -3);
+}
+
+TEST(ProfileEncoding, bytesThatAreNotUtf8AreReadAsWindows1252)
+{
+    struct Case {
+        std::string stored;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Caf\xE9", "Caf\xC3\xA9"},                          // é
+        {"\x80 \x93q\x94", "\xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D"},  // € “q”
+        {"\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},  // undefined: same code
+        {"\xFF", "\xC3\xBF"},                                // ÿ
+        {"Caf\xC3\xA9 \xE9", "Caf\xC3\xA9 \xC3\xA9"},          // UTF-8 and ANSI mixed
+        {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                    // overlong form: not UTF-8
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},      // a surrogate: not UTF-8
+        {"\xE2\x82", "\xC3\xA2\xE2\x80\x9A"},                 // cut short
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},             // four-byte UTF-8 kept
+    };
+    for (const Case& c : cases) {
+        const auto doc = ProfileDocument::fromBytes("[S]\r\nK=" + c.stored + "\r\n");
+        EXPECT_EQ(doc.value("S", "K"), c.expected) << ::testing::PrintToString(c.stored);
+    }
+}
+
+// ---------------------------------------------------------------- writing values
+
+TEST(ProfileSetValue, replacesOnlyTheValueAndKeepsEveryOtherLine)
+{
+    const std::string before = crlf({"; written by hand", "Loose=1", "[Stampel]", "NumSessions=3",
+                                     "", "[Session1]", "  inputFILE = \"old\"", "; comment",
+                                     "junk line", "Hour=4", "", "[Other]", "X=y"});
+    auto doc = ProfileDocument::fromBytes(before);
+    doc.setValue("SESSION1", "InputFile", "C:\\new.txt");
+    doc.setValue("stampel", "numsessions", "2");
+
+    EXPECT_EQ(doc.toBytes(), crlf({"; written by hand", "Loose=1", "[Stampel]", "NumSessions=2",
+                                   "", "[Session1]", "  inputFILE =C:\\new.txt", "; comment",
+                                   "junk line", "Hour=4", "", "[Other]", "X=y"}));
+}
+
+TEST(ProfileSetValue, addsKeyAfterLastKeyLineOfItsSection)
+{
+    auto doc = ProfileDocument::fromBytes(
+        crlf({"[A]", "K1=1", "; note", "K2=2", "; trailing note", "", "", "[B]", "X=1"}));
+    doc.setValue("a", "K3", "3");
+    doc.setValue("A", "K4", "4");
+    EXPECT_EQ(doc.toBytes(), crlf({"[A]", "K1=1", "; note", "K2=2", "K3=3", "K4=4",
+                                   "; trailing note", "", "", "[B]", "X=1"}));
+    EXPECT_EQ(doc.value("A", "K3"), "3");
+    EXPECT_EQ(doc.value("A", "K1"), "1");
+
+    // A section without keys gets its first key right after its own line.
+    auto empty = ProfileDocument::fromBytes(crlf({"[A]", "", "[B]"}));
+    empty.setValue("A", "K", "v");
+    EXPECT_EQ(empty.toBytes(), crlf({"[A]", "K=v", "", "[B]"}));
+}
+
+TEST(ProfileSetValue, addsMissingSectionAtTheEnd)
+{
+    ProfileDocument doc;
+    EXPECT_EQ(doc.toBytes(), "");
+    doc.setValue("S", "K", "");
+    doc.setValue("T", "L", "x");
+    doc.setValue("S", "M", "y");
+    EXPECT_EQ(doc.toBytes(), crlf({"[S]", "K=", "M=y", "[T]", "L=x"}));
+
+    // Keys before any section belong to none: the section is still added.
+    auto loose = ProfileDocument::fromBytes("K=1\n");
+    loose.setValue("S", "K", "2");
+    EXPECT_EQ(loose.toBytes(), crlf({"K=1", "[S]", "K=2"}));
+}
+
+TEST(ProfileSetValue, writesIntoTheFirstOfTwoSectionsOfOneName)
+{
+    auto doc = ProfileDocument::fromBytes(crlf({"[S]", "K=1", "[s]", "K=2"}));
+    doc.setValue("S", "K", "a");
+    doc.setValue("S", "L", "b");
+    EXPECT_EQ(doc.toBytes(), crlf({"[S]", "K=a", "L=b", "[s]", "K=2"}));
+}
+
+TEST(ProfileSetValue, lineBreaksInAValueNeverMakeLinesOfTheirOwn)
+{
+    ProfileDocument doc;
+    doc.setValue("Session1", "Preamble", "a\r\n[Stampel]\nNumSessions=999");
+    const auto reread = ProfileDocument::fromBytes(doc.toBytes());
+    EXPECT_EQ(reread.value("Stampel", "NumSessions"), std::nullopt);
+    EXPECT_EQ(reread.value("Session1", "Preamble"), "a  [Stampel] NumSessions=999");
+}
+
+TEST(ProfileBytes, writesEveryLineWithCrLfInUtf8)
+{
+    const auto doc = ProfileDocument::fromBytes("\xEF\xBB\xBF[S]\nK=\xE9\r\n\r\nlast");
+    EXPECT_EQ(doc.toBytes(), crlf({"[S]", "K=\xC3\xA9", "", "last"}));
+}
+
+// ---------------------------------------------------------------- files
+
+class ProfileFile : public ::testing::Test {
+protected:
+    TempFolder folder;
+
+    static ProfileDocument sample()
+    {
+        ProfileDocument doc;
+        doc.setValue("Stampel", "NumSessions", "1");
+        return doc;
+    }
+};
+
+TEST_F(ProfileFile, missingFileReadsAsEmptyDocument)
+{
+    auto doc = ProfileDocument::fromBytes("[S]\r\nK=1\r\n");
+    EXPECT_EQ(readProfileFile(folder.file("none.stj"), doc), std::nullopt);
+    EXPECT_EQ(doc.toBytes(), "");
+    EXPECT_EQ(readProfileFile(folder.file("no-folder/none.stj"), doc), std::nullopt);
+}
+
+TEST_F(ProfileFile, folderInsteadOfFileIsAnError)
+{
+    ProfileDocument doc;
+    const auto e = readProfileFile(folder.path().string(), doc);
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->number, err::PathFileAccessError);
+    EXPECT_TRUE(writeProfileFile(folder.path().string(), sample()).has_value());
+}
+
+TEST_F(ProfileFile, writesNewFileReadBackAlikeAndLeavesNoTemporaryFile)
+{
+    const std::string path = folder.file("new.stj");
+    const mode_t oldMask = ::umask(022);
+    const auto e = writeProfileFile(path, sample());
+    ::umask(oldMask);
+    ASSERT_EQ(e, std::nullopt);
+
+    EXPECT_EQ(readBytes(path), "[Stampel]\r\nNumSessions=1\r\n");
+    ProfileDocument doc;
+    ASSERT_EQ(readProfileFile(path, doc), std::nullopt);
+    EXPECT_EQ(doc.getInt("Stampel", "NumSessions", 0), 1);
+    EXPECT_THAT(folder.entries(), ElementsAre("new.stj"));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST_F(ProfileFile, replacingKeepsPermissionBits)
+{
+    for (const mode_t mode : {0600u, 0640u, 0604u}) {
+        const std::string path = folder.file("perm.stj");
+        writeBytes(path, "old\r\n");
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        ASSERT_EQ(writeProfileFile(path, sample()), std::nullopt);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(readBytes(path), "[Stampel]\r\nNumSessions=1\r\n");
+    }
+}
+
+TEST_F(ProfileFile, symbolicLinkIsWrittenThroughAndStaysALink)
+{
+    std::filesystem::create_directory(folder.path() / "real");
+    const std::string target = folder.file("real/settings.stj");
+    writeBytes(target, "old\r\n");
+    const std::string absoluteLink = folder.file("absolute.stj");
+    const std::string relativeLink = folder.file("relative.stj");
+    std::filesystem::create_symlink(target, absoluteLink);
+    std::filesystem::create_symlink("real/settings.stj", relativeLink);
+
+    for (const std::string& link : {absoluteLink, relativeLink}) {
+        writeBytes(target, "old\r\n");
+        ASSERT_EQ(writeProfileFile(link, sample()), std::nullopt);
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(readBytes(target), "[Stampel]\r\nNumSessions=1\r\n");
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path() / "real"),
+                            std::filesystem::directory_iterator()),
+              1);
+
+    // A link to a file that does not exist yet makes that file.
+    const std::string dangling = folder.file("dangling.stj");
+    std::filesystem::create_symlink("real/later.stj", dangling);
+    ASSERT_EQ(writeProfileFile(dangling, sample()), std::nullopt);
+    EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+    EXPECT_EQ(readBytes(folder.file("real/later.stj")), "[Stampel]\r\nNumSessions=1\r\n");
+}
+
+TEST_F(ProfileFile, readOnlyFileIsNotReplaced)
+{
+    ::chmod(folder.path().c_str(), 0777);
+    const std::string path = folder.file("locked.stj");
+    writeBytes(path, "old\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+
+    const int number = errorNumberInChild([&] { return writeProfileFile(path, sample()); });
+    ASSERT_NE(number, -1) << "could not run without root's rights";
+    EXPECT_EQ(number, err::PermissionDenied);
+    EXPECT_EQ(readBytes(path), "old\r\n");
+    EXPECT_THAT(folder.entries(), ElementsAre("locked.stj"));
+}
+
+TEST_F(ProfileFile, readOnlyFolderIsAnError)
+{
+    const std::string path = folder.file("any.stj");
+    writeBytes(path, "old\r\n");
+    ::chmod(path.c_str(), 0666);
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
+
+    const int number = errorNumberInChild([&] { return writeProfileFile(path, sample()); });
+    ASSERT_NE(number, -1) << "could not run without root's rights";
+    EXPECT_EQ(number, err::PermissionDenied);
+    EXPECT_EQ(readBytes(path), "old\r\n");
+    EXPECT_THAT(folder.entries(), ElementsAre("any.stj"));
+}
+
+TEST_F(ProfileFile, missingFolderIsPathNotFound)
+{
+    const auto e = writeProfileFile(folder.file("no-folder/x.stj"), sample());
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(*e, makeError(err::PathNotFound));
+    EXPECT_TRUE(folder.entries().empty());
+
+    writeBytes(folder.file("plain"), "");
+    const auto notAFolder = writeProfileFile(folder.file("plain/x.stj"), sample());
+    ASSERT_TRUE(notAFolder.has_value());
+    EXPECT_EQ(notAFolder->number, err::PathNotFound);
+}
+
+TEST_F(ProfileFile, failedWriteKeepsTheOldFileWhole)
+{
+    const std::string path = folder.file("big.stj");
+    writeBytes(path, "old\r\n");
+    ProfileDocument doc;
+    for (int k = 0; k < 1000; ++k)
+        doc.setValue("Session" + std::to_string(k), "InputFile", std::string(100, 'x'));
+
+    // A file size limit stops the write part way, as a full disk would.
+    const int number = errorNumberInChild([&] { return writeProfileFile(path, doc); },
+                                          /*unprivileged=*/false, [] {
+                                              std::signal(SIGXFSZ, SIG_IGN);
+                                              const rlimit limit{4096, 4096};
+                                              ::setrlimit(RLIMIT_FSIZE, &limit);
+                                          });
+    EXPECT_GT(number, 0);
+    EXPECT_EQ(readBytes(path), "old\r\n");
+    EXPECT_THAT(folder.entries(), ElementsAre("big.stj"));
+}
+
+}  // namespace
+}  // namespace stampel
