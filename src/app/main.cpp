@@ -1,2 +1,10 @@
+// Stampel's entry point: the start-up routine.
+
 #include <QApplication>
-int main(int argc, char** argv) { QApplication app(argc, argv); return 0; }
+
+#include "app/startup.h"
+
+int main(int argc, char** argv)
+{
+    return stampel::runProgram(argc, argv);
+}

@@ -1,0 +1,314 @@
+#include "app/frmMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QSettings>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/appcontext.h"
+#include "app/imagelist.h"
+#include "app/trayicon.h"
+#include "history/entrytext.h"
+#include "history/historypane.h"
+#include "session/frmDocument.h"
+
+namespace stampel {
+
+namespace {
+
+frmMain* g_main = nullptr;
+
+constexpr int px(double twips) { return static_cast<int>(twips / kTwipsPerPixel + 0.5); }
+
+QSettings placementStore()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Stampel"),
+                     QStringLiteral("Stampel"));
+}
+
+}  // namespace
+
+frmMain* mainForm()
+{
+    return g_main;
+}
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
+{
+    g_main = this;
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Stampel"));
+    setWindowIcon(applicationIcon());
+    setGeometry(px(465), px(825), px(8325), px(5865));
+
+    imlToolbarIcons = new ImageList(this);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    mdiArea = new QMdiArea(central);
+    mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    layout->addWidget(mdiArea, 1);
+
+    // Picture1 hosts the history pane along the bottom edge.
+    Picture1 = new QWidget(central);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFixedHeight(px(1335));
+    Picture1->installEventFilter(this);
+    layout->addWidget(Picture1);
+    rtbHistory = new HistoryPane(
+        [this](int index) { return imlToolbarIcons->picture(index); }, Picture1);
+    setHistoryPane(rtbHistory);
+    setCentralWidget(central);
+
+    createMenus();
+    createToolBar();
+    createStatusBar();
+
+    tray = new TrayIcon(this);
+    connect(tray, &TrayIcon::doubleClicked, this, &frmMain::trayDoubleClicked);
+    connect(tray, &TrayIcon::contextRequested, this, &frmMain::trayContextRequested);
+}
+
+frmMain::~frmMain()
+{
+    if (g_main == this)
+        g_main = nullptr;
+}
+
+void frmMain::reportError(const char* context, const Error& e)
+{
+    AddToHistory(IconError, entry::error(nowTimestamp(), context, e));
+}
+
+void frmMain::Form_Load(const QString& commandLine)
+{
+    try {
+        AddToHistory(IconInfo, entry::programStarted(nowTimestamp()));
+        DocumentCount = 0;
+        tray->add();
+        applyPlacement(readPlacement());
+        startupLoading(commandLine);
+    } catch (const Failure& f) {
+        reportError(ctx::LoadingProgram, f.error);
+    } catch (const std::exception& e) {
+        reportError(ctx::LoadingProgram, Error{51, e.what()});
+    }
+}
+
+frmMain::Placement frmMain::readPlacement()
+{
+    QSettings s = placementStore();
+    s.beginGroup(QStringLiteral("Settings"));
+    // All four are read before any is applied.
+    const QString texts[4] = {s.value(QStringLiteral("MainLeft"), QStringLiteral("1000")).toString(),
+                              s.value(QStringLiteral("MainTop"), QStringLiteral("1000")).toString(),
+                              s.value(QStringLiteral("MainWidth"), QStringLiteral("8000")).toString(),
+                              s.value(QStringLiteral("MainHeight"), QStringLiteral("6500")).toString()};
+    double values[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = static_cast<double>(texts[i].trimmed().toFloat(&ok));
+        if (!ok)
+            throw Failure(Error{13, "Type mismatch"});
+    }
+    return {values[0], values[1], values[2], values[3]};
+}
+
+void frmMain::storePlacement(const QRect& frame)
+{
+    QSettings s = placementStore();
+    s.beginGroup(QStringLiteral("Settings"));
+    s.setValue(QStringLiteral("MainLeft"), QString::number(frame.x() * kTwipsPerPixel));
+    s.setValue(QStringLiteral("MainTop"), QString::number(frame.y() * kTwipsPerPixel));
+    s.setValue(QStringLiteral("MainWidth"), QString::number(frame.width() * kTwipsPerPixel));
+    s.setValue(QStringLiteral("MainHeight"), QString::number(frame.height() * kTwipsPerPixel));
+    s.sync();
+}
+
+void frmMain::applyPlacement(const Placement& p)
+{
+    QRect r(px(p.left), px(p.top), std::max(px(p.width), 1), std::max(px(p.height), 1));
+    // A window placed wholly off every screen (a monitor that has gone) comes
+    // back onto the primary screen; otherwise the stored place stands.
+    bool visible = false;
+    for (const QScreen* screen : QGuiApplication::screens())
+        visible = visible || screen->availableGeometry().intersects(r);
+    if (!visible) {
+        if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+            const QRect avail = primary->availableGeometry();
+            r.setSize(r.size().boundedTo(avail.size()));
+            r.moveTopLeft(avail.topLeft());
+        }
+    }
+    move(r.topLeft());
+    resize(r.size());
+}
+
+frmDocument* frmMain::NewSessionWindow()
+{
+    ++DocumentCount;
+    auto* doc = new frmDocument;
+    doc->setCaption(QStringLiteral("File Stampel %1").arg(DocumentCount));
+    QMdiSubWindow* sub = mdiArea->addSubWindow(doc);
+    sub->setWindowIcon(applicationIcon());
+    sub->resize(frmDocument::designSize());
+    doc->show();
+    return doc;
+}
+
+QList<frmDocument*> frmMain::sessionWindows() const
+{
+    QList<frmDocument*> out;
+    for (QMdiSubWindow* sub : mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (auto* doc = qobject_cast<frmDocument*>(sub->widget()))
+            out.append(doc);
+    }
+    return out;
+}
+
+frmDocument* frmMain::activeSession() const
+{
+    QMdiSubWindow* sub = mdiArea->activeSubWindow();
+    if (!sub) {
+        // The active child may be unset while the frame itself is not active
+        // (hidden in the tray, or offscreen): the current one still counts.
+        sub = mdiArea->currentSubWindow();
+    }
+    return sub ? qobject_cast<frmDocument*>(sub->widget()) : nullptr;
+}
+
+int frmMain::windowStateCode() const
+{
+    if (windowState() & Qt::WindowMinimized)
+        return 1;
+    if (windowState() & Qt::WindowMaximized)
+        return 2;
+    return 0;
+}
+
+void frmMain::setWindowStateCode(int state)
+{
+    switch (state) {
+    case 1: setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized); break;
+    case 2: setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized); break;
+    default: setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized)); break;
+    }
+    if (state == 1 && TrayIcon::available())
+        hide();
+}
+
+void frmMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        // Minimised means hidden in the tray, when there is a tray to come back from.
+        if ((windowState() & Qt::WindowMinimized) && TrayIcon::available() && !closing_)
+            QTimer::singleShot(0, this, [this] {
+                if (windowState() & Qt::WindowMinimized)
+                    hide();
+            });
+        layoutHistoryPane();
+    }
+}
+
+void frmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    layoutHistoryPane();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Picture1 && event->type() == QEvent::Resize)
+        layoutHistoryPane();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::layoutHistoryPane()
+{
+    // Left 0, top 0; as wide as the window less 200 twips, as high as
+    // Picture1 less 75 twips.
+    const int width = std::max(frameGeometry().width() - px(200), 0);
+    const int height = std::max(Picture1->height() - px(75), 0);
+    rtbHistory->setGeometry(0, 0, width, height);
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    closing_ = true;
+    // The closing step: the sessions go to the default settings file first,
+    // then every session window closes (and may ask to save).
+    saveprofilesettings(QString());
+    while (!sessionWindows().isEmpty()) {
+        frmDocument* doc = activeSession();
+        if (!doc)
+            doc = sessionWindows().constLast();
+        QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(doc->parentWidget());
+        if (sub) {
+            sub->close();
+            delete sub;
+        } else {
+            doc->close();
+            delete doc;
+        }
+    }
+    Form_Unload();
+    event->accept();
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+void frmMain::Form_Unload()
+{
+    // A minimised window keeps the placement stored at an earlier exit.
+    if (!(windowState() & Qt::WindowMinimized))
+        storePlacement(frameGeometry());
+    tray->remove();
+}
+
+void frmMain::createStatusBar()
+{
+    sbStatusBar = new QStatusBar(this);
+    sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
+    auto* ready = new QLabel(QStringLiteral("Ready"), sbStatusBar);
+    ready->setObjectName(QStringLiteral("sbPanel1"));
+    ready->setMinimumWidth(px(4320));
+    statusDate_ = new QLabel(sbStatusBar);
+    statusDate_->setObjectName(QStringLiteral("sbPanel2"));
+    statusDate_->setMinimumWidth(px(1440));
+    statusDate_->setAlignment(Qt::AlignCenter);
+    statusTime_ = new QLabel(sbStatusBar);
+    statusTime_->setObjectName(QStringLiteral("sbPanel3"));
+    statusTime_->setMinimumWidth(px(1440));
+    statusTime_->setAlignment(Qt::AlignCenter);
+    sbStatusBar->addWidget(ready, 1);
+    sbStatusBar->addPermanentWidget(statusDate_);
+    sbStatusBar->addPermanentWidget(statusTime_);
+    setStatusBar(sbStatusBar);
+
+    auto update = [this] {
+        const LocalDateTime now = appClock().now();
+        statusDate_->setText(toQ(formatDateTime(now, appLocale().shortDate, appLocale())));
+        statusTime_->setText(toQ(formatDateTime(now, appLocale().longTime, appLocale())));
+    };
+    update();
+    auto* clock = new QTimer(this);
+    clock->setObjectName(QStringLiteral("sbClock"));
+    clock->setInterval(1000);
+    connect(clock, &QTimer::timeout, this, update);
+    clock->start();
+}
+
+}  // namespace stampel

@@ -1,0 +1,113 @@
+#pragma once
+// The main window: a multiple-document frame holding the session windows,
+// with a toolbar, the history pane along the bottom and a status bar.
+
+#include <QAction>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenu>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <vector>
+
+#include "core/error.h"
+
+namespace stampel {
+
+class HistoryPane;
+class ImageList;
+class TrayIcon;
+class frmDocument;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The load step: start entry, tray icon, stored placement, then the
+    // settings file named by `commandLine` (empty: the default file) and the
+    // activation of the sessions it marks.
+    void Form_Load(const QString& commandLine);
+
+    // Opens one new, empty, numbered session window and returns it.
+    frmDocument* NewSessionWindow();
+
+    // The session windows in the order in which they were opened.
+    QList<frmDocument*> sessionWindows() const;
+    frmDocument* activeSession() const;
+
+    // Settings files: writes all open sessions / replaces them by a file's.
+    void saveprofilesettings(const QString& path);
+    void getprofilesettings(const QString& path);
+
+    // 0 normal, 1 minimised, 2 maximised.
+    int windowStateCode() const;
+    void setWindowStateCode(int state);
+
+    // The command surface.
+    void mnuFileOpen_Click();
+    void mnuFileClose_Click();
+    void mnuFileSave_Click();
+    void mnuFileSaveAs_Click();
+    void mnuSaveLog_Click();
+    void mnuMapNetwork_Click();
+    void mnuViewToolbar_Click();
+    void mnuViewStatusBar_Click();
+    void mnuHelpContents_Click();
+    void mnuHelpSearchForHelpOn_Click();
+    void mnuHelpAbout_Click();
+    void tbToolBar_ButtonClick(const QString& key);
+    // Tray icon and its menu.
+    void trayDoubleClicked();
+    void trayContextRequested(const QPoint& at);
+    void mnuOpen_Click();
+    void mnuAbout_Click();
+    void mnuPopupExit_Click();
+
+    int DocumentCount = 0;
+    std::vector<int> AutoActivateFlags;
+
+    QMdiArea* mdiArea;
+    QToolBar* tbToolBar;
+    QWidget* Picture1;
+    HistoryPane* rtbHistory;
+    QStatusBar* sbStatusBar;
+    ImageList* imlToolbarIcons;
+    TrayIcon* tray;
+    QMenu* mnuPopup = nullptr;
+
+    // The per-user placement store: defaults and round trip, in twips.
+    struct Placement {
+        double left = 1000, top = 1000, width = 8000, height = 6500;
+    };
+    static Placement readPlacement();  // throws Failure for a value that is no number
+    static void storePlacement(const QRect& frameInPixels);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createMenus();
+    void createToolBar();
+    void createStatusBar();
+    void layoutHistoryPane();
+    void applyPlacement(const Placement& p);
+    void startupLoading(const QString& commandLine);
+    void Form_Unload();
+    void reportError(const char* context, const Error& e);
+
+    QLabel* statusDate_ = nullptr;
+    QLabel* statusTime_ = nullptr;
+    bool closing_ = false;
+};
+
+// The one main window of the run.
+frmMain* mainForm();
+
+}  // namespace stampel

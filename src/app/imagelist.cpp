@@ -1,0 +1,203 @@
+#include "app/imagelist.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include "core/error.h"
+
+namespace stampel {
+
+namespace {
+
+const QColor kDarkGrey(128, 128, 128);
+
+QPixmap blank()
+{
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    return p;
+}
+
+QPixmap drawNew()
+{
+    QPixmap p = blank();
+    QPainter g(&p);
+    g.setPen(Qt::black);
+    g.setBrush(Qt::white);
+    g.drawPolygon(QPolygonF({{3, 1}, {10, 1}, {13, 4}, {13, 15}, {3, 15}}));
+    g.drawPolyline(QPolygonF({{10, 1}, {10, 4}, {13, 4}}));
+    return p;
+}
+
+QPixmap drawOpen()
+{
+    QPixmap p = blank();
+    QPainter g(&p);
+    g.setPen(QColor(128, 96, 0));
+    g.setBrush(QColor(255, 220, 80));
+    g.drawPolygon(QPolygonF({{1, 4}, {5, 4}, {6, 5}, {12, 5}, {12, 13}, {1, 13}}));
+    g.setBrush(QColor(255, 240, 150));
+    g.drawPolygon(QPolygonF({{3, 8}, {15, 8}, {12, 13}, {1, 13}}));
+    return p;
+}
+
+QPixmap drawSave()
+{
+    QPixmap p = blank();
+    QPainter g(&p);
+    g.setPen(Qt::black);
+    g.setBrush(QColor(40, 60, 140));
+    g.drawRect(1, 1, 13, 13);
+    g.setBrush(Qt::white);
+    g.drawRect(4, 1, 7, 5);
+    g.setBrush(QColor(192, 192, 192));
+    g.drawRect(4, 9, 7, 5);
+    return p;
+}
+
+QPixmap drawNetworkDrive()
+{
+    QPixmap p = blank();
+    QPainter g(&p);
+    g.setPen(Qt::black);
+    g.setBrush(QColor(192, 192, 192));
+    g.drawRect(1, 3, 13, 5);
+    g.setPen(QColor(0, 160, 0));
+    g.drawPoint(11, 5);
+    g.setPen(QPen(Qt::black, 1));
+    g.drawLine(7, 9, 7, 12);
+    g.drawLine(2, 13, 13, 13);
+    return p;
+}
+
+QPixmap drawHelp()
+{
+    QPixmap p = blank();
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(QColor(200, 160, 0), 2.2));
+    QPainterPath q;
+    q.moveTo(4.5, 5);
+    q.cubicTo(4.5, 0.5, 11.5, 0.5, 11.5, 5);
+    q.cubicTo(11.5, 7.5, 8, 7.5, 8, 10.5);
+    g.drawPath(q);
+    g.setBrush(QColor(200, 160, 0));
+    g.setPen(Qt::NoPen);
+    g.drawEllipse(QPointF(8, 13.5), 1.4, 1.4);
+    return p;
+}
+
+QPixmap drawError()
+{
+    QPixmap p(16, 16);
+    p.fill(Qt::white);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QColor(128, 0, 0));
+    g.setBrush(QColor(220, 0, 0));
+    g.drawEllipse(QRectF(1, 1, 14, 14));
+    g.setPen(QPen(Qt::white, 2));
+    g.drawLine(QPointF(5, 5), QPointF(11, 11));
+    g.drawLine(QPointF(11, 5), QPointF(5, 11));
+    return p;
+}
+
+QPixmap drawBalloon(QChar letter)
+{
+    QPixmap p(16, 16);
+    p.fill(Qt::white);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(Qt::black);
+    g.setBrush(Qt::white);
+    QPainterPath b;
+    b.addRoundedRect(QRectF(1, 1, 14, 10), 4, 4);
+    b.moveTo(4, 10.5);
+    b.lineTo(3, 15);
+    b.lineTo(8, 10.5);
+    g.drawPath(b.simplified());
+    g.setPen(QColor(0, 0, 200));
+    QFont f = g.font();
+    f.setPixelSize(9);
+    f.setBold(true);
+    g.setFont(f);
+    g.drawText(QRectF(1, 1, 14, 10), Qt::AlignCenter, QString(letter));
+    return p;
+}
+
+QPixmap drawWarning()
+{
+    QPixmap p(16, 16);
+    p.fill(Qt::white);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(Qt::black);
+    g.setBrush(QColor(255, 220, 0));
+    g.drawPolygon(QPolygonF({{8, 1}, {15, 14.5}, {1, 14.5}}));
+    g.setPen(QPen(Qt::black, 1.6));
+    g.drawLine(QPointF(8, 5), QPointF(8, 10));
+    g.drawPoint(QPointF(8, 12.5));
+    return p;
+}
+
+}  // namespace
+
+ImageList::ImageList(QObject* parent)
+    : QObject(parent),
+      pictures_{drawNew(), drawOpen(), drawSave(), drawNetworkDrive(), drawHelp(), drawError(),
+                drawBalloon(QLatin1Char('i')), drawBalloon(QLatin1Char('?')), drawWarning()}
+{
+    setObjectName(QStringLiteral("imlToolbarIcons"));
+}
+
+const QPixmap& ImageList::picture(int index) const
+{
+    if (index < 1 || index > Count)
+        throw Failure(Error{35600, "Index out of bounds"});
+    return pictures_[static_cast<std::size_t>(index - 1)];
+}
+
+QString ImageList::key(int index) const
+{
+    static const char* const keys[] = {"New", "Open", "Save", "Map Network Drive", "Help"};
+    if (index < 1 || index > 5)
+        return {};
+    return QString::fromLatin1(keys[index - 1]);
+}
+
+QIcon applicationIcon()
+{
+    static const QIcon icon = [] {
+        QIcon result = QIcon::fromTheme(QStringLiteral("stampel"));
+        if (!result.isNull())
+            return result;
+        for (int size : {16, 32, 48, 64}) {
+            QPixmap p(size, size);
+            p.fill(Qt::transparent);
+            QPainter g(&p);
+            g.setRenderHint(QPainter::Antialiasing);
+            g.scale(size / 32.0, size / 32.0);
+            g.setPen(QPen(QColor(60, 60, 60), 1.5));
+            g.setBrush(Qt::white);
+            g.drawPolygon(QPolygonF({{6, 2}, {20, 2}, {26, 8}, {26, 30}, {6, 30}}));
+            g.setPen(QPen(QColor(150, 150, 150), 1.2));
+            for (int y = 9; y <= 15; y += 3)
+                g.drawLine(9, y, 20, y);
+            g.setPen(QPen(QColor(200, 30, 30), 2));
+            g.setBrush(Qt::NoBrush);
+            g.drawRoundedRect(QRectF(8, 18, 20, 10), 2, 2);
+            QFont f = g.font();
+            f.setPixelSize(7);
+            f.setBold(true);
+            g.setFont(f);
+            g.drawText(QRectF(8, 18, 20, 10), Qt::AlignCenter, QStringLiteral("0514"));
+            g.end();
+            result.addPixmap(p);
+        }
+        return result;
+    }();
+    return icon;
+}
+
+}  // namespace stampel

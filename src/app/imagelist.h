@@ -1,0 +1,32 @@
+#pragma once
+// imlToolbarIcons: the nine 16 by 16 pictures shared by the toolbar (1 to 5)
+// and the history pane (6 error, 7 information, 8 question, 9 warning).
+
+#include <QIcon>
+#include <QObject>
+#include <QPixmap>
+#include <QString>
+
+#include <array>
+
+namespace stampel {
+
+class ImageList : public QObject {
+    Q_OBJECT
+public:
+    explicit ImageList(QObject* parent = nullptr);
+
+    static constexpr int Count = 9;
+    // 1-based, as the program numbers them; throws Failure outside 1..9.
+    const QPixmap& picture(int index) const;
+    // "New", "Open", "Save", "Map Network Drive", "Help" for 1..5; empty otherwise.
+    QString key(int index) const;
+
+private:
+    std::array<QPixmap, Count> pictures_;
+};
+
+// The program's own icon: a sheet of paper with a date stamp.
+QIcon applicationIcon();
+
+}  // namespace stampel

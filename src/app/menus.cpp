@@ -1,0 +1,243 @@
+// The main window's menu bar, toolbar and the commands that belong to no
+// other area: View toggles, window arrangement, Map Network Drive.
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QToolButton>
+#include <QUrl>
+
+#include "app/frmMain.h"
+#include "app/imagelist.h"
+#include "session/frmDocument.h"
+
+namespace stampel {
+
+namespace {
+
+QAction* item(QMenu* menu, const char* name, const QString& caption,
+              const QKeySequence& shortcut = {})
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    if (!shortcut.isEmpty())
+        a->setShortcut(shortcut);
+    return a;
+}
+
+void separator(QMenu* menu, const char* name)
+{
+    menu->addSeparator()->setObjectName(QLatin1String(name));
+}
+
+}  // namespace
+
+void frmMain::createMenus()
+{
+    QMenuBar* bar = menuBar();
+
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    connect(item(file, "mnuFileNew", QStringLiteral("&New"), QKeySequence(QStringLiteral("Ctrl+N"))),
+            &QAction::triggered, this, [this] { NewSessionWindow(); });
+    connect(item(file, "mnuFileOpen", QStringLiteral("&Open"), QKeySequence(QStringLiteral("Ctrl+O"))),
+            &QAction::triggered, this, &frmMain::mnuFileOpen_Click);
+    connect(item(file, "mnuFileClose", QStringLiteral("&Close")), &QAction::triggered, this,
+            &frmMain::mnuFileClose_Click);
+    separator(file, "mnuFileBar0");
+    connect(item(file, "mnuFileSave", QStringLiteral("&Save")), &QAction::triggered, this,
+            &frmMain::mnuFileSave_Click);
+    connect(item(file, "mnuFileSaveAs", QStringLiteral("Save &As...")), &QAction::triggered, this,
+            &frmMain::mnuFileSaveAs_Click);
+    connect(item(file, "mnuSaveLog", QStringLiteral("Save &Log File As...")), &QAction::triggered,
+            this, &frmMain::mnuSaveLog_Click);
+    separator(file, "mnuFileBar3");
+    connect(item(file, "mnuMapNetwork", QStringLiteral("&Map Network Drive...")),
+            &QAction::triggered, this, &frmMain::mnuMapNetwork_Click);
+    separator(file, "mnuFileBar4");
+    connect(item(file, "mnuFileExit", QStringLiteral("E&xit")), &QAction::triggered, this,
+            &QWidget::close);
+
+    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("mnuView"));
+    QAction* toolbar = item(view, "mnuViewToolbar", QStringLiteral("&Toolbar"));
+    toolbar->setCheckable(true);
+    toolbar->setChecked(true);
+    connect(toolbar, &QAction::triggered, this, &frmMain::mnuViewToolbar_Click);
+    QAction* status = item(view, "mnuViewStatusBar", QStringLiteral("&Status Bar"));
+    status->setCheckable(true);
+    status->setChecked(true);
+    connect(status, &QAction::triggered, this, &frmMain::mnuViewStatusBar_Click);
+
+    QMenu* window = bar->addMenu(QStringLiteral("&Window"));
+    window->setObjectName(QStringLiteral("mnuWindow"));
+    // The window list below the items is made afresh each time the menu opens.
+    connect(window, &QMenu::aboutToShow, this, [this, window] {
+        const QList<QAction*> actions = window->actions();
+        for (QAction* a : actions) {
+            if (a->property("windowListEntry").toBool()) {
+                window->removeAction(a);
+                a->deleteLater();
+            }
+        }
+        const QList<frmDocument*> docs = sessionWindows();
+        if (docs.isEmpty())
+            return;
+        QAction* sep = window->addSeparator();
+        sep->setProperty("windowListEntry", true);
+        frmDocument* active = activeSession();
+        int n = 0;
+        for (frmDocument* doc : docs) {
+            QAction* a = window->addAction(QStringLiteral("&%1 %2").arg(++n).arg(doc->caption()));
+            a->setProperty("windowListEntry", true);
+            a->setCheckable(true);
+            a->setChecked(doc == active);
+            connect(a, &QAction::triggered, this, [this, doc] {
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(doc->parentWidget()))
+                    mdiArea->setActiveSubWindow(sub);
+            });
+        }
+    });
+    connect(item(window, "mnuWindowNewWindow", QStringLiteral("&New Window")), &QAction::triggered,
+            this, [this] { NewSessionWindow(); });
+    separator(window, "mnuWindowBar0");
+    connect(item(window, "mnuWindowCascade", QStringLiteral("&Cascade")), &QAction::triggered,
+            mdiArea, &QMdiArea::cascadeSubWindows);
+    connect(item(window, "mnuWindowTileHorizontal", QStringLiteral("Tile &Horizontal")),
+            &QAction::triggered, this, [this] {
+                // One above the other, each the full width.
+                const QList<QMdiSubWindow*> subs = mdiArea->subWindowList(QMdiArea::CreationOrder);
+                QList<QMdiSubWindow*> shown;
+                for (QMdiSubWindow* s : subs)
+                    if (!s->isMinimized())
+                        shown.append(s);
+                if (shown.isEmpty())
+                    return;
+                const QRect area = mdiArea->viewport()->rect();
+                const int h = area.height() / static_cast<int>(shown.size());
+                int y = 0;
+                for (QMdiSubWindow* s : shown) {
+                    s->showNormal();
+                    s->setGeometry(0, y, area.width(), h);
+                    y += h;
+                }
+            });
+    connect(item(window, "mnuWindowTileVertical", QStringLiteral("Tile &Vertical")),
+            &QAction::triggered, this, [this] {
+                // Side by side, each the full height.
+                const QList<QMdiSubWindow*> subs = mdiArea->subWindowList(QMdiArea::CreationOrder);
+                QList<QMdiSubWindow*> shown;
+                for (QMdiSubWindow* s : subs)
+                    if (!s->isMinimized())
+                        shown.append(s);
+                if (shown.isEmpty())
+                    return;
+                const QRect area = mdiArea->viewport()->rect();
+                const int w = area.width() / static_cast<int>(shown.size());
+                int x = 0;
+                for (QMdiSubWindow* s : shown) {
+                    s->showNormal();
+                    s->setGeometry(x, 0, w, area.height());
+                    x += w;
+                }
+            });
+    connect(item(window, "mnuWindowArrangeIcons", QStringLiteral("&Arrange Icons")),
+            &QAction::triggered, this, [this] {
+                // Minimised session windows lined up along the bottom edge.
+                const QRect area = mdiArea->viewport()->rect();
+                int x = 0;
+                for (QMdiSubWindow* s : mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+                    if (!s->isMinimized())
+                        continue;
+                    const QSize size = s->size();
+                    if (x > 0 && x + size.width() > area.width())
+                        x = 0;
+                    s->move(x, area.height() - size.height());
+                    x += size.width();
+                }
+            });
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    connect(item(help, "mnuHelpContents", QStringLiteral("&Contents")), &QAction::triggered, this,
+            &frmMain::mnuHelpContents_Click);
+    connect(item(help, "mnuHelpSearchForHelpOn", QStringLiteral("&Search For Help On...")),
+            &QAction::triggered, this, &frmMain::mnuHelpSearchForHelpOn_Click);
+    separator(help, "mnuHelpBar0");
+    connect(item(help, "mnuHelpAbout", QStringLiteral("&About Stampel")), &QAction::triggered, this,
+            &frmMain::mnuHelpAbout_Click);
+
+    // The tray menu: a menu of the main window that the menu bar never shows.
+    mnuPopup = new QMenu(QStringLiteral("mnuPopUp"), this);
+    mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
+    connect(item(mnuPopup, "mnuOpen", QStringLiteral("Open")), &QAction::triggered, this,
+            &frmMain::mnuOpen_Click);
+    QAction* about = item(mnuPopup, "mnuAbout", QStringLiteral("About Stampel"));
+    QFont bold = about->font();
+    bold.setBold(true);
+    about->setFont(bold);
+    mnuPopup->setDefaultAction(about);
+    connect(about, &QAction::triggered, this, &frmMain::mnuAbout_Click);
+    separator(mnuPopup, "mnuPopupBar0");
+    connect(item(mnuPopup, "mnuPopupExit", QStringLiteral("Exit Stampel")), &QAction::triggered,
+            this, &frmMain::mnuPopupExit_Click);
+}
+
+void frmMain::createToolBar()
+{
+    tbToolBar = addToolBar(QStringLiteral("Toolbar"));
+    tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
+    tbToolBar->setMovable(false);
+    tbToolBar->setIconSize(QSize(16, 16));
+    auto button = [this](int image) {
+        const QString key = imlToolbarIcons->key(image);
+        QAction* a = tbToolBar->addAction(QIcon(imlToolbarIcons->picture(image)), key);
+        a->setObjectName(QStringLiteral("tb") + QString(key).remove(QLatin1Char(' ')));
+        a->setToolTip(key);
+        a->setData(key);
+        connect(a, &QAction::triggered, this, [this, a] { tbToolBar_ButtonClick(a->data().toString()); });
+    };
+    button(1);
+    button(2);
+    button(3);
+    tbToolBar->addSeparator();
+    button(4);
+    button(5);
+}
+
+void frmMain::tbToolBar_ButtonClick(const QString& key)
+{
+    // Keys compared exactly, in this order; a key that matches none does nothing.
+    if (key == QLatin1String("New"))
+        NewSessionWindow();
+    else if (key == QLatin1String("Open"))
+        mnuFileOpen_Click();
+    else if (key == QLatin1String("Save"))
+        mnuFileSave_Click();
+    else if (key == QLatin1String("Map Network Drive"))
+        mnuMapNetwork_Click();
+    else if (key == QLatin1String("Help"))
+        mnuHelpContents_Click();
+}
+
+void frmMain::mnuViewToolbar_Click()
+{
+    auto* a = findChild<QAction*>(QStringLiteral("mnuViewToolbar"));
+    tbToolBar->setVisible(a->isChecked());
+}
+
+void frmMain::mnuViewStatusBar_Click()
+{
+    auto* a = findChild<QAction*>(QStringLiteral("mnuViewStatusBar"));
+    sbStatusBar->setVisible(a->isChecked());
+}
+
+void frmMain::mnuMapNetwork_Click()
+{
+    // No system dialog for network drives here: the desktop's network
+    // location opens in the file manager, where the desktop has one.
+    QDesktopServices::openUrl(QUrl(QStringLiteral("network:///")));
+}
+
+}  // namespace stampel

@@ -1,0 +1,122 @@
+#include "app/startup.h"
+
+#include <QApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "app/frmMain.h"
+#include "app/imagelist.h"
+#include "app/trayicon.h"
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
+namespace stampel {
+
+QString commandLineText(const QStringList& arguments)
+{
+    return arguments.mid(1).join(QLatin1Char(' '));
+}
+
+std::optional<OptionResult> handleOptions(const QStringList& arguments)
+{
+    if (arguments.size() != 2)
+        return std::nullopt;
+    const QString& a = arguments.at(1);
+    if (a == QLatin1String("--version"))
+        return OptionResult{QStringLiteral("Stampel %1\n").arg(QStringLiteral(STAMPEL_VERSION_TEXT)), 0};
+    if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+        return OptionResult{
+            QStringLiteral("Usage: stampel [SETTINGS-FILE]\n"
+                           "Renames files on a schedule to a name with the date, YYMMDD.\n\n"
+                           "  SETTINGS-FILE  a .stj settings file to open at start-up; without\n"
+                           "                 one, the sessions of the last run (default.stj)\n"
+                           "  --help         show this help and exit\n"
+                           "  --version      show the version and exit\n"),
+            0};
+    }
+    return std::nullopt;
+}
+
+#ifndef _WIN32
+namespace {
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char c = 1;
+    // Only an async-signal-safe write here; the main loop does the rest.
+    [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &c, 1);
+}
+}  // namespace
+#endif
+
+void installTerminationHandlers()
+{
+#ifndef _WIN32
+    if (g_signalPipe[0] >= 0)
+        return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [notifier] {
+        char c;
+        [[maybe_unused]] const auto n = ::read(g_signalPipe[0], &c, 1);
+        notifier->setEnabled(false);
+        if (frmMain* m = mainForm())
+            m->close();
+        else
+            QCoreApplication::quit();
+    });
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGINT, &sa, nullptr);
+    ::sigaction(SIGHUP, &sa, nullptr);
+#endif
+}
+
+int runProgram(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (const auto options = handleOptions(arguments)) {
+        std::fputs(options->output.toLocal8Bit().constData(), stdout);
+        return options->exitCode;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Stampel"));
+    QApplication::setOrganizationName(QStringLiteral("Stampel"));
+    QApplication::setApplicationVersion(QStringLiteral(STAMPEL_VERSION_TEXT));
+    QApplication::setWindowIcon(applicationIcon());
+    // The main window ends the program itself, after its closing steps; a
+    // hidden main window with only the tray icon left is no reason to quit.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    auto* main = new frmMain;
+    main->setAttribute(Qt::WA_DeleteOnClose, false);
+    installTerminationHandlers();
+    // The end of the desktop session closes the program like its close box.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, main,
+                     [main](QSessionManager&) { main->close(); });
+
+    main->Form_Load(commandLineText(arguments));
+    // A settings file that left the window minimised keeps it in the tray.
+    if (!(main->windowStateCode() == 1 && TrayIcon::available()))
+        main->show();
+    const int code = app.exec();
+    delete main;
+    return code;
+}
+
+}  // namespace stampel

@@ -1,0 +1,31 @@
+#pragma once
+// The start-up routine: the command line, the main window, and the signals
+// that end the program the same way its close box does.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace stampel {
+
+// The settings file path of the command line: the arguments after the
+// program's name joined with one blank, taken as they are (quotes kept).
+QString commandLineText(const QStringList& arguments);
+
+// What the options ask for: text to print and an exit code, or nothing when
+// the program is to start.
+struct OptionResult {
+    QString output;
+    int exitCode = 0;
+};
+std::optional<OptionResult> handleOptions(const QStringList& arguments);
+
+// Runs the program; returns its exit code.
+int runProgram(int argc, char** argv);
+
+// SIGTERM, SIGINT and SIGHUP close the main window through its closing
+// steps, so the sessions are saved as by File Exit.
+void installTerminationHandlers();
+
+}  // namespace stampel

@@ -1,0 +1,48 @@
+#pragma once
+// The history pane: every rename and every failure, one icon and one line of
+// text an entry, in the order of writing. AddToHistory is the one writer.
+
+#include <QString>
+#include <QStringList>
+#include <QTextEdit>
+
+#include <functional>
+#include <string>
+
+namespace stampel {
+
+class HistoryPane : public QTextEdit {
+    Q_OBJECT
+public:
+    // `picture` gives the 16 by 16 picture of an image number (and throws
+    // Failure for a number it does not have).
+    explicit HistoryPane(std::function<QPixmap(int)> picture, QWidget* parent = nullptr);
+
+    // Appends one entry at the end. Follows the end when the user is looking
+    // at it; keeps the view still when the user has scrolled back.
+    void addEntry(int historyIcon, const QString& text);
+
+    // The entries' texts, one line each (an entry with line breaks gives
+    // several), without the icons.
+    QStringList lines() const;
+    // The icon numbers of the entries, in writing order.
+    QList<int> icons() const { return icons_; }
+
+private:
+    QString iconResource(int historyIcon);
+
+    std::function<QPixmap(int)> picture_;
+    QList<int> icons_;
+    quint32 registered_ = 0;  // bit n: picture n is in the document's resources
+};
+
+// Writes one entry into the main window's history pane. Throws Failure when
+// there is no pane or no such picture, as the callers' error traps expect.
+void AddToHistory(int historyIcon, const QString& text);
+void AddToHistory(int historyIcon, const std::string& text);
+
+// The pane AddToHistory writes to; the main window registers its own.
+void setHistoryPane(HistoryPane* pane);
+HistoryPane* historyPane();
+
+}  // namespace stampel

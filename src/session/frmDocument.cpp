@@ -1,0 +1,264 @@
+#include "session/frmDocument.h"
+
+#include <QCloseEvent>
+#include <QFont>
+
+#include <algorithm>
+
+#include "app/appcontext.h"
+#include "dialogs/messagebox.h"
+#include "history/entrytext.h"
+#include "history/historypane.h"
+#include "session/rename.h"
+#include "session/schedule.h"
+
+namespace stampel {
+
+namespace {
+
+// Places and sizes are kept in twips, as the window was designed.
+QRect twips(int left, int top, int width, int height)
+{
+    return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
+            height / kTwipsPerPixel};
+}
+
+template <typename W>
+W* make(QWidget* parent, const char* name, const QRect& geometry)
+{
+    auto* w = new W(parent);
+    w->setObjectName(QLatin1String(name));
+    w->setGeometry(geometry);
+    return w;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
+{
+    auto* l = make<QLabel>(parent, name, geometry);
+    l->setText(text);
+    // The design's widths fit a smaller font than most desktops use: a label
+    // grows to its text rather than cutting it.
+    l->setMinimumWidth(l->sizeHint().width());
+    l->resize(std::max(geometry.width(), l->sizeHint().width()), geometry.height());
+    return l;
+}
+
+QComboBox* combo(QWidget* parent, const char* name, const QRect& geometry, bool editable)
+{
+    auto* c = make<QComboBox>(parent, name, geometry);
+    c->setEditable(editable);
+    if (editable) {
+        // A typed text is the setting as it stands; it is never added to the list.
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setCompleter(nullptr);
+    }
+    return c;
+}
+
+}  // namespace
+
+QSize frmDocument::designSize()
+{
+    return {7215 / kTwipsPerPixel, 3645 / kTwipsPerPixel};
+}
+
+frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmDocument"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("File Stampel"));
+    // The window was laid out for an 8-point dialog font.
+    QFont small = font();
+    small.setPointSizeF(8.25);
+    setFont(small);
+
+    Frame1 = make<QGroupBox>(this, "Frame1", twips(120, 120, 3255, 2295));
+    Frame1->setTitle(QStringLiteral("File Details:"));
+    Label1 = label(Frame1, "Label1", QStringLiteral("Input file:"), twips(240, 360, 645, 195));
+    Text1 = make<QLineEdit>(Frame1, "Text1", twips(240, 600, 2175, 285));
+    Text1->setToolTip(QStringLiteral("File to be renamed"));
+    cmdInput = make<QToolButton>(Frame1, "cmdInput", twips(2520, 600, 495, 285));
+    cmdInput->setText(QStringLiteral("..."));
+    Label7 = label(Frame1, "Label7", QStringLiteral("New filename preamble:"),
+                   twips(240, 1005, 2295, 255));
+    txtPreAmble = make<QLineEdit>(Frame1, "txtPreAmble", twips(240, 1200, 2175, 285));
+    txtPreAmble->setMaxLength(40);
+    txtPreAmble->setToolTip(QStringLiteral("Text to appear in front of new file name"));
+    Label3 = label(Frame1, "Label3", QStringLiteral("New filename extension:"),
+                   twips(240, 1590, 1935, 255));
+    Text2 = make<QLineEdit>(Frame1, "Text2", twips(240, 1800, 615, 285));
+    Text2->setMaxLength(3);
+    Text2->setToolTip(QStringLiteral("New file extention (without the \".\")"));
+
+    Frame2 = make<QGroupBox>(this, "Frame2", twips(3600, 120, 3375, 2295));
+    Frame2->setTitle(QStringLiteral("Timer Settings:"));
+    Label6 = label(Frame2, "Label6", QStringLiteral("Rename at time:"), twips(240, 360, 1575, 255));
+    cboHour = combo(Frame2, "cboHour", twips(240, 600, 855, 315), true);
+    cboHour->setToolTip(QStringLiteral("Hour"));
+    Label5 = label(Frame2, "Label5", QStringLiteral(":"), twips(1150, 600, 135, 255));
+    QFont bold = Label5->font();
+    bold.setBold(true);
+    bold.setPointSizeF(9.75);
+    Label5->setFont(bold);
+    cboMin = combo(Frame2, "cboMin", twips(1270, 600, 855, 315), true);
+    cboMin->setToolTip(QStringLiteral("Minute"));
+    cboAmPm = combo(Frame2, "cboAmPm", twips(2280, 600, 635, 315), true);
+    cboAmPm->setToolTip(QStringLiteral("AM/PM"));
+    Label4 = label(Frame2, "Label4", QStringLiteral("Frequency:"), twips(240, 1080, 975, 255));
+    Combo1 = combo(Frame2, "Combo1", twips(240, 1320, 1455, 315), false);
+    Combo1->setToolTip(QStringLiteral("How often should the file be renamed?"));
+    cmdActivate = make<QPushButton>(Frame2, "cmdActivate", twips(840, 1800, 1575, 375));
+    cmdActivate->setText(QStringLiteral("Activate"));
+    cmdActivate->setToolTip(QStringLiteral("Start/Stop the timer"));
+
+    Label2 = label(this, "Label2",
+                   QStringLiteral("This program will automatically rename the specified input file at "
+                                  "the specified time and frequency to a new file name consisting of "
+                                  "the preamble text followed by the date in the format YYMMDD.EXT "
+                                  "where EXT is the specified file extension."),
+                   twips(240, 2520, 6615, 615));
+    Label2->setWordWrap(true);
+    Label2->setMinimumWidth(0);
+    Label2->setGeometry(twips(240, 2520, 6615, 615));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    // One millisecond short of a minute, and precise: a coarse timer may stretch
+    // an interval past the whole due minute.
+    Timer1->setTimerType(Qt::PreciseTimer);
+    Timer1->setInterval(59999);
+
+    // Load: the lists and their first selections.
+    Combo1->addItems({QStringLiteral("Daily"), QStringLiteral("Sunday"), QStringLiteral("Monday"),
+                      QStringLiteral("Tuesday"), QStringLiteral("Wednesday"),
+                      QStringLiteral("Thursday"), QStringLiteral("Friday"),
+                      QStringLiteral("Saturday")});
+    Combo1->setCurrentIndex(0);
+    for (int h = 1; h <= 12; ++h)
+        cboHour->addItem(QString::number(h));
+    cboHour->setCurrentIndex(-1);
+    cboHour->setEditText(QStringLiteral("Hour"));
+    for (int m = 0; m < 60; m += 5)
+        cboMin->addItem(QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')));
+    cboMin->setCurrentIndex(-1);
+    cboMin->setEditText(QStringLiteral("Min"));
+    cboAmPm->addItems({QStringLiteral("AM"), QStringLiteral("PM")});
+    cboAmPm->setCurrentIndex(0);
+
+    // Every edit marks the settings as changed; typing into a combo box's text
+    // field does not, choosing one of its items does.
+    for (QLineEdit* e : {Text1, Text2, txtPreAmble})
+        connect(e, &QLineEdit::textChanged, this, &frmDocument::markChanged);
+    for (QComboBox* c : {cboHour, cboMin, cboAmPm, Combo1})
+        connect(c, &QComboBox::activated, this, &frmDocument::markChanged);
+    connect(cmdActivate, &QPushButton::clicked, this, &frmDocument::cmdActivate_Click);
+    connect(cmdInput, &QToolButton::clicked, this, &frmDocument::cmdInput_Click);
+    connect(Timer1, &QTimer::timeout, this, &frmDocument::Timer1_Timer);
+
+    globals().SettingsChanged = false;
+}
+
+void frmDocument::markChanged()
+{
+    globals().SettingsChanged = true;
+}
+
+int frmDocument::listIndex(const QComboBox* box)
+{
+    const int i = box->currentIndex();
+    if (i >= 0 && box->itemText(i) == box->currentText())
+        return i;
+    return box->findText(box->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+void frmDocument::setListIndex(QComboBox* box, int index)
+{
+    box->setCurrentIndex(index);
+    if (index < 0 && box->isEditable())
+        box->setEditText(QString());
+    markChanged();
+}
+
+void frmDocument::reportError(const char* context, const Error& e)
+{
+    AddToHistory(IconError, entry::error(nowTimestamp(), context, e));
+}
+
+void frmDocument::cmdActivate_Click()
+{
+    try {
+        globals().SettingsChanged = true;
+        if (cboHour->currentText() == QLatin1String("Hour") ||
+            cboMin->currentText() == QLatin1String("Min")) {
+            MessageBoxes::show(this, QStringLiteral("You forgot to set the time!"));
+            return;
+        }
+        if (Text1->text().isEmpty()) {
+            MessageBoxes::show(this, QStringLiteral("You forgot to select a file to rename!"));
+            return;
+        }
+        if (cmdActivate->text() == QLatin1String("Activate")) {
+            Timer1->start();
+            cmdActivate->setText(QStringLiteral("Deactivate"));
+            AddToHistory(IconInfo, entry::activated(nowTimestamp(), fromQ(caption())));
+        } else {
+            Timer1->stop();
+            cmdActivate->setText(QStringLiteral("Activate"));
+            AddToHistory(IconInfo, entry::deactivated(nowTimestamp(), fromQ(caption())));
+        }
+    } catch (const Failure& f) {
+        reportError(ctx::Session, f.error);
+    } catch (const std::exception& e) {
+        reportError(ctx::Session, Error{51, e.what()});
+    }
+}
+
+void frmDocument::Timer1_Timer()
+{
+    try {
+        const LocalDateTime now = appClock().now();
+        const std::string input = fromQ(Text1->text());
+        const std::string extension = Text2->text().isEmpty() ? "txt" : fromQ(Text2->text());
+
+        if (!IsRenameDue(fromQ(cboHour->currentText()), fromQ(cboMin->currentText()),
+                         fromQ(cboAmPm->currentText()), fromQ(Combo1->currentText()), now,
+                         appLocale()))
+            return;
+        if (LastRenameDate == now.date())
+            return;
+        // From here the attempt counts for the day, whatever comes of it.
+        LastRenameDate = now.date();
+
+        const std::string newPath =
+            BuildNewFileName(input, fromQ(txtPreAmble->text()), extension, now.date());
+        const std::string timestamp = formatTimestamp(now, appLocale());
+        if (const auto failure = RenameNoReplace(input, newPath)) {
+            beep();
+            if (failure->number == err::FileNotFound)
+                AddToHistory(IconError, entry::inputMissing(timestamp, FileNamePart(input)));
+            else
+                AddToHistory(IconError, entry::error(timestamp, ctx::Session, *failure));
+            return;
+        }
+        AddToHistory(IconInfo, entry::renamed(timestamp, input, newPath));
+    } catch (const Failure& f) {
+        beep();
+        reportError(ctx::Session, f.error);
+    } catch (const std::exception& e) {
+        beep();
+        reportError(ctx::Session, Error{51, e.what()});
+    }
+}
+
+void frmDocument::closeEvent(QCloseEvent* event)
+{
+    // A session window never refuses to close; its closing step runs once.
+    if (!unloaded_) {
+        unloaded_ = true;
+        Timer1->stop();
+        Form_Unload();
+    }
+    event->accept();
+}
+
+}  // namespace stampel

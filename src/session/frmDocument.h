@@ -1,0 +1,82 @@
+#pragma once
+// A session window: one scheduled rename job. Its controls are its settings;
+// there is no other record of them.
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+
+#include "core/datetime.h"
+#include "core/error.h"
+
+namespace stampel {
+
+class frmDocument : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmDocument(QWidget* parent = nullptr);
+
+    // The caption names the session in history entries and the save prompt.
+    QString caption() const { return windowTitle(); }
+    void setCaption(const QString& c) { setWindowTitle(c); }
+
+    bool isActive() const { return cmdActivate->text() == QLatin1String("Deactivate"); }
+
+    // Activate or deactivate, after checking that a time and a file are set.
+    void cmdActivate_Click();
+    // One timer tick: the schedule test and, in the due minute, the rename.
+    void Timer1_Timer();
+    // The input file browse.
+    void cmdInput_Click();
+
+    // A combo box's list position: the selected item's, or -1 when its text is
+    // no item of its list (typed, or the placeholder).
+    static int listIndex(const QComboBox* box);
+    // Selecting a list position from code, as the user's choice does; -1
+    // leaves no item selected and an empty text.
+    void setListIndex(QComboBox* box, int index);
+
+    LocalDate LastRenameDate;
+
+    QGroupBox* Frame1;
+    QLabel* Label1;
+    QLineEdit* Text1;
+    QToolButton* cmdInput;
+    QLabel* Label7;
+    QLineEdit* txtPreAmble;
+    QLabel* Label3;
+    QLineEdit* Text2;
+    QGroupBox* Frame2;
+    QLabel* Label6;
+    QComboBox* cboHour;
+    QLabel* Label5;
+    QComboBox* cboMin;
+    QComboBox* cboAmPm;
+    QLabel* Label4;
+    QComboBox* Combo1;
+    QPushButton* cmdActivate;
+    QLabel* Label2;
+    QTimer* Timer1;
+
+    // The outer size of a new session window, in pixels.
+    static QSize designSize();
+
+    // The closing step: offers to save unsaved settings, then forgets the
+    // current settings file as far as the main window's caption goes.
+    void Form_Unload();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void markChanged();
+    void reportError(const char* context, const Error& e);
+    bool unloaded_ = false;
+};
+
+}  // namespace stampel

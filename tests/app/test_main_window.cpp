@@ -1,0 +1,124 @@
+#include <QDir>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "testsupport.h"
+
+using namespace stampel;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    test::Surroundings* env = nullptr;
+    frmMain* main = nullptr;
+
+    static QSettings store()
+    {
+        return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Stampel"),
+                         QStringLiteral("Stampel"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // Per-user files go to the test's own folder (set up by CTest).
+        QVERIFY(!QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                     .startsWith(QDir::homePath() + QStringLiteral("/.config")) ||
+                qEnvironmentVariableIsSet("XDG_CONFIG_HOME"));
+    }
+    void init()
+    {
+        store().clear();
+        env = new test::Surroundings;
+        main = new frmMain;
+    }
+    void cleanup()
+    {
+        test::closeAllSessions(*main);
+        delete main;
+        delete env;
+        store().clear();
+    }
+
+    void sessionWindows_areNumberedAndNumbersAreNotReused()
+    {
+        frmDocument* one = main->NewSessionWindow();
+        main->NewSessionWindow();
+        frmDocument* three = main->NewSessionWindow();
+        QCOMPARE(one->caption(), QStringLiteral("File Stampel 1"));
+        QCOMPARE(three->caption(), QStringLiteral("File Stampel 3"));
+        auto* sub = qobject_cast<QMdiSubWindow*>(three->parentWidget());
+        QVERIFY(sub);
+        QCOMPARE(sub->windowTitle(), QStringLiteral("File Stampel 3"));
+        sub->close();
+        delete sub;
+        QCOMPARE(main->NewSessionWindow()->caption(), QStringLiteral("File Stampel 4"));
+        const QList<frmDocument*> docs = main->sessionWindows();
+        QCOMPARE(docs.size(), 3);
+        QCOMPARE(docs.first(), one);
+        QCOMPARE(docs.last()->caption(), QStringLiteral("File Stampel 4"));
+    }
+
+    void placement_defaultsInTwips()
+    {
+        const frmMain::Placement p = frmMain::readPlacement();
+        QCOMPARE(p.left, 1000.0);
+        QCOMPARE(p.top, 1000.0);
+        QCOMPARE(p.width, 8000.0);
+        QCOMPARE(p.height, 6500.0);
+    }
+
+    void placement_roundTripThroughTheStore()
+    {
+        frmMain::storePlacement(QRect(40, 60, 600, 400));
+        {
+            QSettings s = store();
+            QCOMPARE(s.value(QStringLiteral("Settings/MainLeft")).toString(), QStringLiteral("600"));
+            QCOMPARE(s.value(QStringLiteral("Settings/MainHeight")).toString(), QStringLiteral("6000"));
+        }
+        const frmMain::Placement p = frmMain::readPlacement();
+        QCOMPARE(p.left, 600.0);
+        QCOMPARE(p.top, 900.0);
+        QCOMPARE(p.width, 9000.0);
+        QCOMPARE(p.height, 6000.0);
+    }
+
+    void placement_notANumberEndsTheLoadStep()
+    {
+        store().setValue(QStringLiteral("Settings/MainWidth"), QStringLiteral("wide"));
+        main->Form_Load(QStringLiteral("/nonexistent/never-read.stj"));
+        const QStringList lines = main->rtbHistory->lines();
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0), QStringLiteral(" 5/14/2003 10:04:30 AM : Stampel program started"));
+        QCOMPARE(lines.at(1), QStringLiteral(" 5/14/2003 10:04:30 AM : Error loading Program: 13 : Type mismatch"));
+        QVERIFY(main->sessionWindows().isEmpty());  // no settings file was read
+    }
+
+    void placement_offEveryScreen_comesBackOntoThePrimary()
+    {
+        store().setValue(QStringLiteral("Settings/MainLeft"), QStringLiteral("900000"));
+        store().setValue(QStringLiteral("Settings/MainTop"), QStringLiteral("900000"));
+        main->Form_Load(QString());
+        const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(avail.intersects(QRect(main->pos(), main->size())));
+    }
+
+    void load_writesStartEntryAndOpensOneEmptySession()
+    {
+        main->Form_Load(QStringLiteral("/nonexistent/none.stj"));
+        QCOMPARE(main->rtbHistory->lines().constFirst(),
+                 QStringLiteral(" 5/14/2003 10:04:30 AM : Stampel program started"));
+        QCOMPARE(main->rtbHistory->icons().constFirst(), int(IconInfo));
+        QCOMPARE(main->sessionWindows().size(), 1);
+        QCOMPARE(main->sessionWindows().first()->caption(), QStringLiteral("File Stampel 1"));
+        QVERIFY(!globals().SettingsChanged);
+        QCOMPARE(main->pos(), QPoint(1000 / 15, 1000 / 15));
+        QCOMPARE(main->size(), QSize(8000 / 15, 6500 / 15));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "test_main_window.moc"

@@ -1,0 +1,91 @@
+#include <QScrollBar>
+#include <QTest>
+
+#include "app/imagelist.h"
+#include "core/error.h"
+#include "history/historypane.h"
+
+using namespace stampel;
+
+class HistoryPaneTest : public QObject {
+    Q_OBJECT
+
+    ImageList images;
+
+    HistoryPane* makePane()
+    {
+        auto* pane = new HistoryPane([this](int i) { return images.picture(i); });
+        pane->resize(300, 80);
+        pane->show();
+        setHistoryPane(pane);
+        return pane;
+    }
+
+private slots:
+    void entries_areOneIconAndOneLineInWritingOrder()
+    {
+        HistoryPane* pane = makePane();
+        AddToHistory(7, QStringLiteral(" first"));
+        AddToHistory(6, QStringLiteral(" second"));
+        AddToHistory(7, QStringLiteral(" third\r\nwrapped"));
+        QCOMPARE(pane->lines(), QStringList({QStringLiteral(" first"), QStringLiteral(" second"),
+                                             QStringLiteral(" third"), QStringLiteral("wrapped")}));
+        QCOMPARE(pane->icons(), QList<int>({7, 6, 7}));
+        // Each entry's text follows its picture.
+        QVERIFY(pane->toPlainText().startsWith(QChar(0xFFFC) + QStringLiteral(" first\n")));
+        delete pane;
+    }
+
+    void badIconNumber_writesNothingAndFails()
+    {
+        HistoryPane* pane = makePane();
+        for (int bad : {0, 10}) {
+            try {
+                AddToHistory(bad, QStringLiteral(" x"));
+                QFAIL("no failure raised");
+            } catch (const Failure&) {
+            }
+        }
+        QVERIFY(pane->lines().isEmpty());
+        delete pane;
+    }
+
+    void pane_isReadOnlyButSelectable()
+    {
+        HistoryPane* pane = makePane();
+        AddToHistory(7, QStringLiteral(" entry"));
+        pane->setFocus();
+        QTest::keyClicks(pane, QStringLiteral("typed"));
+        QTest::keyClick(pane, Qt::Key_Backspace);
+        QCOMPARE(pane->lines(), QStringList({QStringLiteral(" entry")}));
+        QVERIFY(pane->textInteractionFlags() & Qt::TextSelectableByMouse);
+        delete pane;
+    }
+
+    void scroll_followsTheEndUnlessTheUserScrolledBack()
+    {
+        HistoryPane* pane = makePane();
+        QScrollBar* bar = pane->verticalScrollBar();
+        for (int i = 0; i < 40; ++i)
+            AddToHistory(7, QStringLiteral(" entry %1").arg(i));
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());  // following the end
+
+        bar->setValue(bar->maximum() / 3);  // the user reads older entries
+        const int reading = bar->value();
+        AddToHistory(6, QStringLiteral(" out of view"));
+        QCOMPARE(bar->value(), reading);
+        QCOMPARE(pane->lines().constLast(), QStringLiteral(" out of view"));
+
+        bar->setValue(bar->maximum());  // back at the end: follows again
+        const int oldMax = bar->maximum();
+        for (int i = 0; i < 5; ++i)
+            AddToHistory(7, QStringLiteral(" more %1").arg(i));
+        QVERIFY(bar->maximum() > oldMax);
+        QCOMPARE(bar->value(), bar->maximum());
+        delete pane;
+    }
+};
+
+QTEST_MAIN(HistoryPaneTest)
+#include "test_history_pane.moc"

@@ -1,0 +1,288 @@
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "history/entrytext.h"
+#include "testsupport.h"
+
+using namespace stampel;
+
+class SessionWindowTest : public QObject {
+    Q_OBJECT
+
+    test::Surroundings* env = nullptr;
+    frmMain* main = nullptr;
+
+    frmDocument* newSession() { return main->NewSessionWindow(); }
+
+    // A session set for 10:05 AM daily on `input`, made active.
+    frmDocument* activeSession(const QString& input, const QString& preamble = QStringLiteral("LOG"),
+                               const QString& extension = QStringLiteral("TXT"))
+    {
+        frmDocument* d = newSession();
+        d->Text1->setText(input);
+        d->txtPreAmble->setText(preamble);
+        d->Text2->setText(extension);
+        d->setListIndex(d->cboHour, 9);  // "10"
+        d->cboMin->setEditText(QStringLiteral("05"));
+        d->cmdActivate_Click();
+        return d;
+    }
+
+    static void writeFile(const QString& path, const QByteArray& content)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+
+private slots:
+    void init()
+    {
+        env = new test::Surroundings;
+        main = new frmMain;
+    }
+    void cleanup()
+    {
+        test::closeAllSessions(*main);
+        delete main;
+        delete env;
+        QVERIFY(QApplication::topLevelWidgets().size() <= 1 ||
+                std::none_of(QApplication::topLevelWidgets().cbegin(),
+                             QApplication::topLevelWidgets().cend(),
+                             [](QWidget* w) { return w->isVisible(); }));
+    }
+
+    void newWindow_showsPlaceholdersAndIsIdle()
+    {
+        globals().SettingsChanged = true;  // another window's unsaved edit
+        frmDocument* d = newSession();
+        QCOMPARE(d->cboHour->currentText(), QStringLiteral("Hour"));
+        QCOMPARE(d->cboMin->currentText(), QStringLiteral("Min"));
+        QCOMPARE(d->cboAmPm->currentText(), QStringLiteral("AM"));
+        QCOMPARE(d->Combo1->currentText(), QStringLiteral("Daily"));
+        QCOMPARE(d->cboHour->count(), 12);
+        QCOMPARE(d->cboMin->itemText(1), QStringLiteral("05"));
+        QCOMPARE(d->Combo1->itemText(7), QStringLiteral("Saturday"));
+        QCOMPARE(frmDocument::listIndex(d->cboHour), -1);
+        QCOMPARE(d->cmdActivate->text(), QStringLiteral("Activate"));
+        QVERIFY(!d->Timer1->isActive());
+        QCOMPARE(d->Timer1->interval(), 59999);
+        QCOMPARE(d->Timer1->timerType(), Qt::PreciseTimer);
+        QCOMPARE(d->caption(), QStringLiteral("File Stampel 1"));
+        QVERIFY(!globals().SettingsChanged);
+        QCOMPARE(d->Text2->maxLength(), 3);
+        QCOMPARE(d->txtPreAmble->maxLength(), 40);
+        QCOMPARE(d->Text2->toolTip(), QStringLiteral("New file extention (without the \".\")"));
+    }
+
+    void edits_markSettingsChanged()
+    {
+        frmDocument* d = newSession();
+        // Typing into a combo box's text does not count; choosing an item does.
+        QTest::keyClicks(d->cboMin->lineEdit(), QStringLiteral("07"));
+        QVERIFY(!globals().SettingsChanged);
+        emit d->cboMin->activated(1);
+        QVERIFY(globals().SettingsChanged);
+
+        globals().SettingsChanged = false;
+        QTest::keyClicks(d->Text2, QStringLiteral("abcdef"));
+        QCOMPARE(d->Text2->text(), QStringLiteral("abc"));
+        QVERIFY(globals().SettingsChanged);
+
+        globals().SettingsChanged = false;
+        d->setListIndex(d->Combo1, 2);
+        QVERIFY(globals().SettingsChanged);
+    }
+
+    void activate_refusesIncompleteSettings_data()
+    {
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<QString>("minute");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("message");
+        const QString time = QStringLiteral("You forgot to set the time!");
+        const QString file = QStringLiteral("You forgot to select a file to rename!");
+        QTest::newRow("no hour") << -2 << QStringLiteral("05") << QStringLiteral("/x") << time;
+        QTest::newRow("no minute") << 3 << QStringLiteral("Min") << QStringLiteral("/x") << time;
+        QTest::newRow("no hour, no file") << -2 << QStringLiteral("05") << QString() << time;
+        QTest::newRow("no file") << 3 << QStringLiteral("05") << QString() << file;
+    }
+    void activate_refusesIncompleteSettings()
+    {
+        QFETCH(int, hour);
+        QFETCH(QString, minute);
+        QFETCH(QString, input);
+        QFETCH(QString, message);
+        frmDocument* d = newSession();
+        if (hour >= 0)
+            d->setListIndex(d->cboHour, hour);
+        d->cboMin->setEditText(minute);
+        d->Text1->setText(input);
+        globals().SettingsChanged = false;
+        const auto before = main->rtbHistory->lines().size();
+
+        d->cmdActivate_Click();
+
+        QCOMPARE(MessageBoxes::shown().size(), size_t(1));
+        QCOMPARE(MessageBoxes::shown().back().text, message);
+        QCOMPARE(MessageBoxes::shown().back().title, QStringLiteral("Stampel"));
+        QVERIFY(globals().SettingsChanged);  // set even when refused
+        QCOMPARE(d->cmdActivate->text(), QStringLiteral("Activate"));
+        QVERIFY(!d->Timer1->isActive());
+        QCOMPARE(main->rtbHistory->lines().size(), before);
+    }
+
+    void activate_acceptsTypedOrEmptyHour()
+    {
+        frmDocument* d = newSession();
+        d->setListIndex(d->cboHour, -1);  // as a settings file's -1 leaves it: empty text
+        d->cboMin->setEditText(QStringLiteral("05"));
+        d->Text1->setText(QStringLiteral("/tmp/whatever"));
+        d->cmdActivate_Click();
+        QVERIFY(d->isActive());
+        QVERIFY(MessageBoxes::shown().empty());
+    }
+
+    void activateTwice_writesActivatedThenDeactivated()
+    {
+        frmDocument* d = activeSession(QStringLiteral("/tmp/in.log"));
+        QVERIFY(d->Timer1->isActive());
+        QCOMPARE(d->cmdActivate->text(), QStringLiteral("Deactivate"));
+        d->cmdActivate_Click();
+        QVERIFY(!d->Timer1->isActive());
+        QCOMPARE(d->cmdActivate->text(), QStringLiteral("Activate"));
+        const QStringList lines = main->rtbHistory->lines();
+        QCOMPARE(lines.mid(lines.size() - 2),
+                 QStringList({QStringLiteral(" 5/14/2003 10:04:30 AM : File Stampel 1 Activated "),
+                              QStringLiteral(" 5/14/2003 10:04:30 AM : File Stampel 1 Deactivated ")}));
+        QCOMPARE(main->rtbHistory->icons().mid(main->rtbHistory->icons().size() - 2),
+                 QList<int>({IconInfo, IconInfo}));
+    }
+
+    void tick_renamesOncePerDayInTheDueMinute()
+    {
+        QTemporaryDir dir;
+        const QString input = dir.filePath(QStringLiteral("today.log"));
+        writeFile(input, "one");
+        frmDocument* d = activeSession(input);
+
+        env->clock.set({2003, 5, 14, 10, 4, 59});  // the minute before
+        d->Timer1_Timer();
+        QVERIFY(QFile::exists(input));
+
+        env->clock.set({2003, 5, 14, 10, 5, 2});
+        d->Timer1_Timer();
+        const QString renamed = dir.filePath(QStringLiteral("LOG030514.TXT"));
+        QVERIFY(QFile::exists(renamed));
+        QVERIFY(!QFile::exists(input));
+        QCOMPARE(main->rtbHistory->lines().constLast(),
+                 QStringLiteral(" 5/14/2003 10:05:02 AM ") + input +
+                     QStringLiteral(" has been renamed ") + renamed);
+        QCOMPARE(main->rtbHistory->icons().constLast(), int(IconInfo));
+
+        // A second tick in the same minute, and a new file under the input
+        // name: no second attempt that day, not even at a later set time, nor
+        // after deactivating and activating again.
+        writeFile(input, "two");
+        const auto entries = main->rtbHistory->lines().size();
+        env->clock.set({2003, 5, 14, 10, 5, 59});
+        d->Timer1_Timer();
+        d->cboMin->setEditText(QStringLiteral("30"));
+        d->cmdActivate_Click();
+        d->cmdActivate_Click();
+        env->clock.set({2003, 5, 14, 10, 30, 10});
+        d->Timer1_Timer();
+        QVERIFY(QFile::exists(input));
+        QCOMPARE(main->rtbHistory->lines().size(), entries + 2);  // only the two activation entries
+        QCOMPARE(env->beeps, 0);
+
+        // The next matching day renames again.
+        env->clock.set({2003, 5, 15, 10, 30, 10});
+        d->Timer1_Timer();
+        QVERIFY(!QFile::exists(input));
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("LOG030515.TXT"))));
+    }
+
+    void tick_missingInputBeepsAndNamesTheFile()
+    {
+        QTemporaryDir dir;
+        const QString input = dir.filePath(QStringLiteral("gone.log"));
+        frmDocument* d = activeSession(input);
+        env->clock.set({2003, 5, 14, 10, 5, 0});
+        d->Timer1_Timer();
+        QCOMPARE(env->beeps, 1);
+        QCOMPARE(main->rtbHistory->lines().constLast(),
+                 QStringLiteral(" 5/14/2003 10:05:00 AM : Error: gone.log does not exist."));
+        QCOMPARE(main->rtbHistory->icons().constLast(), int(IconError));
+        QVERIFY(d->isActive());
+    }
+
+    void tick_existingTargetIsLeftIntact()
+    {
+        QTemporaryDir dir;
+        const QString input = dir.filePath(QStringLiteral("today.log"));
+        const QString target = dir.filePath(QStringLiteral("LOG030514.TXT"));
+        writeFile(input, "new");
+        writeFile(target, QByteArray("old\0bytes", 9));
+        frmDocument* d = activeSession(input);
+        env->clock.set({2003, 5, 14, 10, 5, 0});
+        d->Timer1_Timer();
+        QFile t(target);
+        QVERIFY(t.open(QIODevice::ReadOnly));
+        QCOMPARE(t.readAll(), QByteArray("old\0bytes", 9));
+        QVERIFY(QFile::exists(input));
+        QCOMPARE(env->beeps, 1);
+        QCOMPARE(main->rtbHistory->lines().constLast(),
+                 QStringLiteral(" 5/14/2003 10:05:00 AM : Error: 58 : File already exists"));
+    }
+
+    void tick_twoSessionsOnOneFile_secondFindsItGone()
+    {
+        QTemporaryDir dir;
+        const QString input = dir.filePath(QStringLiteral("in.log"));
+        writeFile(input, "x");
+        frmDocument* a = activeSession(input, QStringLiteral("A"));
+        frmDocument* b = activeSession(input, QStringLiteral("B"));
+        env->clock.set({2003, 5, 14, 10, 5, 0});
+        a->Timer1_Timer();
+        b->Timer1_Timer();
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("A030514.TXT"))));
+        QCOMPARE(main->rtbHistory->lines().constLast(),
+                 QStringLiteral(" 5/14/2003 10:05:00 AM : Error: in.log does not exist."));
+    }
+
+    void realMessageBox_showsTextTitleAndOk()
+    {
+        MessageBoxes::stopScript();
+        frmDocument* d = newSession();
+        QString text, title;
+        QMessageBox::Icon icon = QMessageBox::Question;
+        int buttons = 0;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            text = box->text();
+            title = box->windowTitle();
+            icon = box->icon();
+            buttons = box->buttons().size();
+            box->button(QMessageBox::Ok)->click();
+        });
+        QTimer::singleShot(5000, this, [] {
+            if (QWidget* w = QApplication::activeModalWidget())
+                w->close();
+        });
+        d->cmdActivate_Click();
+        QCOMPARE(text, QStringLiteral("You forgot to set the time!"));
+        QCOMPARE(title, QStringLiteral("Stampel"));
+        QCOMPARE(icon, QMessageBox::NoIcon);
+        QCOMPARE(buttons, 1);
+    }
+};
+
+QTEST_MAIN(SessionWindowTest)
+#include "test_session_window.moc"
