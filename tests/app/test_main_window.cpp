@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include "history/entrytext.h"
 #include "testsupport.h"
 
 using namespace stampel;
@@ -115,8 +116,8 @@ private slots:
         QCOMPARE(main->sessionWindows().size(), 1);
         QCOMPARE(main->sessionWindows().first()->caption(), QStringLiteral("File Stampel 1"));
         QVERIFY(!globals().SettingsChanged);
-        QCOMPARE(main->pos(), QPoint(1000 / 15, 1000 / 15));
-        QCOMPARE(main->size(), QSize(8000 / 15, 6500 / 15));
+        QCOMPARE(main->pos(), QPoint(67, 67));  // 1000 twips, to the nearest pixel
+        QCOMPARE(main->size(), QSize(533, 433));
     }
 };
 
