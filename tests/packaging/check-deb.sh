@@ -50,7 +50,7 @@ done
 
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
-check_layout "$root"
+check_layout "$root" "$source"
 changelog=$root/usr/share/doc/stampel/changelog.gz
 if [ -f "$changelog" ]; then
   head=$(gzip -dc "$changelog" | head -n 1)

@@ -8,6 +8,7 @@
 set -euo pipefail
 
 build=${1:?build folder}
+source=${2:?source folder}
 version=${3:?project version}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/packaging/layout.sh
@@ -28,7 +29,7 @@ if ! DESTDIR=$root cmake --install "$build" --prefix /usr >"$tmp/install.log" 2>
   exit 1
 fi
 
-check_layout "$root"
+check_layout "$root" "$source"
 usr=$root/usr
 desktop=$usr/share/applications/stampel.desktop
 metainfo=$usr/share/metainfo/org.stampel.Stampel.metainfo.xml

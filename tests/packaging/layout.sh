@@ -22,9 +22,10 @@ png_size() {
   od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d\n", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'
 }
 
-# check_layout ROOT: every file of the installed layout is in place under ROOT/usr.
+# check_layout ROOT SOURCE: every file of the installed layout is in place
+# under ROOT/usr; the help pages once the source tree has them.
 check_layout() {
-  local usr=$1/usr
+  local usr=$1/usr source=$2
   [ -x "$usr/bin/stampel" ] || fail "usr/bin/stampel is missing or not executable"
   [ -f "$usr/share/applications/stampel.desktop" ] || fail "the desktop entry usr/share/applications/stampel.desktop is missing"
   [ -f "$usr/share/mime/packages/stampel.xml" ] || fail "the file type usr/share/mime/packages/stampel.xml is missing"
@@ -33,6 +34,10 @@ check_layout() {
   [ -f "$usr/share/doc/stampel/copyright" ] || fail "usr/share/doc/stampel/copyright is missing"
   [ -f "$usr/share/doc/stampel/changelog.gz" ] || [ -f "$usr/share/doc/stampel/changelog" ] ||
     fail "usr/share/doc/stampel/changelog is missing"
+
+  if [ -f "$source/help/index.html" ] && [ ! -f "$usr/share/stampel/help/index.html" ]; then
+    fail "the help pages are not installed in usr/share/stampel/help"
+  fi
 
   local svg=$usr/share/icons/hicolor/scalable/apps/stampel.svg
   if [ -f "$svg" ]; then
