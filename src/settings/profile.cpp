@@ -1,6 +1,7 @@
 #include "settings/profile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -24,6 +25,9 @@ constexpr std::size_t kMaxTextChars = 199;
 // Integers stop growing here: far outside any range a caller accepts, and far
 // from the limits of long long.
 constexpr long long kIntSaturation = 1'000'000'000'000'000LL;
+
+// Up to this many keys a section is searched key by key; beyond, through a hash index.
+constexpr std::size_t kFewKeys = 16;
 
 unsigned char byteAt(std::string_view s, std::size_t i)
 {
@@ -52,14 +56,31 @@ std::string_view trimBlanks(std::string_view s)
     return s.substr(0, e);
 }
 
-std::string lowerAscii(std::string_view s)
+char lowerAscii(char c)
 {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lowerAscii(a[i]) != lowerAscii(b[i]))
+            return false;
     }
-    return out;
+    return true;
+}
+
+// FNV-1a over the lower-case form of the name.
+std::size_t hashIgnoringCase(std::string_view s)
+{
+    std::uint64_t h = 14695981039346656037ULL;
+    for (const char c : s) {
+        h ^= static_cast<unsigned char>(lowerAscii(c));
+        h *= 1099511628211ULL;
+    }
+    return static_cast<std::size_t>(h ^ (h >> 32));
 }
 
 // A line break inside a name or value would start a line of its own in the
@@ -176,6 +197,10 @@ std::string toUtf8(std::string_view bytes)
 {
     std::size_t i = 0;
     while (i < bytes.size()) {
+        if (byteAt(bytes, i) < 0x80) {
+            ++i;
+            continue;
+        }
         const std::size_t len = utf8SequenceLength(bytes, i);
         if (len == 0)
             break;
@@ -201,6 +226,93 @@ std::string toUtf8(std::string_view bytes)
 
 }  // namespace
 
+template <class NameOf>
+std::size_t ProfileDocument::NameIndex::find(std::string_view name, const NameOf& nameOf) const
+{
+    if (slots_.empty())
+        return std::string::npos;
+    const std::size_t hash = hashIgnoringCase(name);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.item == static_cast<std::size_t>(-1))
+            return std::string::npos;
+        if (slot.hash == hash && equalsIgnoringCase(nameOf(slot.item), name))
+            return slot.item;
+    }
+}
+
+template <class NameOf>
+void ProfileDocument::NameIndex::add(std::size_t item, const NameOf& nameOf)
+{
+    if ((count_ + 1) * 2 > slots_.size()) {
+        std::vector<Slot> old(slots_.empty() ? 16 : slots_.size() * 2);
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.item == static_cast<std::size_t>(-1))
+                continue;
+            std::size_t i = slot.hash & mask;
+            while (slots_[i].item != static_cast<std::size_t>(-1))
+                i = (i + 1) & mask;
+            slots_[i] = slot;
+        }
+    }
+    const std::size_t hash = hashIgnoringCase(nameOf(item));
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = hash & mask;
+    while (slots_[i].item != static_cast<std::size_t>(-1))
+        i = (i + 1) & mask;
+    slots_[i] = Slot{hash, item};
+    ++count_;
+}
+
+std::size_t ProfileDocument::Section::find(std::string_view key) const
+{
+    if (!manyKeys.empty()) {
+        const std::size_t k = manyKeys.find(key, [this](std::size_t i) { return keyName(i); });
+        return k == std::string::npos ? k : keys[k].line;
+    }
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (equalsIgnoringCase(keyName(k), key))
+            return keys[k].line;
+    }
+    return std::string::npos;
+}
+
+void ProfileDocument::Section::addKey(std::size_t line, std::size_t nameStart, std::size_t nameLength)
+{
+    if (find(std::string_view(lines[line]).substr(nameStart, nameLength)) != std::string::npos)
+        return;
+    keys.push_back({line, nameStart, nameLength});
+    const auto nameOf = [this](std::size_t i) { return keyName(i); };
+    if (!manyKeys.empty()) {
+        manyKeys.add(keys.size() - 1, nameOf);
+    } else if (keys.size() > kFewKeys) {
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            manyKeys.add(k, nameOf);
+    }
+}
+
+std::size_t ProfileDocument::findSection(std::string_view name) const
+{
+    return sectionIndex_.find(name, [this](std::size_t i) { return sections_[i].name(); });
+}
+
+ProfileDocument::Section& ProfileDocument::addSection(std::string header, std::size_t nameStart,
+                                                      std::size_t nameLength)
+{
+    const std::string_view name = std::string_view(header).substr(nameStart, nameLength);
+    const bool first = findSection(name) == std::string::npos;
+    Section& s = sections_.emplace_back();
+    s.header = std::move(header);
+    s.nameStart = nameStart;
+    s.nameLength = nameLength;
+    if (first)
+        sectionIndex_.add(sections_.size() - 1, [this](std::size_t i) { return sections_[i].name(); });
+    return s;
+}
+
 ProfileDocument ProfileDocument::fromBytes(std::string_view bytes)
 {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
@@ -208,7 +320,7 @@ ProfileDocument ProfileDocument::fromBytes(std::string_view bytes)
     const std::string text = toUtf8(bytes);
     const std::string_view all(text);
 
-    ProfileDocument doc;
+    std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (start < all.size()) {
         std::size_t end = all.find('\n', start);
@@ -218,32 +330,37 @@ ProfileDocument ProfileDocument::fromBytes(std::string_view bytes)
         std::string_view line = all.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        doc.appendLine(std::string(line));
+        lines.push_back(line);
         start = next;
     }
-    return doc;
-}
 
-void ProfileDocument::appendLine(std::string line)
-{
-    if (const auto name = sectionName(line)) {
-        std::string lowered = lowerAscii(*name);
-        sections_.push_back(Section{std::move(line), {}, {}, 0});
-        sectionIndex_.try_emplace(std::move(lowered), sections_.size() - 1);
-        return;
+    ProfileDocument doc;
+    std::size_t i = 0;
+    for (; i < lines.size() && !sectionName(lines[i]); ++i)
+        doc.leading_.emplace_back(lines[i]);
+    while (i < lines.size()) {
+        const std::size_t headerAt = i;
+        for (++i; i < lines.size() && !sectionName(lines[i]); ++i) {
+        }
+        // Each section's lines are counted first, so its lists are made once.
+        const std::string_view header = lines[headerAt];
+        const std::string_view name = *sectionName(header);
+        Section& s = doc.addSection(std::string(header), static_cast<std::size_t>(name.data() - header.data()),
+                                    name.size());
+        s.lines.reserve(i - headerAt - 1);
+        for (std::size_t k = headerAt + 1; k < i; ++k) {
+            const std::string_view line = s.lines.emplace_back(lines[k]);
+            const std::size_t eq = keyEquals(line);
+            if (eq == std::string::npos)
+                continue;
+            if (s.keys.empty())
+                s.keys.reserve(i - k);
+            const std::string_view name = trimBlanks(line.substr(0, eq));
+            s.addKey(s.lines.size() - 1, static_cast<std::size_t>(name.data() - line.data()), name.size());
+            s.insertAt = s.lines.size();
+        }
     }
-    if (sections_.empty()) {
-        leading_.push_back(std::move(line));
-        return;
-    }
-    Section& s = sections_.back();
-    const std::size_t eq = keyEquals(line);
-    if (eq != std::string::npos) {
-        s.keys.try_emplace(lowerAscii(trimBlanks(std::string_view(line).substr(0, eq))),
-                           s.lines.size());
-        s.insertAt = s.lines.size() + 1;
-    }
-    s.lines.push_back(std::move(line));
+    return doc;
 }
 
 std::string ProfileDocument::toBytes() const
@@ -275,14 +392,12 @@ std::string ProfileDocument::toBytes() const
 
 const std::string* ProfileDocument::findKeyLine(std::string_view section, std::string_view key) const
 {
-    const auto sit = sectionIndex_.find(lowerAscii(section));
-    if (sit == sectionIndex_.end())
+    const std::size_t index = findSection(section);
+    if (index == std::string::npos)
         return nullptr;
-    const Section& s = sections_[sit->second];
-    const auto kit = s.keys.find(lowerAscii(key));
-    if (kit == s.keys.end())
-        return nullptr;
-    return &s.lines[kit->second];
+    const Section& s = sections_[index];
+    const std::size_t line = s.find(key);
+    return line == std::string::npos ? nullptr : &s.lines[line];
 }
 
 std::optional<std::string> ProfileDocument::value(std::string_view section, std::string_view key) const
@@ -336,21 +451,22 @@ void ProfileDocument::setValue(std::string_view section, std::string_view key, s
     const std::string keyText = oneLine(key);
     const std::string valueText = oneLine(value);
 
-    const auto [sit, newSection] = sectionIndex_.try_emplace(lowerAscii(sectionText), sections_.size());
-    if (newSection)
-        sections_.push_back(Section{"[" + sectionText + "]", {}, {}, 0});
-    Section& s = sections_[sit->second];
+    const std::size_t index = findSection(sectionText);
+    Section& s = index != std::string::npos
+                     ? sections_[index]
+                     : addSection("[" + sectionText + "]", 1, sectionText.size());
 
-    const auto [kit, newKey] = s.keys.try_emplace(lowerAscii(keyText), s.insertAt);
-    if (!newKey) {
+    const std::size_t existing = s.find(keyText);
+    if (existing != std::string::npos) {
         // Only the value changes; the key's own spelling and spacing stay.
-        std::string& line = s.lines[kit->second];
+        std::string& line = s.lines[existing];
         line.erase(line.find('=') + 1);
         line += valueText;
         return;
     }
-    // Only blank and non-key lines lie after insertAt, so no stored index moves.
+    // Only blank and non-key lines lie after insertAt, so no stored line index moves.
     s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(s.insertAt), keyText + "=" + valueText);
+    s.addKey(s.insertAt, 0, keyText.size());
     ++s.insertAt;
 }
 

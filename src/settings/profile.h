@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/error.h"
@@ -46,21 +45,63 @@ public:
     void setValue(std::string_view section, std::string_view key, std::string_view value);
 
 private:
-    struct Section {
-        std::string header;              // its own "[name]" line, as read or written
-        std::vector<std::string> lines;  // every line after it, up to the next section line
-        // Lower-case key name -> index in lines; the first line of a name wins.
-        std::unordered_map<std::string, std::size_t> keys;
-        std::size_t insertAt = 0;  // just after its last key line (0: right after the header)
+    // Finds items by name without regard to ASCII case: an open-addressing table
+    // of name hashes and item numbers, the names themselves staying with the items
+    // (nameOf(item) gives an item's name).
+    class NameIndex {
+    public:
+        template <class NameOf>
+        std::size_t find(std::string_view name, const NameOf& nameOf) const;  // npos when missing
+        template <class NameOf>
+        void add(std::size_t item, const NameOf& nameOf);  // the name must not be there yet
+        bool empty() const { return count_ == 0; }
+
+    private:
+        struct Slot {
+            std::size_t hash = 0;
+            std::size_t item = static_cast<std::size_t>(-1);  // -1: empty
+        };
+        std::vector<Slot> slots_;  // a power of two long, at most half full
+        std::size_t count_ = 0;
     };
 
-    void appendLine(std::string line);
+    struct Section {
+        // Where a key is: its line, and its name within that line.
+        struct Key {
+            std::size_t line;
+            std::size_t nameStart;
+            std::size_t nameLength;
+        };
+
+        std::string header;  // its own "[name]" line, as read or written
+        std::size_t nameStart = 0;
+        std::size_t nameLength = 0;
+        std::vector<std::string> lines;  // every line after it, up to the next section line
+        std::vector<Key> keys;           // the first line of each key name, in file order
+        // Made only once a section has many keys: a few are found faster one by one.
+        NameIndex manyKeys;
+        std::size_t insertAt = 0;  // just after its last key line (0: right after the header)
+
+        std::string_view name() const { return std::string_view(header).substr(nameStart, nameLength); }
+        std::string_view keyName(std::size_t k) const
+        {
+            return std::string_view(lines[keys[k].line]).substr(keys[k].nameStart, keys[k].nameLength);
+        }
+        // The index in lines of the key's line, or npos.
+        std::size_t find(std::string_view key) const;
+        // Notes a key line unless its name is there already.
+        void addKey(std::size_t line, std::size_t nameStart, std::size_t nameLength);
+    };
+
+    // The index in sections_ of the first section of that name, or npos.
+    std::size_t findSection(std::string_view name) const;
+    // Adds a section line at the end; the first section of a name stays the one found.
+    Section& addSection(std::string header, std::size_t nameStart, std::size_t nameLength);
     const std::string* findKeyLine(std::string_view section, std::string_view key) const;
 
     std::vector<std::string> leading_;  // lines before the first section: in no section
     std::vector<Section> sections_;     // in file order
-    // Lower-case section name -> index in sections_; the first section of a name wins.
-    std::unordered_map<std::string, std::size_t> sectionIndex_;
+    NameIndex sectionIndex_;
 };
 
 // Reads a whole file. A missing file gives an empty document and no error; any

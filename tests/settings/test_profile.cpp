@@ -190,6 +190,35 @@ TEST(ProfileSetValue, writesIntoTheFirstOfTwoSectionsOfOneName)
     EXPECT_EQ(doc.toBytes(), crlf({"[S]", "K=a", "L=b", "[s]", "K=2"}));
 }
 
+TEST(ProfileSetValue, largeSectionsAndManySectionsKeepTheRules)
+{
+    // Past a few keys a section is searched through its index: same answers.
+    std::vector<std::string> lines = {"[Big]"};
+    for (int i = 0; i < 100; ++i)
+        lines.push_back("Key" + std::to_string(i) + "=" + std::to_string(i));
+    lines.push_back("KEY7=duplicate");
+    for (int i = 0; i < 300; ++i)
+        lines.push_back("[S" + std::to_string(i) + "]");
+    lines.push_back("[big]");
+    lines.push_back("Key0=second section");
+    auto doc = ProfileDocument::fromBytes(crlf(lines));
+
+    EXPECT_EQ(doc.value("BIG", "key7"), "7");
+    EXPECT_EQ(doc.value("big", "KEY99"), "99");
+    EXPECT_EQ(doc.value("s299", "x"), std::nullopt);
+    doc.setValue("Big", "key50", "fifty");
+    doc.setValue("Big", "New", "n");
+    doc.setValue("s150", "K", "v");
+    EXPECT_EQ(doc.value("Big", "Key50"), "fifty");
+    EXPECT_EQ(doc.value("Big", "new"), "n");
+    EXPECT_EQ(doc.value("S150", "k"), "v");
+
+    lines[51] = "Key50=fifty";
+    lines.insert(lines.begin() + 102, "New=n");  // after the duplicate: it is a key line too
+    lines.insert(lines.begin() + 103 + 151, "K=v");
+    EXPECT_EQ(doc.toBytes(), crlf(lines));
+}
+
 TEST(ProfileSetValue, lineBreaksInAValueNeverMakeLinesOfTheirOwn)
 {
     ProfileDocument doc;
