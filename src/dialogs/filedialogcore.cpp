@@ -85,30 +85,15 @@ int FinalSaveFlags(int flags, bool overwritePrompt)
 }
 
 namespace {
-bool isAsciiLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-char otherCase(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A')
-                                : static_cast<char>(c - 'A' + 'a');
-}
-
-std::string caseBlindPattern(std::string_view piece)
+std::string chooserPattern(std::string_view piece)
 {
     if (piece == "*.*")
         return "*";
     std::string out;
     for (char c : piece) {
-        if (isAsciiLetter(c)) {
-            out += '[';
-            out += c;
-            out += otherCase(c);
-            out += ']';
-        } else if (c == '[' || c == ']') {
-            // A bracket is an ordinary character in a Windows pattern.
+        // A bracket is an ordinary character in a Windows pattern, but opens a
+        // set of characters in the chooser's.
+        if (c == '[' || c == ']') {
             out += '[';
             out += c;
             out += ']';
@@ -128,7 +113,7 @@ std::vector<std::string> MatchPatterns(std::string_view pattern)
         const std::size_t end = pattern.find_first_of("; \t", i);
         const std::size_t stop = end == std::string_view::npos ? pattern.size() : end;
         if (stop > i)
-            out.push_back(caseBlindPattern(pattern.substr(i, stop - i)));
+            out.push_back(chooserPattern(pattern.substr(i, stop - i)));
         i = stop + 1;
     }
     if (out.empty())

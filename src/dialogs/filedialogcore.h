@@ -53,11 +53,11 @@ int FinalOpenFlags(int flags, bool readOnly, bool hideReadOnly, bool multiSelect
                    bool fileMustExist);
 int FinalSaveFlags(int flags, bool overwritePrompt);
 
-// The file-name patterns a filter pattern such as "*.stj;*.txt" stands for, as
-// a file chooser that matches case-sensitively must apply them so that it shows
-// what the Windows dialog shows: letters match either case ("*.[sS][tT][jJ]",
-// so night.Stj appears under *.stj), "*.*" matches every file, extension or not,
-// and an empty pattern shows everything.
+// The file-name patterns that a filter pattern such as "*.stj;*.txt" stands
+// for, in the form a file chooser with Qt's wildcard syntax applies so that it
+// shows what the Windows dialog shows: "*.*" matches every file, extension or
+// not, brackets match themselves, and an empty pattern shows everything.
+// (Qt's chooser already matches letters of either case, as Windows does.)
 std::vector<std::string> MatchPatterns(std::string_view pattern);
 
 // `path` with "." and `defaultExt` appended when its file name has no extension

@@ -103,13 +103,13 @@ TEST(FileBufferSize, is8192OnlyWithMultiSelect)
 TEST(MatchPatterns, matchWhatTheWindowsDialogShows)
 {
     using V = std::vector<std::string>;
-    EXPECT_EQ(MatchPatterns("*.stj"), (V{"*.[sS][tT][jJ]"}));
-    EXPECT_EQ(MatchPatterns("*.Log"), (V{"*.[Ll][oO][gG]"}));
+    EXPECT_EQ(MatchPatterns("*.stj"), (V{"*.stj"}));
     // "*.*" takes files without an extension too; the blank of the default filter goes.
     EXPECT_EQ(MatchPatterns(" *.*"), (V{"*"}));
-    EXPECT_EQ(MatchPatterns("*.txt;*.doc"), (V{"*.[tT][xX][tT]", "*.[dD][oO][cC]"}));
+    EXPECT_EQ(MatchPatterns("*.txt;*.doc"), (V{"*.txt", "*.doc"}));
+    EXPECT_EQ(MatchPatterns("*.txt *.doc;"), (V{"*.txt", "*.doc"}));
     EXPECT_EQ(MatchPatterns(""), (V{"*"}));
-    EXPECT_EQ(MatchPatterns("a[1].?"), (V{"[aA][[]1[]].?"}));
+    EXPECT_EQ(MatchPatterns("a[1].?"), (V{"a[[]1[]].?"}));
 }
 
 TEST(WithDefaultExtension, addsTheExtensionOnlyToANameWithoutOne)
