@@ -17,7 +17,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DSTAMPEL_WERROR=ON
 endif
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test package clean
 
 all: build
 
@@ -35,6 +35,9 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+package: build
+	@cmake --build $(BUILD_DIR) --target package
 
 clean:
 	rm -rf build build-sanitize build-bench build-fuzz

@@ -186,6 +186,17 @@ frmDocument* frmMain::activeSession() const
     return sub ? qobject_cast<frmDocument*>(sub->widget()) : nullptr;
 }
 
+void frmMain::closeSessionWindow(frmDocument* doc)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(doc->parentWidget())) {
+        sub->close();
+        delete sub;
+    } else {
+        doc->close();
+        delete doc;
+    }
+}
+
 int frmMain::windowStateCode() const
 {
     if (windowState() & Qt::WindowMinimized)
@@ -254,20 +265,20 @@ void frmMain::closeEvent(QCloseEvent* event)
     saveprofilesettings(QString());
     while (!sessionWindows().isEmpty()) {
         frmDocument* doc = activeSession();
-        if (!doc)
-            doc = sessionWindows().constLast();
-        QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(doc->parentWidget());
-        if (sub) {
-            sub->close();
-            delete sub;
-        } else {
-            doc->close();
-            delete doc;
-        }
+        closeSessionWindow(doc ? doc : sessionWindows().constLast());
     }
     Form_Unload();
     event->accept();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+void frmMain::closeUnattended()
+{
+    unattended_ = true;
+    // A modal box of ours would keep the program from ending.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        modal->close();
+    close();
 }
 
 void frmMain::Form_Unload()

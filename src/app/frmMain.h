@@ -38,6 +38,10 @@ public:
     // The session windows in the order in which they were opened.
     QList<frmDocument*> sessionWindows() const;
     frmDocument* activeSession() const;
+    // Closes one session window; its closing step runs (and may ask to save).
+    void closeSessionWindow(frmDocument* doc);
+    // A settings file is current: named in the caption and in CurrentSettingsFile.
+    bool hasCurrentSettingsFile() const;
 
     // Settings files: writes all open sessions / replaces them by a file's.
     void saveprofilesettings(const QString& path);
@@ -66,6 +70,15 @@ public:
     void mnuOpen_Click();
     void mnuAbout_Click();
     void mnuPopupExit_Click();
+
+    // Closes the program with nobody to answer questions (SIGTERM, the end of
+    // the desktop session): the sessions go to the default file as always, but
+    // closing session windows ask nothing.
+    void closeUnattended();
+    bool isClosingUnattended() const { return unattended_; }
+
+    // Writes an error entry: timestamp, context, number and description.
+    void reportError(const char* context, const Error& e);
 
     int DocumentCount = 0;
     std::vector<int> AutoActivateFlags;
@@ -100,11 +113,11 @@ private:
     void applyPlacement(const Placement& p);
     void startupLoading(const QString& commandLine);
     void Form_Unload();
-    void reportError(const char* context, const Error& e);
 
     QLabel* statusDate_ = nullptr;
     QLabel* statusTime_ = nullptr;
     bool closing_ = false;
+    bool unattended_ = false;
 };
 
 // The one main window of the run.

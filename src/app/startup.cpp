@@ -70,7 +70,7 @@ void installTerminationHandlers()
         [[maybe_unused]] const auto n = ::read(g_signalPipe[0], &c, 1);
         notifier->setEnabled(false);
         if (frmMain* m = mainForm())
-            m->close();
+            m->closeUnattended();
         else
             QCoreApplication::quit();
     });
@@ -96,7 +96,8 @@ int runProgram(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stampel"));
-    QApplication::setOrganizationName(QStringLiteral("Stampel"));
+    // No organisation name: the per-user data folder is then ~/.local/share/Stampel.
+    QGuiApplication::setDesktopFileName(QStringLiteral("stampel"));
     QApplication::setApplicationVersion(QStringLiteral(STAMPEL_VERSION_TEXT));
     QApplication::setWindowIcon(applicationIcon());
     // The main window ends the program itself, after its closing steps; a
@@ -108,7 +109,7 @@ int runProgram(int argc, char** argv)
     installTerminationHandlers();
     // The end of the desktop session closes the program like its close box.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, main,
-                     [main](QSessionManager&) { main->close(); });
+                     [main](QSessionManager&) { main->closeUnattended(); });
 
     main->Form_Load(commandLineText(arguments));
     // A settings file that left the window minimised keeps it in the tray.

@@ -1,22 +1,131 @@
+// The settings file as the windows see it: saveprofilesettings reads the open
+// session windows' controls, getprofilesettings opens a window per stored
+// session and fills its controls.
+
+#include "settings/settingsio.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QStandardPaths>
+
+#include "app/appcontext.h"
 #include "app/frmMain.h"
+#include "history/entrytext.h"
+#include "history/historypane.h"
 #include "session/frmDocument.h"
+#include "settings/stjformat.h"
 
 namespace stampel {
 
-void frmMain::saveprofilesettings(const QString&) {}
+namespace {
 
-void frmMain::getprofilesettings(const QString&)
+QString g_defaultDirOverride;
+
+std::string localPath(const QString& path)
 {
-    for (frmDocument* d : sessionWindows()) {
-        d->parentWidget()->close();
-        delete d->parentWidget();
-    }
-    NewSessionWindow();
+    return QFile::encodeName(path).toStdString();
 }
 
-void frmMain::mnuFileOpen_Click() {}
-void frmMain::mnuFileClose_Click() {}
-void frmMain::mnuFileSave_Click() {}
-void frmMain::mnuFileSaveAs_Click() {}
+// Fills session windows from a settings file.
+class WindowLoadTarget final : public SettingsLoadTarget {
+public:
+    explicit WindowLoadTarget(frmMain& main) : main_(main) {}
+
+    void closeAllSessions() override
+    {
+        // Newest first; the main window stays.
+        for (QList<frmDocument*> docs = main_.sessionWindows(); !docs.isEmpty();
+             docs = main_.sessionWindows())
+            main_.closeSessionWindow(docs.constLast());
+    }
+    void setWindowState(int state) override { main_.setWindowStateCode(state); }
+    void openSession() override { doc_ = main_.NewSessionWindow(); }
+    void setInputFile(const std::string& v) override { doc_->Text1->setText(toQ(v)); }
+    void setFileExtension(const std::string& v) override { doc_->Text2->setText(toQ(v)); }
+    void setPreamble(const std::string& v) override { doc_->txtPreAmble->setText(toQ(v)); }
+    void setHourIndex(int index) override { doc_->setListIndex(doc_->cboHour, index); }
+    void setMin(const std::string& v) override { doc_->cboMin->setEditText(toQ(v)); }
+    void setAmPmIndex(int index) override { doc_->setListIndex(doc_->cboAmPm, index); }
+    void setFrequencyIndex(int index) override { doc_->setListIndex(doc_->Combo1, index); }
+
+private:
+    frmMain& main_;
+    frmDocument* doc_ = nullptr;
+};
+
+}  // namespace
+
+QString defaultSettingsDirectory()
+{
+    if (!g_defaultDirOverride.isEmpty())
+        return g_defaultDirOverride;
+    // Beside the program when it may write there (a copy of its own); an
+    // installed program's folder is read-only, so then the per-user data folder.
+    // An installed program (under /usr, or in the install prefix's bin folder)
+    // never writes beside itself, not even when run as root.
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const bool installed =
+        programDir == QStringLiteral(STAMPEL_INSTALL_BINDIR) ||
+        programDir.startsWith(QStringLiteral("/usr/")) || programDir == QStringLiteral("/bin");
+    if (!installed && QFileInfo(programDir).isWritable())
+        return programDir;
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(data);
+    return data;
+}
+
+void setDefaultSettingsDirectory(const QString& dir)
+{
+    g_defaultDirOverride = dir;
+}
+
+QString defaultSettingsFile()
+{
+    return toQ(defaultSettingsPath(fromQ(QDir::toNativeSeparators(defaultSettingsDirectory())),
+                                   QDir::separator().toLatin1()));
+}
+
+void frmMain::saveprofilesettings(const QString& path)
+{
+    try {
+        const QString file = path.isEmpty() ? defaultSettingsFile() : path;
+        std::vector<SessionSettings> sessions;
+        for (const frmDocument* d : sessionWindows()) {
+            SessionSettings s;
+            s.inputFile = fromQ(d->Text1->text());
+            s.fileExtension = fromQ(d->Text2->text());
+            s.preamble = fromQ(d->txtPreAmble->text());
+            s.hour = frmDocument::listIndex(d->cboHour);
+            s.min = fromQ(d->cboMin->currentText());
+            s.amPm = frmDocument::listIndex(d->cboAmPm);
+            s.frequency = d->Combo1->currentIndex();
+            s.active = d->isActive();
+            sessions.push_back(std::move(s));
+        }
+        if (const auto failure = saveSettingsFile(localPath(file), windowStateCode(), sessions))
+            reportError(ctx::SavingSettings, *failure);
+    } catch (const Failure& f) {
+        reportError(ctx::SavingSettings, f.error);
+    } catch (const std::exception& e) {
+        reportError(ctx::SavingSettings, Error{51, e.what()});
+    }
+}
+
+void frmMain::getprofilesettings(const QString& path)
+{
+    try {
+        const QString file = path.isEmpty() ? defaultSettingsFile() : path;
+        WindowLoadTarget target(*this);
+        if (const auto failure = loadSettingsFile(localPath(file), target, AutoActivateFlags))
+            reportError(ctx::LoadingSettings, *failure);
+    } catch (const Failure& f) {
+        reportError(ctx::LoadingSettings, f.error);
+    } catch (const std::exception& e) {
+        reportError(ctx::LoadingSettings, Error{51, e.what()});
+    }
+}
 
 }  // namespace stampel

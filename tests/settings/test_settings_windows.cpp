@@ -1,0 +1,363 @@
+// Settings files as the windows use them: writing the open sessions, reading
+// them back into new windows, start-up and exit, the File commands and the
+// save prompt of a closing session window.
+
+#include <QFile>
+#include <QFileDevice>
+
+#include <unistd.h>
+#include <QTest>
+
+#include "history/entrytext.h"
+#include "testsupport.h"
+
+using namespace stampel;
+
+class SettingsWindowsTest : public QObject {
+    Q_OBJECT
+
+    test::Surroundings* env = nullptr;
+    frmMain* main = nullptr;
+    QTemporaryDir* dir = nullptr;
+
+    QString path(const char* name) const { return dir->filePath(QLatin1String(name)); }
+
+    frmDocument* session(const QString& input, const QString& ext, const QString& preamble,
+                         int hour, const QString& min, int ampm, int frequency)
+    {
+        frmDocument* d = main->NewSessionWindow();
+        d->Text1->setText(input);
+        d->Text2->setText(ext);
+        d->txtPreAmble->setText(preamble);
+        d->setListIndex(d->cboHour, hour);
+        d->cboMin->setEditText(min);
+        d->setListIndex(d->cboAmPm, ampm);
+        d->setListIndex(d->Combo1, frequency);
+        return d;
+    }
+
+    void twoExampleSessions()
+    {
+        frmDocument* first = session(QStringLiteral("C:\\Export\\daily.txt"), QStringLiteral("csv"),
+                                     QStringLiteral("EXP"), 6, QStringLiteral("30"), 1, 0);
+        first->cmdActivate_Click();
+        session(QStringLiteral("D:\\Logs\\server.log"), QStringLiteral("log"), QStringLiteral("SRV"), 11,
+                QStringLiteral("05"), 0, 2);
+    }
+
+    static QStringList exampleLines()
+    {
+        return {QStringLiteral("[Stampel]"),       QStringLiteral("NumSessions=2"),
+                QStringLiteral("WindowState=0"),   QStringLiteral("[Session1]"),
+                QStringLiteral("InputFile=C:\\Export\\daily.txt"),
+                QStringLiteral("FileExtension=csv"), QStringLiteral("Preamble=EXP"),
+                QStringLiteral("Hour=6"),          QStringLiteral("Min=30"),
+                QStringLiteral("AmPm=1"),          QStringLiteral("Frequency=0"),
+                QStringLiteral("AutoActivate=1"),  QStringLiteral("[Session2]"),
+                QStringLiteral("InputFile=D:\\Logs\\server.log"),
+                QStringLiteral("FileExtension=log"), QStringLiteral("Preamble=SRV"),
+                QStringLiteral("Hour=11"),         QStringLiteral("Min=05"),
+                QStringLiteral("AmPm=0"),          QStringLiteral("Frequency=2"),
+                QStringLiteral("AutoActivate=0")};
+    }
+
+    static QStringList withoutBlankLines(QStringList lines)
+    {
+        lines.removeAll(QString());
+        return lines;
+    }
+
+private slots:
+    void init()
+    {
+        env = new test::Surroundings;
+        dir = new QTemporaryDir;
+        main = new frmMain;
+    }
+    void cleanup()
+    {
+        test::closeAllSessions(*main);
+        delete main;
+        delete dir;
+        delete env;
+    }
+
+    void save_writesTheExampleFileLineForLine()
+    {
+        twoExampleSessions();
+        main->saveprofilesettings(path("jobs.stj"));
+        QCOMPARE(withoutBlankLines(test::fileLines(path("jobs.stj"))), exampleLines());
+    }
+
+    void load_opensTheExampleSessionsIdleAndMarksTheActiveOne()
+    {
+        twoExampleSessions();
+        main->saveprofilesettings(path("jobs.stj"));
+        main->DocumentCount = 0;
+        main->getprofilesettings(path("jobs.stj"));
+        const QList<frmDocument*> docs = main->sessionWindows();
+        QCOMPARE(docs.size(), 2);
+        QCOMPARE(docs[0]->caption(), QStringLiteral("File Stampel 1"));
+        QCOMPARE(docs[0]->Text1->text(), QStringLiteral("C:\\Export\\daily.txt"));
+        QCOMPARE(docs[0]->cboHour->currentText(), QStringLiteral("7"));
+        QCOMPARE(docs[0]->cboMin->currentText(), QStringLiteral("30"));
+        QCOMPARE(docs[0]->cboAmPm->currentText(), QStringLiteral("PM"));
+        QCOMPARE(docs[1]->Combo1->currentText(), QStringLiteral("Monday"));
+        QVERIFY(!docs[0]->isActive());
+        QVERIFY(!docs[1]->isActive());
+        QCOMPARE(main->AutoActivateFlags, std::vector<int>({0, 1, 0, 0}));
+    }
+
+    void hourMinusOne_roundTrips()
+    {
+        frmDocument* d = main->NewSessionWindow();
+        d->setListIndex(d->cboHour, -1);
+        main->saveprofilesettings(path("a.stj"));
+        QVERIFY(test::fileLines(path("a.stj")).contains(QStringLiteral("Hour=-1")));
+        main->getprofilesettings(path("a.stj"));
+        frmDocument* back = main->sessionWindows().constFirst();
+        QCOMPARE(frmDocument::listIndex(back->cboHour), -1);
+        QCOMPARE(back->cboHour->currentText(), QString());
+    }
+
+    void badHour_stopsTheReaderPartWay()
+    {
+        test::writeFile(path("bad.stj"),
+                        "[Stampel]\r\nNumSessions=3\r\n[Session1]\r\nInputFile=/a\r\n"
+                        "[Session2]\r\nInputFile=/b\r\nFileExtension=dat\r\nPreamble=P\r\nHour=12\r\n"
+                        "[Session3]\r\nInputFile=/c\r\n");
+        main->getprofilesettings(path("bad.stj"));
+        const QList<frmDocument*> docs = main->sessionWindows();
+        QCOMPARE(docs.size(), 2);
+        QCOMPARE(docs[1]->Text1->text(), QStringLiteral("/b"));
+        QCOMPARE(docs[1]->Text2->text(), QStringLiteral("dat"));
+        QCOMPARE(docs[1]->txtPreAmble->text(), QStringLiteral("P"));
+        QCOMPARE(docs[1]->cboHour->currentText(), QStringLiteral("Hour"));
+        QCOMPARE(test::historyLines(*main).constLast(),
+                 QStringLiteral(" 5/14/2003 10:04:30 AM : Error loading Settings: 380 : Invalid property value"));
+    }
+
+    void readOnlyFile_givesTheSavingEntryAndKeepsTheFile()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root may write any file; readOnlyPlace covers it");
+        test::writeFile(path("ro.stj"), "[Stampel]\r\nNumSessions=0\r\n");
+        QFile::setPermissions(path("ro.stj"), QFileDevice::ReadOwner);
+        QFile::setPermissions(dir->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        main->NewSessionWindow();
+        main->saveprofilesettings(path("ro.stj"));
+        QFile::setPermissions(dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ExeOwner);
+        QVERIFY(test::historyLines(*main).constLast().contains(QStringLiteral(" : Error Saving Settings: 70 : ")));
+        QCOMPARE(test::fileLines(path("ro.stj")),
+                 QStringList({QStringLiteral("[Stampel]"), QStringLiteral("NumSessions=0")}));
+    }
+
+    void readOnlyPlace_givesTheSavingEntry()
+    {
+        // /proc refuses new files even to root.
+        main->NewSessionWindow();
+        main->saveprofilesettings(QStringLiteral("/proc/stampel-test.stj"));
+        QVERIFY(test::historyLines(*main).constLast().contains(QStringLiteral(" : Error Saving Settings: ")));
+        QCOMPARE(main->rtbHistory->icons().constLast(), int(IconError));
+    }
+
+    void missingFolder_givesTheSavingEntry()
+    {
+        main->NewSessionWindow();
+        main->saveprofilesettings(path("no-such-folder/x.stj"));
+        QCOMPARE(test::historyLines(*main).constLast(),
+                 QStringLiteral(" 5/14/2003 10:04:30 AM : Error Saving Settings: 76 : Path not found"));
+    }
+
+    void startup_missingDefaultFile_opensOneEmptySession()
+    {
+        main->Form_Load(QString());
+        QCOMPARE(main->sessionWindows().size(), 1);
+        QCOMPARE(test::historyLines(*main).size(), 1);  // the start entry alone
+        QVERIFY(!globals().SettingsChanged);
+    }
+
+    void startup_activatesTheMarkedSessions()
+    {
+        test::writeFile(
+            path("three.stj"),
+            "[Stampel]\r\nNumSessions=3\r\n"
+            "[Session1]\r\nInputFile=/a\r\nHour=1\r\nMin=05\r\nAutoActivate=1\r\n"
+            "[Session2]\r\nInputFile=/b\r\nHour=1\r\nMin=05\r\nAutoActivate=1\r\n"
+            "[Session3]\r\nInputFile=/c\r\nHour=1\r\nMin=10\r\nAutoActivate=1\r\n");
+        // Session 2 is marked with something other than 1.
+        QFile f(path("three.stj"));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray text = f.readAll();
+        text.replace("InputFile=/b\r\nHour=1\r\nMin=05\r\nAutoActivate=1", "InputFile=/b\r\nHour=1\r\nMin=05\r\nAutoActivate=yes");
+        f.resize(0);
+        f.write(text);
+        f.close();
+
+        main->Form_Load(path("three.stj"));
+        const QList<frmDocument*> docs = main->sessionWindows();
+        QCOMPARE(docs.size(), 3);
+        QVERIFY(docs[0]->isActive());
+        QVERIFY(!docs[1]->isActive());
+        QVERIFY(docs[2]->isActive());
+        QVERIFY(!globals().SettingsChanged);
+        QCOMPARE(main->windowTitle(), QStringLiteral("Stampel"));  // start-up names no file
+    }
+
+    void exit_writesTheDefaultFileWithTheActiveSessions()
+    {
+        twoExampleSessions();
+        main->saveprofilesettings(path("other.stj"));
+        globals().SettingsChanged = false;
+        main->close();
+        const QStringList lines = test::fileLines(env->home.filePath(QStringLiteral("default.stj")));
+        QCOMPARE(withoutBlankLines(lines), exampleLines());
+        QVERIFY(main->sessionWindows().isEmpty());
+    }
+
+    void openCancelled_forgetsTheFileAndRestartsNumbering()
+    {
+        main->NewSessionWindow();
+        main->NewSessionWindow();
+        globals().CurrentSettingsFile = path("old.stj");
+        main->mnuFileOpen_Click();  // the script answers "cancelled"
+        QCOMPARE(globals().CurrentSettingsFile, QString());
+        QCOMPARE(main->DocumentCount, 0);
+        QCOMPARE(main->sessionWindows().size(), 2);
+        QCOMPARE(main->NewSessionWindow()->caption(), QStringLiteral("File Stampel 1"));
+        const auto& request = clsFileOpenSave::requests().front();
+        QCOMPARE(request.title, QStringLiteral("Open Settings File"));
+        QCOMPARE(request.fileName, path("old.stj"));
+        QCOMPARE(request.flags, 0x1004);
+    }
+
+    void open_thenSave_writesWithoutADialog()
+    {
+        twoExampleSessions();
+        main->saveprofilesettings(path("night.stj"));
+        clsFileOpenSave::startScript({DialogAnswer(true, path("night.stj"))});
+        main->mnuFileOpen_Click();
+        QCOMPARE(main->windowTitle(), QStringLiteral("Stampel - night.stj"));
+        QCOMPARE(globals().CurrentSettingsFile, path("night.stj"));
+        QVERIFY(!globals().SettingsChanged);
+        QVERIFY(!main->sessionWindows().constFirst()->isActive());  // Open activates nothing
+
+        main->sessionWindows().constFirst()->txtPreAmble->setText(QStringLiteral("NEW"));
+        main->mnuFileSave_Click();
+        QCOMPARE(clsFileOpenSave::requests().size(), size_t(1));  // only the Open dialog
+        QVERIFY(test::fileLines(path("night.stj")).contains(QStringLiteral("Preamble=NEW")));
+        QVERIFY(!globals().SettingsChanged);
+    }
+
+    void saveAs_withoutWindows_showsNoDialog()
+    {
+        main->mnuFileSaveAs_Click();
+        QVERIFY(clsFileOpenSave::requests().empty());
+    }
+
+    void save_withNoFile_asksForANameAndAddsTheExtension()
+    {
+        main->NewSessionWindow();
+        globals().SettingsChanged = true;
+        clsFileOpenSave::startScript({DialogAnswer(true, path("night"))});
+        main->mnuFileSave_Click();
+        const auto& request = clsFileOpenSave::requests().front();
+        QCOMPARE(request.title, QStringLiteral("Save your settings"));
+        QCOMPARE(request.defaultExt, QStringLiteral("Stj"));
+        QCOMPARE(request.flags, 0x6);
+        QCOMPARE(main->windowTitle(), QStringLiteral("Stampel - night.Stj"));
+        QVERIFY(QFile::exists(path("night.Stj")));
+        QVERIFY(!globals().SettingsChanged);
+    }
+
+    void save_cancelled_keepsTheEditsUnsaved()
+    {
+        main->NewSessionWindow()->Text1->setText(QStringLiteral("/x"));
+        main->mnuFileSave_Click();
+        QVERIFY(globals().SettingsChanged);
+        QCOMPARE(main->windowTitle(), QStringLiteral("Stampel"));
+    }
+
+    void closingThreeEditedWindows_promptsOnce()
+    {
+        for (int i = 0; i < 3; ++i)
+            main->NewSessionWindow();
+        main->sessionWindows().constFirst()->Text1->setText(QStringLiteral("/edited"));
+        MessageBoxes::startScript({QMessageBox::No});
+        while (!main->sessionWindows().isEmpty())
+            main->mnuFileClose_Click();
+        QCOMPARE(MessageBoxes::shown().size(), size_t(1));
+        QCOMPARE(MessageBoxes::shown().front().text,
+                 QStringLiteral("Do you want to save the changes you made to File Stampel 3?"));
+        QCOMPARE(MessageBoxes::shown().front().icon, QMessageBox::Question);
+        QVERIFY(!globals().SettingsChanged);
+        QCOMPARE(main->windowTitle(), QStringLiteral("Stampel"));
+    }
+
+    void closingWithYes_andNoFile_savesWhereTheUserSays_orNowhereOnCancel()
+    {
+        main->NewSessionWindow()->Text1->setText(QStringLiteral("/edited"));
+        main->setWindowTitle(QStringLiteral("Stampel - kept.stj"));
+        MessageBoxes::startScript({QMessageBox::Yes});
+        main->mnuFileClose_Click();  // the save dialog is cancelled
+        QVERIFY(globals().SettingsChanged);
+        QCOMPARE(main->windowTitle(), QStringLiteral("Stampel"));  // Close itself resets it
+
+        main->NewSessionWindow()->Text1->setText(QStringLiteral("/second"));
+        MessageBoxes::startScript({QMessageBox::Yes});
+        clsFileOpenSave::startScript({DialogAnswer(true, path("chosen.stj"))});
+        main->mnuFileClose_Click();
+        QVERIFY(!globals().SettingsChanged);
+        QVERIFY(test::fileLines(path("chosen.stj")).contains(QStringLiteral("InputFile=/second")));
+    }
+
+    void openWithUnsavedEdits_savesToThePreviousFileNeverTheOneOpened()
+    {
+        // Two files: the current one, and the one about to be opened.
+        twoExampleSessions();
+        main->saveprofilesettings(path("next.stj"));
+        QFile next(path("next.stj"));
+        QVERIFY(next.open(QIODevice::ReadOnly));
+        const QByteArray nextBefore = next.readAll();
+        next.close();
+
+        test::closeAllSessions(*main);
+        main->NewSessionWindow()->Text1->setText(QStringLiteral("/unsaved"));
+        globals().CurrentSettingsFile = path("current.stj");
+        main->setWindowTitle(QStringLiteral("Stampel - current.stj"));
+        MessageBoxes::startScript({QMessageBox::Yes});
+        clsFileOpenSave::startScript({DialogAnswer(true, path("next.stj"))});
+        main->mnuFileOpen_Click();
+
+        QVERIFY(test::fileLines(path("current.stj")).contains(QStringLiteral("InputFile=/unsaved")));
+        QVERIFY(next.open(QIODevice::ReadOnly));
+        QCOMPARE(next.readAll(), nextBefore);
+        QCOMPARE(main->sessionWindows().size(), 2);
+        QCOMPARE(main->windowTitle(), QStringLiteral("Stampel - next.stj"));
+    }
+
+    void browse_setsTheInputFileOrLeavesItOnCancel()
+    {
+        frmDocument* d = main->NewSessionWindow();
+        d->Text1->setText(QStringLiteral("/before"));
+        globals().SettingsChanged = false;
+        globals().CurrentSettingsFile = path("current.stj");
+        d->cmdInput_Click();  // cancelled
+        QCOMPARE(d->Text1->text(), QStringLiteral("/before"));
+        QVERIFY(!globals().SettingsChanged);
+
+        test::writeFile(path("in.log"), "x");
+        clsFileOpenSave::startScript({DialogAnswer(true, path("in.log"))});
+        d->cmdInput_Click();
+        QCOMPARE(d->Text1->text(), path("in.log"));
+        QVERIFY(globals().SettingsChanged);
+        QCOMPARE(globals().CurrentSettingsFile, path("current.stj"));
+        const auto& request = clsFileOpenSave::requests().front();
+        QCOMPARE(request.title, QStringLiteral("Select File to Rename"));
+        QCOMPARE(request.flags, 0x1004);
+    }
+};
+
+QTEST_MAIN(SettingsWindowsTest)
+#include "test_settings_windows.moc"

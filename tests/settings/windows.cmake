@@ -1,0 +1,1 @@
+stampel_gui_test(test_settings_windows test_settings_windows.cpp)
