@@ -659,7 +659,10 @@ std::optional<Error> writeProfileFile(const std::string& path, const ProfileDocu
         if (!S_ISREG(old.st_mode))
             return makeError(err::PathFileAccessError);
         // The rename below would replace a read-only file too; a read-only
-        // settings file is meant to stay as it is.
+        // settings file is meant to stay as it is. A file that nobody may write
+        // counts as read-only even for the superuser, who passes every access test.
+        if ((old.st_mode & 0222) == 0)
+            return makeError(err::PermissionDenied);
         if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
             return errorFromErrno(errno);
         replacing = true;

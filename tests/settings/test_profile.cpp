@@ -335,7 +335,14 @@ TEST_F(ProfileFile, readOnlyFileIsNotReplaced)
     const int number = errorNumberInChild([&] { return writeProfileFile(path, sample()); });
     ASSERT_NE(number, -1) << "could not run without root's rights";
     EXPECT_EQ(number, err::PermissionDenied);
-    EXPECT_EQ(readBytes(path), "old\r\n");
+    // Nobody may write it: read-only for the superuser too.
+    EXPECT_EQ(writeProfileFile(path, sample()), makeError(err::PermissionDenied));
+
+    // Someone else's file that only its owner may write.
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    EXPECT_EQ(errorNumberInChild([&] { return writeProfileFile(path, sample()); }),
+              ::geteuid() == 0 ? err::PermissionDenied : 0);
+    EXPECT_EQ(readBytes(path), ::geteuid() == 0 ? "old\r\n" : "[Stampel]\r\nNumSessions=1\r\n");
     EXPECT_THAT(folder.entries(), ElementsAre("locked.stj"));
 }
 
