@@ -76,7 +76,7 @@ struct DialogRequest {
     QString fileName;  // the proposed name
     QString initDir;
     QString defaultExt;
-    int flags = 0;  // the final flags
+    int flags = 0;  // the final flags; 3 (file-system folders only) for Directory
     QWidget* owner = nullptr;
 };
 

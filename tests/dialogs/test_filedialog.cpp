@@ -189,6 +189,7 @@ private slots:
     void realSave_asksBeforeReplacingAndNoKeepsTheDialogOpen();
     void realOpen_refusesMissingFileAndListsSettingsOfEitherCase();
     void realOpen_allFilesListsNamesWithoutExtension();
+    void realDirectory_offersFoldersOnlyAndGivesTheChosenOne();
 };
 
 void FileDialogTest::cleanup()
@@ -553,6 +554,29 @@ void FileDialogTest::realOpen_allFilesListsNamesWithoutExtension()
     QCOMPARE(listed, (QStringList{QStringLiteral("README"), QStringLiteral("in.txt")}));
     QCOMPARE(p.FileName, QDir::toNativeSeparators(dir.filePath(QStringLiteral("README"))));
     QCOMPARE(p.Filter, QStringLiteral("All Files (*.*)") + QChar(u'\0') + QStringLiteral("*.*"));
+}
+
+void FileDialogTest::realDirectory_offersFoldersOnlyAndGivesTheChosenOne()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    QString title;
+    bool foldersOnly = false;
+    DialogDriver driver([&](QFileDialog* dlg) {
+        title = dlg->windowTitle();
+        foldersOnly = dlg->fileMode() == QFileDialog::Directory &&
+                      dlg->testOption(QFileDialog::ShowDirsOnly);
+        typeFileName(dlg, dir.filePath(QStringLiteral("sub")));
+        accept(dlg);
+    });
+    QWidget owner;
+
+    const QString chosen = dialogs().VBGetDirectory(&owner);
+
+    QVERIFY(!driver.timedOut);
+    QCOMPARE(title, QStringLiteral("Select a Directory"));
+    QVERIFY(foldersOnly);
+    QCOMPARE(chosen, QDir::toNativeSeparators(dir.filePath(QStringLiteral("sub"))));
 }
 
 QTEST_MAIN(FileDialogTest)
