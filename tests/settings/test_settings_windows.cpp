@@ -236,6 +236,7 @@ private slots:
     {
         twoExampleSessions();
         main->saveprofilesettings(path("night.stj"));
+        globals().SettingsChanged = false;  // nothing to ask about when the windows close
         clsFileOpenSave::startScript({DialogAnswer(true, path("night.stj"))});
         main->mnuFileOpen_Click();
         QCOMPARE(main->windowTitle(), QStringLiteral("Stampel - night.stj"));
