@@ -4,8 +4,6 @@
 
 #include <QFile>
 #include <QFileDevice>
-
-#include <unistd.h>
 #include <QTest>
 
 #include "history/entrytext.h"
@@ -139,15 +137,12 @@ private slots:
 
     void readOnlyFile_givesTheSavingEntryAndKeepsTheFile()
     {
-        if (::geteuid() == 0)
-            QSKIP("root may write any file; readOnlyPlace covers it");
+        // A file nobody may write is refused, to root as well.
         test::writeFile(path("ro.stj"), "[Stampel]\r\nNumSessions=0\r\n");
-        QFile::setPermissions(path("ro.stj"), QFileDevice::ReadOwner);
-        QFile::setPermissions(dir->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(path("ro.stj"), QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                  QFileDevice::ReadOther);
         main->NewSessionWindow();
         main->saveprofilesettings(path("ro.stj"));
-        QFile::setPermissions(dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                               QFileDevice::ExeOwner);
         QVERIFY(test::historyLines(*main).constLast().contains(QStringLiteral(" : Error Saving Settings: 70 : ")));
         QCOMPARE(test::fileLines(path("ro.stj")),
                  QStringList({QStringLiteral("[Stampel]"), QStringLiteral("NumSessions=0")}));
