@@ -1,16 +1,115 @@
-// Commands of the main window still to be filled in.
+// Commands of the main window that reach other windows: the log file, the
+// About box, help, and the tray icon with its menu.
+
+#include <QApplication>
+#include <QFile>
+
+#include "app/appcontext.h"
 #include "app/frmMain.h"
+#include "app/helpwindow.h"
+#include "app/trayicon.h"
+#include "dialogs/clsFileOpenSave.h"
+#include "dialogs/frmAbout.h"
+#include "dialogs/messagebox.h"
+#include "history/entrytext.h"
+#include "history/historypane.h"
 
 namespace stampel {
 
-void frmMain::mnuSaveLog_Click() {}
-void frmMain::mnuHelpContents_Click() {}
-void frmMain::mnuHelpSearchForHelpOn_Click() {}
-void frmMain::mnuHelpAbout_Click() {}
-void frmMain::trayDoubleClicked() {}
-void frmMain::trayContextRequested(const QPoint&) {}
-void frmMain::mnuOpen_Click() {}
-void frmMain::mnuAbout_Click() {}
-void frmMain::mnuPopupExit_Click() { close(); }
+void frmMain::mnuSaveLog_Click()
+{
+    try {
+        if (!activeSession())
+            return;
+        SaveFileParams p;
+        p.FileName = QString();
+        p.FileTitle = QString();
+        p.OverWritePrompt = true;
+        p.Filter = QStringLiteral("Log Files(*.Log)|*.Log");
+        p.FilterIndex = 1;
+        p.DlgTitle = QStringLiteral("Save Stampel Log File");
+        p.DefaultExt = QStringLiteral("log");
+        p.owner = this;
+        if (!clsFileOpenSave::instance().VBGetSaveFileName(p) || p.FileName.isEmpty())
+            return;
+        rtbHistory->SaveFile(p.FileName);
+    } catch (const Failure& f) {
+        reportError(ctx::SavingLogFile, f.error);
+    } catch (const std::exception& e) {
+        reportError(ctx::SavingLogFile, Error{51, e.what()});
+    }
+}
+
+void frmMain::mnuHelpContents_Click()
+{
+    // A help file that cannot be shown is no error of the program's.
+    HelpWindow::showHelpContents(this);
+}
+
+void frmMain::mnuHelpSearchForHelpOn_Click()
+{
+    HelpWindow::showHelpSearch(this);
+}
+
+void frmMain::mnuHelpAbout_Click()
+{
+    frmAbout::showAbout(this);
+}
+
+bool frmMain::isMinimisedToTray() const
+{
+    return windowState() & Qt::WindowMinimized;
+}
+
+void frmMain::restoreFromTray()
+{
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    show();
+}
+
+void frmMain::trayDoubleClicked()
+{
+    // The icon acts only while the main window is minimised.
+    if (!isMinimisedToTray())
+        return;
+    try {
+        restoreFromTray();
+        raise();
+        activateWindow();
+    } catch (const Failure& f) {
+        reportError(ctx::MouseMove, f.error);
+    }
+}
+
+void frmMain::trayContextRequested(const QPoint& at)
+{
+    if (!isMinimisedToTray())
+        return;
+    try {
+        mnuPopup->popup(at, mnuPopup->defaultAction());
+    } catch (const Failure& f) {
+        reportError(ctx::MouseMove, f.error);
+    }
+}
+
+void frmMain::mnuOpen_Click()
+{
+    if (isMinimisedToTray()) {
+        restoreFromTray();
+        return;
+    }
+    raise();
+    activateWindow();
+}
+
+void frmMain::mnuAbout_Click()
+{
+    frmAbout::showFromTray();
+}
+
+void frmMain::mnuPopupExit_Click()
+{
+    close();
+}
 
 }  // namespace stampel

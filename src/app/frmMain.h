@@ -70,6 +70,8 @@ public:
     void mnuOpen_Click();
     void mnuAbout_Click();
     void mnuPopupExit_Click();
+    bool isMinimisedToTray() const;
+    void restoreFromTray();
 
     // Closes the program with nobody to answer questions (SIGTERM, the end of
     // the desktop session): the sessions go to the default file as always, but

@@ -1,5 +1,6 @@
 #include "history/historypane.h"
 
+#include <QFile>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -8,6 +9,7 @@
 #include <QUrl>
 
 #include "core/error.h"
+#include "settings/profile.h"
 
 namespace stampel {
 
@@ -88,6 +90,26 @@ QStringList HistoryPane::lines() const
         out.append(t);
     }
     return out;
+}
+
+QByteArray HistoryPane::plainTextBytes() const
+{
+    // The entries' pictures leave no placeholder character in the file.
+    QByteArray out;
+    for (const QString& line : lines()) {
+        out += line.toUtf8();
+        out += "\r\n";
+    }
+    return out;
+}
+
+void HistoryPane::SaveFile(const QString& path) const
+{
+    const QByteArray bytes = plainTextBytes();
+    if (const auto failure = writeFileAtomically(QFile::encodeName(path).toStdString(),
+                                                 std::string_view(bytes.constData(),
+                                                                  static_cast<std::size_t>(bytes.size()))))
+        throw Failure(*failure);
 }
 
 void setHistoryPane(HistoryPane* pane)

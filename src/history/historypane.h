@@ -25,6 +25,12 @@ public:
     // The entries' texts, one line each (an entry with line breaks gives
     // several), without the icons.
     QStringList lines() const;
+    // Writes the entries' texts to a plain text file, each line ended by
+    // CR LF, replacing a file of that name whole. Throws Failure.
+    void SaveFile(const QString& path) const;
+    // The same bytes as SaveFile writes.
+    QByteArray plainTextBytes() const;
+
     // The icon numbers of the entries, in writing order.
     QList<int> icons() const { return icons_; }
 

@@ -496,7 +496,7 @@ std::optional<Error> readProfileFile(const std::string& path, ProfileDocument& o
     return std::nullopt;
 }
 
-std::optional<Error> writeProfileFile(const std::string& path, const ProfileDocument& doc)
+std::optional<Error> writeFileAtomically(const std::string& path, std::string_view bytes)
 {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
@@ -505,7 +505,7 @@ std::optional<Error> writeProfileFile(const std::string& path, const ProfileDocu
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f)
         return errno == ENOENT ? makeError(err::PathNotFound) : errorFromErrno(errno);
-    const std::string bytes = doc.toBytes();
+    const std::string bytes = bytes;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0
               && _commit(_fileno(f)) == 0;
     const int writeErrno = errno;
@@ -645,7 +645,7 @@ std::optional<Error> readProfileFile(const std::string& path, ProfileDocument& o
     return std::nullopt;
 }
 
-std::optional<Error> writeProfileFile(const std::string& path, const ProfileDocument& doc)
+std::optional<Error> writeFileAtomically(const std::string& path, std::string_view bytes)
 {
     std::string target;
     if (auto e = followLinks(path, target))
@@ -699,7 +699,7 @@ std::optional<Error> writeProfileFile(const std::string& path, const ProfileDocu
         if (::fchmod(fd.get(), old.st_mode & 07777) != 0)
             return fail(errorFromErrno(errno));
     }
-    if (auto e = writeAll(fd.get(), doc.toBytes()))
+    if (auto e = writeAll(fd.get(), bytes))
         return fail(*e);
     if (::fsync(fd.get()) != 0)
         return fail(errorFromErrno(errno));
@@ -718,5 +718,10 @@ std::optional<Error> writeProfileFile(const std::string& path, const ProfileDocu
 }
 
 #endif
+
+std::optional<Error> writeProfileFile(const std::string& path, const ProfileDocument& doc)
+{
+    return writeFileAtomically(path, doc.toBytes());
+}
 
 }  // namespace stampel

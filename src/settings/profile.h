@@ -117,4 +117,8 @@ std::optional<Error> readProfileFile(const std::string& path, ProfileDocument& o
 // file is left behind.
 std::optional<Error> writeProfileFile(const std::string& path, const ProfileDocument& doc);
 
+// The same for any bytes: the file at `path` is always either its old or its
+// new content, never a part of either.
+std::optional<Error> writeFileAtomically(const std::string& path, std::string_view bytes);
+
 }  // namespace stampel
