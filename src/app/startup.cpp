@@ -115,6 +115,9 @@ int runProgram(int argc, char** argv)
     // A settings file that left the window minimised keeps it in the tray.
     if (!(main->windowStateCode() == 1 && TrayIcon::available()))
         main->show();
+    // For timing start-up from the outside: end as soon as the window is up.
+    if (qEnvironmentVariableIsSet("STAMPEL_BENCH_EXIT_AFTER_SHOW"))
+        QTimer::singleShot(0, main, &frmMain::closeUnattended);
     const int code = app.exec();
     delete main;
     return code;
