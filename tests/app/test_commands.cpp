@@ -1,0 +1,238 @@
+// The main window's command surface: toolbar, View toggles, the ways to a new
+// session window, the history log file, and the tray icon's actions.
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QSettings>
+#include <QTest>
+
+#include "app/helpwindow.h"
+#include "history/entrytext.h"
+#include "testsupport.h"
+
+using namespace stampel;
+
+// Catches the addresses the program asks the desktop to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+class CommandsTest : public QObject {
+    Q_OBJECT
+
+    test::Surroundings* env = nullptr;
+    frmMain* main = nullptr;
+    UrlCatcher urls;
+
+    QAction* action(const char* name)
+    {
+        auto* a = main->findChild<QAction*>(QLatin1String(name));
+        if (a)
+            Q_ASSERT(a->isEnabled());
+        return a;
+    }
+
+    static QSettings store()
+    {
+        return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Stampel"),
+                         QStringLiteral("Stampel"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QDesktopServices::setUrlHandler(QStringLiteral("network"), &urls, "open");
+        HelpWindow::setHelpDirectory(QStringLiteral(STAMPEL_SOURCE_DIR "/help"));
+    }
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("network")); }
+    void init()
+    {
+        env = new test::Surroundings;
+        main = new frmMain;
+        urls.opened.clear();
+    }
+    void cleanup()
+    {
+        if (HelpWindow* help = HelpWindow::current())
+            delete help;
+        test::closeAllSessions(*main);
+        delete main;
+        delete env;
+        store().clear();
+    }
+
+    void menus_carryTheirCaptionsAndShortcuts()
+    {
+        QCOMPARE(action("mnuFileNew")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+        QCOMPARE(action("mnuFileOpen")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+        QCOMPARE(action("mnuSaveLog")->text().remove(QLatin1Char('&')),
+                 QStringLiteral("Save Log File As..."));
+        QCOMPARE(action("mnuHelpSearchForHelpOn")->text().remove(QLatin1Char('&')),
+                 QStringLiteral("Search For Help On..."));
+        QVERIFY(action("mnuViewToolbar")->isChecked());
+        QCOMPARE(main->mnuPopup->defaultAction(), action("mnuAbout"));
+        QVERIFY(action("mnuAbout")->font().bold());
+        QStringList popup;
+        for (QAction* a : main->mnuPopup->actions())
+            popup << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(popup, QStringList({QStringLiteral("Open"), QStringLiteral("About Stampel"),
+                                     QStringLiteral("-"), QStringLiteral("Exit Stampel")}));
+    }
+
+    void toolbarKeys_dispatchExactly_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("effect");
+        QTest::newRow("New") << "New" << "new window";
+        QTest::newRow("Open") << "Open" << "Open Settings File";
+        QTest::newRow("Save") << "Save" << "Save your settings";
+        QTest::newRow("Map Network Drive") << "Map Network Drive" << "network";
+        QTest::newRow("Help") << "Help" << "help";
+        QTest::newRow("new (case differs)") << "new" << "nothing";
+        QTest::newRow("unknown") << "Print" << "nothing";
+    }
+    void toolbarKeys_dispatchExactly()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, effect);
+        main->NewSessionWindow();
+        main->tbToolBar_ButtonClick(key);
+        const auto& requests = clsFileOpenSave::requests();
+        QCOMPARE(main->sessionWindows().size(), effect == QLatin1String("new window") ? 2 : 1);
+        if (effect.startsWith(QLatin1String("Open")) || effect.startsWith(QLatin1String("Save"))) {
+            QCOMPARE(requests.size(), size_t(1));
+            QCOMPARE(requests.front().title, effect);
+        } else {
+            QVERIFY(requests.empty());
+        }
+        QCOMPARE(urls.opened.size(), effect == QLatin1String("network") ? 1 : 0);
+        QCOMPARE(HelpWindow::current() != nullptr, effect == QLatin1String("help"));
+        // The toolbar's buttons carry the keys as their tooltips.
+        QStringList tips;
+        for (QAction* a : main->tbToolBar->actions())
+            if (!a->isSeparator())
+                tips << a->toolTip();
+        QCOMPARE(tips, QStringList({QStringLiteral("New"), QStringLiteral("Open"), QStringLiteral("Save"),
+                                    QStringLiteral("Map Network Drive"), QStringLiteral("Help")}));
+    }
+
+    void viewToggles_twice_hideThenShow()
+    {
+        main->show();
+        QAction* toolbar = action("mnuViewToolbar");
+        QAction* status = action("mnuViewStatusBar");
+        toolbar->trigger();
+        status->trigger();
+        QVERIFY(!toolbar->isChecked());
+        QVERIFY(!main->tbToolBar->isVisible());
+        QVERIFY(!main->sbStatusBar->isVisible());
+        toolbar->trigger();
+        status->trigger();
+        QVERIFY(toolbar->isChecked());
+        QVERIFY(status->isChecked());
+        QVERIFY(main->tbToolBar->isVisible());
+        QVERIFY(main->sbStatusBar->isVisible());
+    }
+
+    void threeWaysToANewSession_numberAlike()
+    {
+        action("mnuFileNew")->trigger();
+        action("mnuWindowNewWindow")->trigger();
+        main->findChild<QAction*>(QStringLiteral("tbNew"))->trigger();
+        QStringList captions;
+        for (frmDocument* d : main->sessionWindows())
+            captions << d->caption();
+        QCOMPARE(captions, QStringList({QStringLiteral("File Stampel 1"), QStringLiteral("File Stampel 2"),
+                                        QStringLiteral("File Stampel 3")}));
+    }
+
+    void saveLog_writesTheEntriesLineByLine()
+    {
+        QTemporaryDir dir;
+        main->Form_Load(dir.filePath(QStringLiteral("none.stj")));
+        AddToHistory(IconInfo, entry::renamed("5/14/2003 10:05:00 AM", "/data/today.log",
+                                              "/data/LOG030514.TXT"));
+        clsFileOpenSave::startScript({DialogAnswer(true, dir.filePath(QStringLiteral("history")))});
+        main->mnuSaveLog_Click();
+        const auto& request = clsFileOpenSave::requests().front();
+        QCOMPARE(request.title, QStringLiteral("Save Stampel Log File"));
+        QCOMPARE(request.defaultExt, QStringLiteral("log"));
+        QCOMPARE(request.flags, 0x6);
+        QCOMPARE(request.fileName, QString());
+        QFile log(dir.filePath(QStringLiteral("history.log")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(log.readAll(),
+                 QByteArray(" 5/14/2003 10:04:30 AM : Stampel program started\r\n"
+                            " 5/14/2003 10:05:00 AM /data/today.log has been renamed /data/LOG030514.TXT\r\n"));
+        QCOMPARE(main->rtbHistory->lines().size(), 2);  // a successful save writes no entry
+    }
+
+    void saveLog_withoutSessionsOrWhenCancelled_writesNothing()
+    {
+        QTemporaryDir dir;
+        clsFileOpenSave::startScript({DialogAnswer(true, dir.filePath(QStringLiteral("a.log")))});
+        main->mnuSaveLog_Click();  // no session window: no dialog at all
+        QVERIFY(clsFileOpenSave::requests().empty());
+        main->NewSessionWindow();
+        clsFileOpenSave::startScript({DialogAnswer(false)});
+        main->mnuSaveLog_Click();
+        QCOMPARE(clsFileOpenSave::requests().size(), size_t(1));
+        QVERIFY(QDir(dir.path()).isEmpty());
+        QVERIFY(main->rtbHistory->lines().isEmpty());
+    }
+
+    void saveLog_failure_writesTheEntry()
+    {
+        main->NewSessionWindow();
+        clsFileOpenSave::startScript({DialogAnswer(true, QStringLiteral("/nonexistent-folder/x.log"))});
+        main->mnuSaveLog_Click();
+        QCOMPARE(main->rtbHistory->lines().constLast(),
+                 QStringLiteral(" 5/14/2003 10:04:30 AM : Error Saving Log File: 76 : Path not found"));
+        QCOMPARE(main->rtbHistory->icons().constLast(), int(IconError));
+    }
+
+    void tray_actsOnlyWhileMinimised_andRestoresToNormal()
+    {
+        main->show();
+        main->setWindowState(Qt::WindowMaximized);
+        main->trayDoubleClicked();
+        QCOMPARE(main->windowState() & Qt::WindowMaximized, Qt::WindowMaximized);
+        main->trayContextRequested(QPoint(10, 10));
+        QVERIFY(!main->mnuPopup->isVisible());
+
+        main->setWindowState(Qt::WindowMinimized | Qt::WindowMaximized);
+        main->hide();  // as the resize step hides it where a tray is available
+        main->trayContextRequested(QPoint(10, 10));
+        QVERIFY(main->mnuPopup->isVisible());
+        main->mnuPopup->hide();
+        main->trayDoubleClicked();
+        QVERIFY(main->isVisible());
+        QVERIFY(!(main->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)));
+    }
+
+    void trayOpen_restoresAMinimisedWindow()
+    {
+        main->show();
+        main->setWindowState(Qt::WindowMinimized);
+        main->hide();
+        action("mnuOpen")->trigger();
+        QVERIFY(main->isVisible());
+        QCOMPARE(main->windowStateCode(), 0);
+    }
+
+    void exitFromTheTray_storesNoPlacement()
+    {
+        main->show();
+        main->setWindowState(Qt::WindowMinimized);
+        action("mnuPopupExit")->trigger();
+        QVERIFY(!store().contains(QStringLiteral("Settings/MainLeft")));
+        QVERIFY(QFile::exists(env->home.filePath(QStringLiteral("default.stj"))));
+    }
+};
+
+QTEST_MAIN(CommandsTest)
+#include "test_commands.moc"
