@@ -160,7 +160,7 @@ frmDocument* frmMain::NewSessionWindow()
     doc->setCaption(QStringLiteral("File Stampel %1").arg(DocumentCount));
     QMdiSubWindow* sub = mdiArea->addSubWindow(doc);
     sub->setWindowIcon(applicationIcon());
-    sub->resize(frmDocument::designSize());
+    sub->resize(doc->designSize());
     doc->show();
     return doc;
 }

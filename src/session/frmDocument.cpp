@@ -57,9 +57,9 @@ QComboBox* combo(QWidget* parent, const char* name, const QRect& geometry, bool 
 
 }  // namespace
 
-QSize frmDocument::designSize()
+QSize frmDocument::designSize() const
 {
-    return {7215 / kTwipsPerPixel, 3645 / kTwipsPerPixel};
+    return {7215 / kTwipsPerPixel, 3645 / kTwipsPerPixel + extraHeight_};
 }
 
 frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
@@ -120,6 +120,10 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     Label2->setWordWrap(true);
     Label2->setMinimumWidth(0);
     Label2->setGeometry(twips(240, 2520, 6615, 615));
+    // The designed three lines of description take four or more in most
+    // desktop fonts: the window grows rather than cutting the text off.
+    extraHeight_ = std::max(0, Label2->heightForWidth(Label2->width()) - Label2->height());
+    Label2->resize(Label2->width(), Label2->height() + extraHeight_);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

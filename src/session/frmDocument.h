@@ -63,8 +63,9 @@ public:
     QLabel* Label2;
     QTimer* Timer1;
 
-    // The outer size of a new session window, in pixels.
-    static QSize designSize();
+    // The outer size of a new session window, in pixels: the designed size,
+    // taller by what the description needs in the desktop's font.
+    QSize designSize() const;
 
     // The closing step: offers to save unsaved settings, then forgets the
     // current settings file as far as the main window's caption goes.
@@ -77,6 +78,7 @@ private:
     void markChanged();
     void reportError(const char* context, const Error& e);
     bool unloaded_ = false;
+    int extraHeight_ = 0;
 };
 
 }  // namespace stampel
