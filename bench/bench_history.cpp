@@ -1,0 +1,174 @@
+// The history pane of a real main window, shown offscreen.
+//
+// BM_AddToHistory_Fill writes 100,000 entries into an empty pane in blocks of
+// 10,000 and gives the time per entry of each block: the cost of an entry
+// must not grow with the pane. The event loop's share (layout, painting) runs
+// every 100 entries inside the timed block, since the user pays for it too.
+// The memory held per entry is the growth of the resident set (and of the
+// heap in use) over the fill, divided by the number of entries.
+//
+// BM_HistorySaveFile saves that full pane as a log file.
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <QString>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/frmMain.h"
+#include "guibench.h"
+#include "history/entrytext.h"
+#include "history/historypane.h"
+
+using namespace stampel;
+using namespace stampel::bench;
+
+namespace {
+
+constexpr int kEntries = 100'000;
+constexpr int kBlock = 10'000;
+constexpr int kEventsEvery = 100;
+
+// The main window the fill leaves behind, for the save.
+std::unique_ptr<frmMain> g_filled;
+
+double residentBytes()
+{
+    long pages = 0;
+    long resident = 0;
+    std::ifstream statm("/proc/self/statm");
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
+}
+
+double heapBytesInUse()
+{
+    const struct mallinfo2 m = ::mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd);
+}
+
+// Entries as a busy run writes them: mostly renames, some activations and errors.
+std::vector<std::string> blockTexts(int first)
+{
+    std::vector<std::string> out;
+    out.reserve(kBlock);
+    for (int i = first; i < first + kBlock; ++i) {
+        const std::string ts = "5/" + std::to_string(1 + i % 28) + "/2003 10:" +
+                               std::to_string(10 + i % 50) + ":00 AM";
+        switch (i % 4) {
+        case 0:
+            out.push_back(entry::activated(ts, "File Stampel " + std::to_string(1 + i % 10)));
+            break;
+        case 1:
+            out.push_back(entry::error(ts, ctx::Session, Error{58, "File already exists"}));
+            break;
+        default:
+            out.push_back(entry::renamed(ts, "/home/user/exports/daily report " + std::to_string(i) + ".txt",
+                                         "/home/user/exports/report030514-" + std::to_string(i) + ".log"));
+            break;
+        }
+    }
+    return out;
+}
+
+std::unique_ptr<frmMain> shownMainWindow()
+{
+    auto main = std::make_unique<frmMain>();
+    main->show();
+    settle();
+    return main;
+}
+
+// Fills the pane; returns the seconds each block of kBlock entries took.
+std::vector<double> fill(frmMain& main)
+{
+    std::vector<double> seconds;
+    for (int first = 0; first < kEntries; first += kBlock) {
+        const std::vector<std::string> texts = blockTexts(first);
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kBlock; ++i) {
+            AddToHistory(i % 4 == 1 ? IconError : IconInfo, texts[static_cast<std::size_t>(i)]);
+            if ((i + 1) % kEventsEvery == 0)
+                settle();
+        }
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    (void)main;
+    return seconds;
+}
+
+void BM_AddToHistory_Fill(benchmark::State& state)
+{
+    for (auto _ : state) {
+        g_filled.reset();
+        settle();
+        auto main = shownMainWindow();
+        const double rssBefore = residentBytes();
+        const double heapBefore = heapBytesInUse();
+        std::vector<double> seconds;
+        try {
+            seconds = fill(*main);
+        } catch (const Failure& f) {
+            state.SkipWithError(f.error.description.c_str());
+            return;
+        }
+        const double rssAfter = residentBytes();
+        const double heapAfter = heapBytesInUse();
+
+        double total = 0;
+        for (std::size_t b = 0; b < seconds.size(); ++b) {
+            total += seconds[b];
+            char name[32];
+            std::snprintf(name, sizeof name, "block%02zu_us", b + 1);
+            state.counters[name] = seconds[b] * 1e6 / kBlock;
+        }
+        state.SetIterationTime(total);
+        state.counters["first10k_us_per_entry"] = seconds.front() * 1e6 / kBlock;
+        state.counters["last10k_us_per_entry"] = seconds.back() * 1e6 / kBlock;
+        state.counters["last_over_first"] = seconds.back() / seconds.front();
+        state.counters["rss_bytes_per_entry"] = (rssAfter - rssBefore) / kEntries;
+        state.counters["heap_bytes_per_entry"] = (heapAfter - heapBefore) / kEntries;
+        if (main->rtbHistory->icons().size() != kEntries)
+            state.SkipWithError("the pane does not hold every entry");
+        g_filled = std::move(main);
+    }
+}
+
+void BM_HistorySaveFile(benchmark::State& state)
+{
+    if (!g_filled || g_filled->rtbHistory->icons().size() != kEntries) {
+        g_filled.reset();
+        g_filled = shownMainWindow();
+        fill(*g_filled);
+    }
+    ScratchFolder dir;
+    const QString path = QString::fromStdString(dir.file("history.log"));
+    for (auto _ : state) {
+        try {
+            g_filled->rtbHistory->SaveFile(path);
+        } catch (const Failure& f) {
+            state.SkipWithError(f.error.description.c_str());
+            return;
+        }
+    }
+    state.counters["entries"] = kEntries;
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(dir.file("history.log")));
+}
+
+}  // namespace
+
+BENCHMARK(BM_AddToHistory_Fill)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistorySaveFile)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    return runGuiBenchmarks(argc, argv, [] { g_filled.reset(); });
+}
