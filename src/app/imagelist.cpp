@@ -10,8 +10,6 @@ namespace stampel {
 
 namespace {
 
-const QColor kDarkGrey(128, 128, 128);
-
 QPixmap blank()
 {
     QPixmap p(16, 16);
