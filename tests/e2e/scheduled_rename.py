@@ -104,6 +104,11 @@ def read_text(path):
         return f.read()
 
 
+def print_block(title, text):
+    print("--- %s ---" % title)
+    print(text if text.endswith("\n") or not text else text + "\n", end="")
+
+
 def wait_for_launch_window():
     """Waits into the next minute when too little of this one is left."""
     now = utc_now()
@@ -230,16 +235,13 @@ def report(root, error):
     for name in ("stderr.txt", "stdout.txt"):
         path = os.path.join(root, name)
         if os.path.exists(path):
-            print("--- program %s ---" % name[:-4])
-            print(read_text(path), end="")
+            print_block("program " + name[:-4], read_text(path))
     for label, path in (("settings file given to the program", os.path.join(root, "sessions.stj")),
                         ("default.stj after the run", os.path.join(root, "program", "default.stj"))):
-        print("--- %s ---" % label)
-        print(read_text(path) if os.path.exists(path) else "(none)", end="")
+        print_block(label, read_text(path) if os.path.exists(path) else "(none)")
     files = os.path.join(root, "files")
     if os.path.isdir(files):
-        print("--- input folder ---")
-        print("\n".join(sorted(os.listdir(files))))
+        print_block("input folder", "\n".join(sorted(os.listdir(files))))
 
 
 def main():
