@@ -315,7 +315,9 @@ ProfileDocument::Section& ProfileDocument::addSection(std::string header, std::s
 
 ProfileDocument ProfileDocument::fromBytes(std::string_view bytes)
 {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+    // Every BOM at the start goes: one left behind would hide the first line from
+    // the reader now, and no longer hide it once the file is written and read again.
+    while (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
     const std::string text = toUtf8(bytes);
     const std::string_view all(text);

@@ -25,8 +25,15 @@ bool isBlank(char c)
 // Reading drops blanks at the ends of a value and one pair of enclosing quotes.
 // A text that would lose something that way is written inside one more pair of
 // double quotes, so it reads back as it was ("EXP " stays "EXP ", not "EXP").
-std::string storedText(const std::string& text)
+// A line break cannot be stored: it is written as a blank, and that is decided
+// first, so a text read from a file with a stray CR at its end ("EXP\r")
+// comes back as "EXP " rather than losing the blank too.
+std::string storedText(std::string text)
 {
+    for (char& c : text) {
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    }
     const bool blankAtEnd = !text.empty() && (isBlank(text.front()) || isBlank(text.back()));
     const bool quoted = text.size() >= 2 && (text.front() == '"' || text.front() == '\'')
                         && text.back() == text.front();
@@ -54,13 +61,9 @@ std::optional<Error> checkListIndex(int index, int last)
 
 }  // namespace
 
-std::optional<Error> saveSettingsFile(const std::string& path, int windowState,
-                                      const std::vector<SessionSettings>& sessions)
+void saveSettingsDocument(ProfileDocument& doc, int windowState,
+                          const std::vector<SessionSettings>& sessions)
 {
-    ProfileDocument doc;
-    if (auto e = readProfileFile(path, doc))
-        return e;
-
     doc.setValue(kAppSection, "NumSessions", std::to_string(sessions.size()));
     doc.setValue(kAppSection, "WindowState", std::to_string(windowState));
     int k = 0;
@@ -75,6 +78,15 @@ std::optional<Error> saveSettingsFile(const std::string& path, int windowState,
         doc.setValue(section, "Frequency", std::to_string(s.frequency));
         doc.setValue(section, "AutoActivate", s.active ? "1" : "0");
     }
+}
+
+std::optional<Error> saveSettingsFile(const std::string& path, int windowState,
+                                      const std::vector<SessionSettings>& sessions)
+{
+    ProfileDocument doc;
+    if (auto e = readProfileFile(path, doc))
+        return e;
+    saveSettingsDocument(doc, windowState, sessions);
     return writeProfileFile(path, doc);
 }
 
@@ -88,7 +100,12 @@ std::optional<Error> loadSettingsFile(const std::string& path, SettingsLoadTarge
     ProfileDocument doc;
     if (auto e = readProfileFile(path, doc))
         return e;
+    return loadSettingsDocument(doc, target, autoActivateFlags);
+}
 
+std::optional<Error> loadSettingsDocument(const ProfileDocument& doc, SettingsLoadTarget& target,
+                                          std::vector<int>& autoActivateFlags)
+{
     int n = 0;
     if (auto e = readInt16(doc, kAppSection, "NumSessions", n))
         return e;

@@ -12,6 +12,8 @@
 
 namespace stampel {
 
+class ProfileDocument;
+
 // One session window's settings as stored, with the control each comes from.
 struct SessionSettings {
     std::string inputFile;      // InputFile      (Text1.Text)
@@ -31,6 +33,11 @@ struct SessionSettings {
 // on disk is always either the old or the new content. Returns the failure, if any.
 std::optional<Error> saveSettingsFile(const std::string& path, int windowState,
                                       const std::vector<SessionSettings>& sessions);
+
+// The same keys written into a document held in memory; saveSettingsFile is
+// this between reading and writing the file.
+void saveSettingsDocument(ProfileDocument& doc, int windowState,
+                          const std::vector<SessionSettings>& sessions);
 
 // What the reader fills: the main window and its session windows.
 class SettingsLoadTarget {
@@ -61,6 +68,11 @@ public:
 // A file that cannot be read (other than a missing one) is a failure too.
 std::optional<Error> loadSettingsFile(const std::string& path, SettingsLoadTarget& target,
                                       std::vector<int>& autoActivateFlags);
+
+// What loadSettingsFile does once the windows are closed and the file is read:
+// the same calls on target, flags and failures, from a document in memory.
+std::optional<Error> loadSettingsDocument(const ProfileDocument& doc, SettingsLoadTarget& target,
+                                          std::vector<int>& autoActivateFlags);
 
 // "default.stj" in programDir, with `separator` put between only when programDir
 // does not already end in it ("C:\" gives "C:\default.stj"). An empty programDir

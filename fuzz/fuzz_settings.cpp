@@ -1,0 +1,264 @@
+// Fuzzes the settings file reader: any bytes read as a settings file.
+//
+// A fake main window checks the order of the reader's calls: the window state
+// once and first, then each session window opened and filled key by key in
+// file order; nothing after a failure. Then:
+//   - the values handed to the windows are those the file holds, the lists'
+//     positions are in range, and the activation marks are exactly the sessions
+//     stored with AutoActivate 1;
+//   - failures are only the documented ones, at the documented points;
+//   - the sessions read, written back into the same file and read again, come
+//     back as the very same calls.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzzcheck.h"
+#include "settings/profile.h"
+#include "settings/stjformat.h"
+
+namespace {
+
+using namespace stampel::fuzz;
+using stampel::Error;
+using stampel::ProfileDocument;
+using stampel::SessionSettings;
+
+// The reader's calls for one window, in the order they must come.
+enum class Step { Opened, Input, Extension, Preamble, Hour, Min, AmPm, Frequency };
+
+class CheckingTarget : public stampel::SettingsLoadTarget {
+public:
+    std::optional<int> state;
+    std::vector<SessionSettings> sessions;
+    std::vector<Step> steps;  // how far each session window got
+    std::vector<std::string> calls;
+
+    void closeAllSessions() override { fail("the document reader closes no window", __FILE__, __LINE__); }
+    void setWindowState(int s) override
+    {
+        FUZZ_CHECK(!state && sessions.empty());
+        FUZZ_CHECK(s >= 0 && s <= 2);
+        state = s;
+        calls.push_back("state " + std::to_string(s));
+    }
+    void openSession() override
+    {
+        FUZZ_CHECK(state.has_value());
+        // The window before was filled completely, or it was the one empty window.
+        FUZZ_CHECK(steps.empty() || steps.back() == Step::Frequency);
+        sessions.emplace_back();
+        steps.push_back(Step::Opened);
+        calls.push_back("open");
+    }
+    void setInputFile(const std::string& v) override
+    {
+        next(Step::Opened, Step::Input);
+        checkText(v);
+        sessions.back().inputFile = v;
+        calls.push_back("input " + v);
+    }
+    void setFileExtension(const std::string& v) override
+    {
+        next(Step::Input, Step::Extension);
+        checkText(v);
+        sessions.back().fileExtension = v;
+        calls.push_back("ext " + v);
+    }
+    void setPreamble(const std::string& v) override
+    {
+        next(Step::Extension, Step::Preamble);
+        checkText(v);
+        sessions.back().preamble = v;
+        calls.push_back("preamble " + v);
+    }
+    void setHourIndex(int index) override
+    {
+        next(Step::Preamble, Step::Hour);
+        FUZZ_CHECK(index >= -1 && index <= 11);
+        sessions.back().hour = index;
+        calls.push_back("hour " + std::to_string(index));
+    }
+    void setMin(const std::string& v) override
+    {
+        next(Step::Hour, Step::Min);
+        checkText(v);
+        sessions.back().min = v;
+        calls.push_back("min " + v);
+    }
+    void setAmPmIndex(int index) override
+    {
+        next(Step::Min, Step::AmPm);
+        FUZZ_CHECK(index >= -1 && index <= 1);
+        sessions.back().amPm = index;
+        calls.push_back("ampm " + std::to_string(index));
+    }
+    void setFrequencyIndex(int index) override
+    {
+        next(Step::AmPm, Step::Frequency);
+        FUZZ_CHECK(index >= -1 && index <= 7);
+        sessions.back().frequency = index;
+        calls.push_back("freq " + std::to_string(index));
+    }
+
+private:
+    void next(Step expected, Step then)
+    {
+        FUZZ_CHECK(!steps.empty() && steps.back() == expected);
+        steps.back() = then;
+    }
+    static void checkText(const std::string& v)
+    {
+        FUZZ_CHECK(isUtf8(v));
+        FUZZ_CHECK(charCount(v) <= 199);
+    }
+};
+
+std::string sessionSection(std::size_t k)
+{
+    return "Session" + std::to_string(k);
+}
+
+bool in16Bits(long long v)
+{
+    return v >= -32768 && v <= 32767;
+}
+
+// A window's values against the file's keys; all eight when it was filled completely.
+void checkValues(const ProfileDocument& doc, std::size_t k, const SessionSettings& s, Step reached)
+{
+    const std::string section = sessionSection(k);
+    if (reached >= Step::Input)
+        FUZZ_CHECK(s.inputFile == doc.getText(section, "InputFile", ""));
+    if (reached >= Step::Extension)
+        FUZZ_CHECK(s.fileExtension == doc.getText(section, "FileExtension", ""));
+    if (reached >= Step::Preamble)
+        FUZZ_CHECK(s.preamble == doc.getText(section, "Preamble", ""));
+    if (reached >= Step::Hour)
+        FUZZ_CHECK(s.hour == doc.getInt(section, "Hour", 0));
+    if (reached >= Step::Min)
+        FUZZ_CHECK(s.min == doc.getText(section, "Min", "Min"));
+    if (reached >= Step::AmPm)
+        FUZZ_CHECK(s.amPm == doc.getInt(section, "AmPm", 0));
+    if (reached >= Step::Frequency)
+        FUZZ_CHECK(s.frequency == doc.getInt(section, "Frequency", 0));
+}
+
+// The key whose value stopped a window part way, by how far the window got.
+bool stoppedForCause(const ProfileDocument& doc, std::size_t k, Step reached, const Error& e)
+{
+    const std::string section = sessionSection(k);
+    const auto badList = [&](const char* key, long long last) {
+        const long long v = doc.getInt(section, key, 0);
+        return (!in16Bits(v) && e.number == stampel::err::Overflow)
+               || (in16Bits(v) && (v < -1 || v > last) && e.number == stampel::err::InvalidPropertyValue);
+    };
+    switch (reached) {
+    case Step::Preamble:
+        return badList("Hour", 11);
+    case Step::Min:
+        return badList("AmPm", 1);
+    case Step::AmPm:
+        return badList("Frequency", 7);
+    case Step::Frequency:
+        return !in16Bits(doc.getInt(section, "AutoActivate", 0)) && e.number == stampel::err::Overflow;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const ProfileDocument doc =
+        ProfileDocument::fromBytes(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::vector<int> untouched = {7, 7};
+    std::vector<int> flags = untouched;
+    CheckingTarget target;
+    const auto e = stampel::loadSettingsDocument(doc, target, flags);
+
+    const long long n = doc.getInt("Stampel", "NumSessions", 0);
+    const long long state = doc.getInt("Stampel", "WindowState", 0);
+    const bool stateOk = in16Bits(state) && state >= 0 && state <= 2;
+    const bool countOk = in16Bits(n) && n >= -1 && n != 32767;
+
+    // The application section decides before any window opens.
+    if (!in16Bits(n) || !in16Bits(state)) {
+        FUZZ_CHECK(e && e->number == stampel::err::Overflow);
+        FUZZ_CHECK(target.calls.empty());
+    } else if (!stateOk) {
+        FUZZ_CHECK(e && e->number == stampel::err::InvalidPropertyValue);
+        FUZZ_CHECK(target.calls.empty());
+    } else {
+        FUZZ_CHECK(target.state == state);
+    }
+    if (!stateOk || !in16Bits(n)) {
+        FUZZ_CHECK(flags == untouched);
+        return 0;
+    }
+    if (!countOk) {
+        FUZZ_CHECK(e && e->number == stampel::err::SubscriptOutOfRange);
+        FUZZ_CHECK(target.sessions.empty() && flags == untouched);
+        return 0;
+    }
+    if (n <= 0) {
+        // No sessions: one empty window for 0, none for -1; the marks stay as they were.
+        FUZZ_CHECK(!e);
+        FUZZ_CHECK(target.sessions.size() == (n == 0 ? 1u : 0u));
+        FUZZ_CHECK(target.steps.empty() || target.steps.back() == Step::Opened);
+        FUZZ_CHECK(flags == untouched);
+    } else {
+        const auto count = static_cast<std::size_t>(n);
+        FUZZ_CHECK(flags.size() == count + 2);
+        FUZZ_CHECK(flags.front() == 0 && flags.back() == 0);
+        FUZZ_CHECK(target.sessions.size() <= count);
+        for (std::size_t k = 1; k <= target.sessions.size(); ++k) {
+            const Step reached = target.steps[k - 1];
+            checkValues(doc, k, target.sessions[k - 1], reached);
+            const bool last = k == target.sessions.size();
+            const bool done = reached == Step::Frequency
+                              && in16Bits(doc.getInt(sessionSection(k), "AutoActivate", 0));
+            // Only the last window opened may have stopped, and only at a bad value.
+            if (last && e)
+                FUZZ_CHECK(!done && stoppedForCause(doc, k, reached, *e));
+            else
+                FUZZ_CHECK(done);
+            const int mark = done && doc.getInt(sessionSection(k), "AutoActivate", 0) == 1 ? 1 : 0;
+            FUZZ_CHECK(flags[k] == mark);
+        }
+        for (std::size_t k = target.sessions.size() + 1; k <= count; ++k)
+            FUZZ_CHECK(flags[k] == 0);
+        if (!e)
+            FUZZ_CHECK(target.sessions.size() == count);
+        else
+            FUZZ_CHECK(!target.sessions.empty());
+    }
+    if (e || n < 0)
+        return 0;
+
+    // ---- writing the sessions read back into the file, and reading again
+    std::vector<SessionSettings> sessions;
+    if (n > 0) {
+        sessions = target.sessions;
+        for (std::size_t k = 1; k <= sessions.size(); ++k)
+            sessions[k - 1].active = flags[k] == 1;
+    }
+    ProfileDocument saved = doc;
+    stampel::saveSettingsDocument(saved, static_cast<int>(state), sessions);
+    const ProfileDocument reread = ProfileDocument::fromBytes(saved.toBytes());
+    std::vector<int> flagsAgain = untouched;
+    CheckingTarget again;
+    FUZZ_CHECK(!stampel::loadSettingsDocument(reread, again, flagsAgain));
+    // A value read from a file may hold a lone CR, which is written as a blank.
+    std::vector<std::string> expected = target.calls;
+    for (auto& call : expected)
+        call = oneLine(call);
+    FUZZ_CHECK(again.calls == expected);
+    FUZZ_CHECK(flagsAgain == flags);
+    return 0;
+}
