@@ -6,6 +6,13 @@
 
 #include "core/error.h"
 
+// The icons are built into the static GUI library; the program must ask for
+// them, or the linker leaves them out.
+static void initIconResources()
+{
+    Q_INIT_RESOURCE(icons);
+}
+
 namespace stampel {
 
 namespace {
@@ -166,33 +173,15 @@ QString ImageList::key(int index) const
 
 QIcon applicationIcon()
 {
+    // The installed theme icon where there is one, else the same pictures
+    // built into the program.
     static const QIcon icon = [] {
         QIcon result = QIcon::fromTheme(QStringLiteral("stampel"));
         if (!result.isNull())
             return result;
-        for (int size : {16, 32, 48, 64}) {
-            QPixmap p(size, size);
-            p.fill(Qt::transparent);
-            QPainter g(&p);
-            g.setRenderHint(QPainter::Antialiasing);
-            g.scale(size / 32.0, size / 32.0);
-            g.setPen(QPen(QColor(60, 60, 60), 1.5));
-            g.setBrush(Qt::white);
-            g.drawPolygon(QPolygonF({{6, 2}, {20, 2}, {26, 8}, {26, 30}, {6, 30}}));
-            g.setPen(QPen(QColor(150, 150, 150), 1.2));
-            for (int y = 9; y <= 15; y += 3)
-                g.drawLine(9, y, 20, y);
-            g.setPen(QPen(QColor(200, 30, 30), 2));
-            g.setBrush(Qt::NoBrush);
-            g.drawRoundedRect(QRectF(8, 18, 20, 10), 2, 2);
-            QFont f = g.font();
-            f.setPixelSize(7);
-            f.setBold(true);
-            g.setFont(f);
-            g.drawText(QRectF(8, 18, 20, 10), Qt::AlignCenter, QStringLiteral("0514"));
-            g.end();
-            result.addPixmap(p);
-        }
+        initIconResources();
+        for (int size : {16, 24, 32, 48, 64, 128})
+            result.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
         return result;
     }();
     return icon;
