@@ -95,7 +95,16 @@ void frmMain::Form_Load(const QString& commandLine)
         AddToHistory(IconInfo, entry::programStarted(nowTimestamp()));
         DocumentCount = 0;
         tray->add();
-        applyPlacement(readPlacement());
+        try {
+            applyPlacement(readPlacement());
+        } catch (const Failure& f) {
+            // A broken stored placement is reported, and the window opens at
+            // the default place. Stopping here would leave the sessions
+            // unread, and the exit saving would then write an empty set over
+            // the default settings file.
+            reportError(ctx::LoadingProgram, f.error);
+            applyPlacement(Placement{});
+        }
         startupLoading(commandLine);
     } catch (const Failure& f) {
         reportError(ctx::LoadingProgram, f.error);

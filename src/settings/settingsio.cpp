@@ -56,6 +56,24 @@ private:
     frmDocument* doc_ = nullptr;
 };
 
+// A settings file the reader stopped on holds sessions that no window shows;
+// the next save (at the latest the exit saving) would write over them. A copy
+// of the file as it was is kept beside it, under a name nothing else uses.
+void keepBrokenCopy(const QString& file)
+{
+    if (!QFileInfo(file).isFile())
+        return;
+    for (int n = 1; n < 100; ++n) {
+        const QString copy = file + (n == 1 ? QStringLiteral(".broken") : QStringLiteral(".broken%1").arg(n));
+        if (QFileInfo::exists(copy))
+            continue;
+        if (QFile::copy(file, copy))
+            AddToHistory(IconInfo, " " + nowTimestamp() + " : A copy of " + fromQ(file) +
+                                       " was kept as " + fromQ(copy));
+        return;
+    }
+}
+
 }  // namespace
 
 QString defaultSettingsDirectory()
@@ -119,8 +137,10 @@ void frmMain::getprofilesettings(const QString& path)
     try {
         const QString file = path.isEmpty() ? defaultSettingsFile() : path;
         WindowLoadTarget target(*this);
-        if (const auto failure = loadSettingsFile(localPath(file), target, AutoActivateFlags))
+        if (const auto failure = loadSettingsFile(localPath(file), target, AutoActivateFlags)) {
             reportError(ctx::LoadingSettings, *failure);
+            keepBrokenCopy(file);
+        }
     } catch (const Failure& f) {
         reportError(ctx::LoadingSettings, f.error);
     } catch (const std::exception& e) {

@@ -87,15 +87,17 @@ private slots:
         QCOMPARE(p.height, 6000.0);
     }
 
-    void placement_notANumberEndsTheLoadStep()
+    void placement_notANumber_isReportedAndTheSessionsStillLoad()
     {
         store().setValue(QStringLiteral("Settings/MainWidth"), QStringLiteral("wide"));
-        main->Form_Load(QStringLiteral("/nonexistent/never-read.stj"));
+        main->Form_Load(QStringLiteral("/nonexistent/none.stj"));
         const QStringList lines = main->rtbHistory->lines();
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines.at(0), QStringLiteral(" 5/14/2003 10:04:30 AM : Stampel program started"));
         QCOMPARE(lines.at(1), QStringLiteral(" 5/14/2003 10:04:30 AM : Error loading Program: 13 : Type mismatch"));
-        QVERIFY(main->sessionWindows().isEmpty());  // no settings file was read
+        QCOMPARE(main->size(), QSize(533, 433));  // the default placement
+        // The settings file is still read, so the exit saving has the sessions to write.
+        QCOMPARE(main->sessionWindows().size(), 1);
     }
 
     void placement_offEveryScreen_comesBackOntoThePrimary()

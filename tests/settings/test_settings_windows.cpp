@@ -131,8 +131,15 @@ private slots:
         QCOMPARE(docs[1]->Text2->text(), QStringLiteral("dat"));
         QCOMPARE(docs[1]->txtPreAmble->text(), QStringLiteral("P"));
         QCOMPARE(docs[1]->cboHour->currentText(), QStringLiteral("Hour"));
-        QCOMPARE(test::historyLines(*main).constLast(),
+        const QStringList history = test::historyLines(*main);
+        QCOMPARE(history.at(history.size() - 2),
                  QStringLiteral(" 5/14/2003 10:04:30 AM : Error loading Settings: 380 : Invalid property value"));
+        // The sessions no window shows survive the next save in a copy.
+        QCOMPARE(history.constLast(), QStringLiteral(" 5/14/2003 10:04:30 AM : A copy of ") + path("bad.stj") +
+                                          QStringLiteral(" was kept as ") + path("bad.stj.broken"));
+        main->saveprofilesettings(path("bad.stj"));
+        QVERIFY(test::fileLines(path("bad.stj.broken")).contains(QStringLiteral("[Session3]")));
+        QVERIFY(test::fileLines(path("bad.stj.broken")).contains(QStringLiteral("Hour=12")));
     }
 
     void readOnlyFile_givesTheSavingEntryAndKeepsTheFile()
