@@ -3,10 +3,16 @@
 // windows and opens n new ones filled from the file. A real main window,
 // shown offscreen. The time is that of the call; the layout and painting it
 // leaves queued run between iterations, untimed.
+//
+// BM_exitSteps is the main window's closing step with n sessions open (save
+// to the default file, close every session window, store the placement):
+// the part of a timed start-up run that comes after the first show.
 
 #include <benchmark/benchmark.h>
 
 #include <QString>
+
+#include <memory>
 
 #include "app/appcontext.h"
 #include "app/frmMain.h"
@@ -78,10 +84,33 @@ void BM_getprofilesettings(benchmark::State& state)
     state.counters["windows"] = n;
 }
 
+void BM_exitSteps(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    ScratchFolder dir;
+    const std::string path = dir.file("windows.stj");
+    writeSettingsFile(path, n);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto main = std::make_unique<frmMain>();
+        openSessions(*main, path);
+        state.ResumeTiming();
+        main->closeUnattended();
+        state.PauseTiming();
+        if (!main->sessionWindows().isEmpty() || !main->rtbHistory->lines().isEmpty())
+            state.SkipWithError("the closing step left windows or wrote an entry");
+        main.reset();
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["windows"] = n;
+}
+
 }  // namespace
 
 BENCHMARK(BM_saveprofilesettings)->Arg(10)->Arg(100)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_getprofilesettings)->Arg(10)->Arg(100)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_exitSteps)->Arg(10)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -31,10 +31,17 @@ inline int runGuiBenchmarks(int argc, char** argv, const std::function<void()>& 
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window placement store and every other per-user file go to the
+    // scratch folder too, however the program was started.
+    ScratchFolder home;
+    const QByteArray homeDir = QByteArray::fromStdString(home.path().string());
+    qputenv("HOME", homeDir);
+    qputenv("XDG_CONFIG_HOME", homeDir + "/config");
+    qputenv("XDG_DATA_HOME", homeDir + "/data");
+    qputenv("XDG_CACHE_HOME", homeDir + "/cache");
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stampel"));
-
-    ScratchFolder home;
     setDefaultSettingsDirectory(QString::fromStdString(home.path().string()));
     MessageBoxes::startScript();
     clsFileOpenSave::startScript();
