@@ -26,6 +26,31 @@ QAction* item(QMenu* menu, const char* name, const QString& caption,
     return a;
 }
 
+// The session windows that are not minimised share the frame: one above the
+// other (stacked Qt::Vertical, "Tile Horizontal") or side by side.
+void tileSessionWindows(QMdiArea* area, Qt::Orientation stacking)
+{
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* s : area->subWindowList(QMdiArea::CreationOrder))
+        if (!s->isMinimized())
+            shown.append(s);
+    if (shown.isEmpty())
+        return;
+    const QRect r = area->viewport()->rect();
+    const int n = static_cast<int>(shown.size());
+    int offset = 0;
+    for (QMdiSubWindow* s : shown) {
+        s->showNormal();
+        if (stacking == Qt::Vertical) {
+            s->setGeometry(0, offset, r.width(), r.height() / n);
+            offset += r.height() / n;
+        } else {
+            s->setGeometry(offset, 0, r.width() / n, r.height());
+            offset += r.width() / n;
+        }
+    }
+}
+
 void separator(QMenu* menu, const char* name)
 {
     menu->addSeparator()->setObjectName(QLatin1String(name));
@@ -105,43 +130,9 @@ void frmMain::createMenus()
     connect(item(window, "mnuWindowCascade", QStringLiteral("&Cascade")), &QAction::triggered,
             mdiArea, &QMdiArea::cascadeSubWindows);
     connect(item(window, "mnuWindowTileHorizontal", QStringLiteral("Tile &Horizontal")),
-            &QAction::triggered, this, [this] {
-                // One above the other, each the full width.
-                const QList<QMdiSubWindow*> subs = mdiArea->subWindowList(QMdiArea::CreationOrder);
-                QList<QMdiSubWindow*> shown;
-                for (QMdiSubWindow* s : subs)
-                    if (!s->isMinimized())
-                        shown.append(s);
-                if (shown.isEmpty())
-                    return;
-                const QRect area = mdiArea->viewport()->rect();
-                const int h = area.height() / static_cast<int>(shown.size());
-                int y = 0;
-                for (QMdiSubWindow* s : shown) {
-                    s->showNormal();
-                    s->setGeometry(0, y, area.width(), h);
-                    y += h;
-                }
-            });
+            &QAction::triggered, this, [this] { tileSessionWindows(mdiArea, Qt::Vertical); });
     connect(item(window, "mnuWindowTileVertical", QStringLiteral("Tile &Vertical")),
-            &QAction::triggered, this, [this] {
-                // Side by side, each the full height.
-                const QList<QMdiSubWindow*> subs = mdiArea->subWindowList(QMdiArea::CreationOrder);
-                QList<QMdiSubWindow*> shown;
-                for (QMdiSubWindow* s : subs)
-                    if (!s->isMinimized())
-                        shown.append(s);
-                if (shown.isEmpty())
-                    return;
-                const QRect area = mdiArea->viewport()->rect();
-                const int w = area.width() / static_cast<int>(shown.size());
-                int x = 0;
-                for (QMdiSubWindow* s : shown) {
-                    s->showNormal();
-                    s->setGeometry(x, 0, w, area.height());
-                    x += w;
-                }
-            });
+            &QAction::triggered, this, [this] { tileSessionWindows(mdiArea, Qt::Horizontal); });
     connect(item(window, "mnuWindowArrangeIcons", QStringLiteral("&Arrange Icons")),
             &QAction::triggered, this, [this] {
                 // Minimised session windows lined up along the bottom edge.
