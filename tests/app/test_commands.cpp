@@ -3,6 +3,7 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QMdiSubWindow>
 #include <QSettings>
 #include <QTest>
 
@@ -148,6 +149,20 @@ private slots:
             captions << d->caption();
         QCOMPARE(captions, QStringList({QStringLiteral("File Stampel 1"), QStringLiteral("File Stampel 2"),
                                         QStringLiteral("File Stampel 3")}));
+    }
+
+    void tiling_sharesTheFrameBetweenTheSessionWindows()
+    {
+        main->show();
+        main->NewSessionWindow();
+        main->NewSessionWindow();
+        const QRect area = main->mdiArea->viewport()->rect();
+        action("mnuWindowTileHorizontal")->trigger();
+        QList<QMdiSubWindow*> subs = main->mdiArea->subWindowList(QMdiArea::CreationOrder);
+        QCOMPARE(subs[0]->geometry(), QRect(0, 0, area.width(), area.height() / 2));
+        QCOMPARE(subs[1]->geometry().top(), area.height() / 2);
+        action("mnuWindowTileVertical")->trigger();
+        QCOMPARE(subs[1]->geometry(), QRect(area.width() / 2, 0, area.width() / 2, area.height()));
     }
 
     void saveLog_writesTheEntriesLineByLine()
