@@ -48,23 +48,34 @@ def scratch_environment(root: Path) -> dict:
 
 
 def run_google_benchmark(program: Path, env: dict, repetitions: int, out_dir: Path) -> dict:
-    """Runs one benchmark program; returns {name: entry} of the medians (or of
-    the single run when there is one repetition)."""
+    """Runs one benchmark program; returns {name: entry}: the median of the
+    repetitions (or the single run), with "fastest", the quickest repetition's
+    wall-clock seconds."""
     out = out_dir / (program.name + ".json")
     args = [str(program), f"--benchmark_out={out}", "--benchmark_out_format=json"]
     if repetitions > 1:
-        args += [f"--benchmark_repetitions={repetitions}", "--benchmark_report_aggregates_only=true"]
+        # Repetitions of all the cases interleaved at random: a burst of load from
+        # elsewhere on the machine spreads over every case instead of landing on
+        # one of a pair whose ratio is compared.
+        args += [f"--benchmark_repetitions={repetitions}", "--benchmark_display_aggregates_only=true",
+                 "--benchmark_enable_random_interleaving=true"]
     print(f"  running {program.name} ...", file=sys.stderr, flush=True)
     done = subprocess.run(args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     if done.returncode != 0:
         raise RuntimeError(f"{program.name} failed ({done.returncode}):\n{done.stderr[-2000:]}")
-    results = {}
+    results, runs = {}, {}
     for b in json.loads(out.read_text())["benchmarks"]:
         if b.get("error_occurred"):
             raise RuntimeError(f"{b['name']}: {b.get('error_message')}")
-        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
-            continue
-        results[b.get("run_name", b["name"])] = b
+        name = b.get("run_name", b["name"])
+        if b.get("run_type") == "aggregate":
+            if b.get("aggregate_name") == "median":
+                results[name] = b
+        else:
+            runs.setdefault(name, []).append(b)
+            results.setdefault(name, b)
+    for name, entry in results.items():
+        entry["fastest"] = min(seconds(r) for r in runs.get(name, [entry]))
     return results
 
 
@@ -198,6 +209,7 @@ def main() -> int:
             print(f"missing {f}: build the bench_all target first", file=sys.stderr)
             return 2
 
+    load_before = os.getloadavg()[0]
     root = Path(tempfile.mkdtemp(prefix="stampel-bench-"))
     try:
         env = scratch_environment(root)
@@ -228,7 +240,9 @@ def main() -> int:
         else:
             t.add(f"{label}, 1,000 sessions", show(entries[1]), "< 10 ms", mid < 10e-3)
         t.add(f"{label}, 10,000 sessions", show(entries[2]))
-        t.add(f"{label}, 10,000 / 1,000", f"{big / mid:.2f}x", "<= 12x", big / mid <= 12)
+        fastest = entries[2]["fastest"] / entries[1]["fastest"]
+        t.add(f"{label}, 10,000 / 1,000", f"{big / mid:.2f}x (fastest runs {fastest:.2f}x)", "<= 12x",
+              big / mid <= 12)
 
     for name, label in (("BM_saveprofilesettings", "saveprofilesettings"),
                         ("BM_getprofilesettings", "getprofilesettings")):
@@ -249,10 +263,14 @@ def main() -> int:
     t.add(f"start-up, bare Qt window (median of {args.runs})", ms(startup["bare"]))
     t.add(f"start-up, bare Qt window with a label (median of {args.runs})", ms(startup["bare_label"]))
     t.add(f"start-up, stampel with 10 sessions (median of {args.runs})", ms(startup["stampel"]))
-    t.add("start-up, stampel / bare Qt window", f"{ratio:.2f}x", "<= 1.5x", ratio <= 1.5)
+    fastest = min(startup["stampel_all"]) / min(startup["bare_all"])
+    t.add("start-up, stampel / bare Qt window", f"{ratio:.2f}x (fastest runs {fastest:.2f}x)", "<= 1.5x",
+          ratio <= 1.5)
 
     load = os.getloadavg()[0]
-    print(f"\nStampel benchmarks: wall-clock times, {os.cpu_count()} CPUs, load average {load:.1f} at the end")
+    print(f"\nStampel benchmarks: wall-clock medians ({args.repetitions} repetitions; history pane "
+          f"{args.history_repetitions}), {os.cpu_count()} CPUs, load average {load_before:.1f} before, "
+          f"{load:.1f} after")
     t.print()
     blocks = [f"{fill[k]:.0f}" for k in sorted(k for k in fill if k.startswith("block"))]
     print("AddToHistory us/entry by block of 10,000: " + " ".join(blocks))
