@@ -143,7 +143,7 @@ def time_startup(stampel: Path, bare: Path, env: dict, root: Path, runs: int) ->
     programs = {
         "stampel": [str(prog), str(settings)],
         "bare": [str(floor)],
-        # The same with one line of text: the font set-up every window with text pays.
+        # The same with one line of text to lay out, as every window with text has.
         "bare_label": [str(floor), "--label"],
     }
     # One untimed run each, so all start from a warm file cache.
@@ -164,7 +164,9 @@ def time_startup(stampel: Path, bare: Path, env: dict, root: Path, runs: int) ->
 
 
 def ms(s: float) -> str:
-    return f"{s * 1e3:.2f} ms" if s >= 1e-3 else f"{s * 1e6:.1f} us"
+    if s >= 1e-3:
+        return f"{s * 1e3:.2f} ms"
+    return f"{s * 1e6:.1f} us" if s >= 1e-6 else f"{s * 1e9:.0f} ns"
 
 
 class Table:
@@ -172,7 +174,7 @@ class Table:
         self.rows = []
 
     def add(self, case: str, figure: str, target: str = "", met=None):
-        result = "" if met is None else ("met" if met else "MISSED")
+        result = "" if met is None else ("met" if met else "missed")
         self.rows.append((case, figure, target, result))
 
     def print(self):
