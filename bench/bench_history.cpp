@@ -87,8 +87,9 @@ std::unique_ptr<frmMain> shownMainWindow()
     return main;
 }
 
-// Fills the pane; returns the seconds each block of kBlock entries took.
-std::vector<double> fill(frmMain& main)
+// Fills the pane AddToHistory writes to (the newest main window's); returns
+// the seconds each block of kBlock entries took.
+std::vector<double> fill()
 {
     std::vector<double> seconds;
     for (int first = 0; first < kEntries; first += kBlock) {
@@ -101,7 +102,6 @@ std::vector<double> fill(frmMain& main)
         }
         seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    (void)main;
     return seconds;
 }
 
@@ -115,7 +115,7 @@ void BM_AddToHistory_Fill(benchmark::State& state)
         const double heapBefore = heapBytesInUse();
         std::vector<double> seconds;
         try {
-            seconds = fill(*main);
+            seconds = fill();
         } catch (const Failure& f) {
             state.SkipWithError(f.error.description.c_str());
             return;
@@ -147,7 +147,7 @@ void BM_HistorySaveFile(benchmark::State& state)
     if (!g_filled || g_filled->rtbHistory->icons().size() != kEntries) {
         g_filled.reset();
         g_filled = shownMainWindow();
-        fill(*g_filled);
+        fill();
     }
     ScratchFolder dir;
     const QString path = QString::fromStdString(dir.file("history.log"));
