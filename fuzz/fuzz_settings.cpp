@@ -8,7 +8,12 @@
 //     stored with AutoActivate 1;
 //   - failures are only the documented ones, at the documented points;
 //   - the sessions read, written back into the same file and read again, come
-//     back as the very same calls.
+//     back as the very same calls;
+//   - sessions made of the fuzz input (after the marker "\xFF\xFE\xFD"),
+//     written into the file and read again, come back as written: quotes,
+//     blanks and long texts included.
+
+#include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -171,12 +176,10 @@ bool stoppedForCause(const ProfileDocument& doc, std::size_t k, Step reached, co
     }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+// Reads the file and checks every call the reader makes, then writes the
+// sessions read back into the file and reads them again.
+void checkReading(const ProfileDocument& doc)
 {
-    const ProfileDocument doc =
-        ProfileDocument::fromBytes(std::string_view(reinterpret_cast<const char*>(data), size));
     const std::vector<int> untouched = {7, 7};
     std::vector<int> flags = untouched;
     CheckingTarget target;
@@ -199,12 +202,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!stateOk || !in16Bits(n)) {
         FUZZ_CHECK(flags == untouched);
-        return 0;
+        return;
     }
     if (!countOk) {
         FUZZ_CHECK(e && e->number == stampel::err::SubscriptOutOfRange);
         FUZZ_CHECK(target.sessions.empty() && flags == untouched);
-        return 0;
+        return;
     }
     if (n <= 0) {
         // No sessions: one empty window for 0, none for -1; the marks stay as they were.
@@ -238,8 +241,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else
             FUZZ_CHECK(!target.sessions.empty());
     }
-    if (e || n < 0)
-        return 0;
+    // Thousands of sessions tell nothing more here than a hundred, and cost a
+    // hundred times the runs.
+    if (e || n < 0 || n > 100)
+        return;
 
     // ---- writing the sessions read back into the file, and reading again
     std::vector<SessionSettings> sessions;
@@ -260,5 +265,96 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         call = oneLine(call);
     FUZZ_CHECK(again.calls == expected);
     FUZZ_CHECK(flagsAgain == flags);
+}
+
+// A text as a window may hold it: any bytes, made valid UTF-8 by dropping the
+// bytes that break it (the windows hand over UTF-8 only).
+std::string windowText(FuzzedDataProvider& in)
+{
+    std::string text = in.ConsumeRandomLengthString(in.ConsumeBool() ? 16 : 260);
+    if (!isUtf8(text)) {
+        std::string ascii;
+        for (const char c : text) {
+            if (static_cast<unsigned char>(c) < 0x80)
+                ascii += c;
+        }
+        text = ascii;
+    }
+    return text;
+}
+
+// A stored text as it reads back: line breaks as blanks, at most 199 characters.
+std::string readBack(const std::string& text)
+{
+    std::string out = oneLine(text);
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if ((static_cast<unsigned char>(out[i]) & 0xC0) == 0x80)
+            continue;
+        if (chars++ == 199) {
+            out.resize(i);
+            break;
+        }
+    }
+    return out;
+}
+
+// Writes sessions made of the fuzz input into the file and reads the file
+// again: every session comes back as written.
+void checkWriting(const ProfileDocument& doc, FuzzedDataProvider& in)
+{
+    const int state = in.ConsumeIntegralInRange(0, 2);
+    std::vector<SessionSettings> sessions(in.ConsumeIntegralInRange<std::size_t>(0, 6));
+    for (SessionSettings& s : sessions) {
+        s.inputFile = windowText(in);
+        s.fileExtension = windowText(in);
+        s.preamble = windowText(in);
+        s.hour = in.ConsumeIntegralInRange(-1, 11);
+        s.min = windowText(in);
+        s.amPm = in.ConsumeIntegralInRange(-1, 1);
+        s.frequency = in.ConsumeIntegralInRange(-1, 7);
+        s.active = in.ConsumeBool();
+    }
+
+    ProfileDocument saved = doc;
+    stampel::saveSettingsDocument(saved, state, sessions);
+    const ProfileDocument reread = ProfileDocument::fromBytes(saved.toBytes());
+    const std::vector<int> untouched = {7, 7};
+    std::vector<int> flags = untouched;
+    CheckingTarget target;
+    FUZZ_CHECK(!stampel::loadSettingsDocument(reread, target, flags));
+
+    std::vector<std::string> expected = {"state " + std::to_string(state)};
+    if (sessions.empty())
+        expected.push_back("open");
+    std::vector<int> expectedFlags = sessions.empty() ? untouched : std::vector<int>(sessions.size() + 2, 0);
+    for (std::size_t k = 0; k < sessions.size(); ++k) {
+        const SessionSettings& s = sessions[k];
+        for (std::string call : {std::string("open"), "input " + readBack(s.inputFile), "ext " + readBack(s.fileExtension),
+                                 "preamble " + readBack(s.preamble), "hour " + std::to_string(s.hour),
+                                 "min " + readBack(s.min), "ampm " + std::to_string(s.amPm),
+                                 "freq " + std::to_string(s.frequency)})
+            expected.push_back(std::move(call));
+        expectedFlags[k + 1] = s.active ? 1 : 0;
+    }
+    FUZZ_CHECK(target.calls == expected);
+    FUZZ_CHECK(flags == expectedFlags);
+}
+
+}  // namespace
+
+// Input: a settings file, optionally followed by the marker "\xFF\xFE\xFD" and
+// bytes that make the sessions to write into it.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    constexpr std::string_view kMarker = "\xFF\xFE\xFD";
+    const std::string_view all(reinterpret_cast<const char*>(data), size);
+    const std::size_t marker = all.find(kMarker);
+    const ProfileDocument doc = ProfileDocument::fromBytes(all.substr(0, marker));
+    checkReading(doc);
+    if (marker != std::string_view::npos) {
+        FuzzedDataProvider in(data + marker + kMarker.size(), size - marker - kMarker.size());
+        checkWriting(doc, in);
+    }
     return 0;
 }

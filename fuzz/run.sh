@@ -20,8 +20,13 @@ if [ ${#targets[@]} -eq 0 ]; then
   targets=(fuzz_profile fuzz_settings)
 fi
 
+# CI turns warnings into errors here too: clang warns about things gcc does not.
+werror=OFF
+if [ "${CI:-}" = true ]; then werror=ON; fi
+
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" \
-  -DSTAMPEL_BUILD_FUZZ=ON -DSTAMPEL_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DSTAMPEL_BUILD_FUZZ=ON -DSTAMPEL_BUILD_TESTS=OFF -DSTAMPEL_WERROR=$werror \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target "${targets[@]}" -j "$jobs"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/stampel-fuzz.XXXXXX")"
@@ -40,7 +45,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$work/$name" "$build/artifacts/$target"
   cp -R "$root/tests/fuzz/corpus/$name/." "$work/$name/"
   echo "== $target: ${seconds}s"
-  if ! "$build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
+  if ! "$build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 -dict="$root/fuzz/stj.dict" \
       -artifact_prefix="$build/artifacts/$target/" "$work/$name"; then
     echo "== $target found a failure: see $build/artifacts/$target/" >&2
     status=1

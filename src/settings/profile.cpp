@@ -507,7 +507,6 @@ std::optional<Error> writeFileAtomically(const std::string& path, std::string_vi
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f)
         return errno == ENOENT ? makeError(err::PathNotFound) : errorFromErrno(errno);
-    const std::string bytes = bytes;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0
               && _commit(_fileno(f)) == 0;
     const int writeErrno = errno;
