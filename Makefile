@@ -17,7 +17,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DSTAMPEL_WERROR=ON
 endif
 
-.PHONY: all deps configure build run test package clean
+.PHONY: all deps configure build run test package bench clean
 
 all: build
 
@@ -35,6 +35,14 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+BENCH_DIR ?= build-bench
+
+# Benchmarks: a Release build without tests; every figure printed beside its target.
+bench: deps
+	@cmake -S . -B $(BENCH_DIR) -DSTAMPEL_BUILD_BENCH=ON -DSTAMPEL_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BENCH_DIR) --target bench_all -j $(JOBS)
+	@python3 bench/run_benchmarks.py --build $(BENCH_DIR) --stampel $(BENCH_DIR)/stampel
 
 package: build
 	@cmake --build $(BUILD_DIR) --target package
