@@ -193,6 +193,22 @@ void appendUtf8(std::string& out, char32_t cp)
 // page; ours are UTF-8. Each byte that does not begin a well-formed UTF-8
 // sequence is taken as Windows-1252, so a file of either kind, or one edited
 // with both, reads as the same characters.
+bool isValidUtf8(std::string_view bytes)
+{
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (byteAt(bytes, i) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t len = utf8SequenceLength(bytes, i);
+        if (len == 0)
+            return false;
+        i += len;
+    }
+    return true;
+}
+
 std::string toUtf8(std::string_view bytes)
 {
     std::size_t i = 0;
@@ -319,12 +335,21 @@ ProfileDocument ProfileDocument::fromBytes(std::string_view bytes)
     // the reader now, and no longer hide it once the file is written and read again.
     while (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
-    const std::string text = toUtf8(bytes);
-    const std::string_view all(text);
+    // Valid UTF-8 (the usual case) is read where it lies; only a file in the
+    // old code page is converted into a copy.
+    std::string converted;
+    std::string_view all = bytes;
+    if (!isValidUtf8(bytes)) {
+        converted = toUtf8(bytes);
+        all = converted;
+    }
 
-    std::vector<std::string_view> lines;
+    // One pass over the lines, without a list of them: a large file costs its
+    // document and nothing more, so the cost per session stays the same.
     std::size_t start = 0;
-    while (start < all.size()) {
+    const auto nextLine = [&all, &start]() -> std::optional<std::string_view> {
+        if (start >= all.size())
+            return std::nullopt;
         std::size_t end = all.find('\n', start);
         const std::size_t next = end == std::string_view::npos ? all.size() : end + 1;
         if (end == std::string_view::npos)
@@ -332,35 +357,36 @@ ProfileDocument ProfileDocument::fromBytes(std::string_view bytes)
         std::string_view line = all.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        lines.push_back(line);
         start = next;
-    }
+        return line;
+    };
 
     ProfileDocument doc;
-    std::size_t i = 0;
-    for (; i < lines.size() && !sectionName(lines[i]); ++i)
-        doc.leading_.emplace_back(lines[i]);
-    while (i < lines.size()) {
-        const std::size_t headerAt = i;
-        for (++i; i < lines.size() && !sectionName(lines[i]); ++i) {
+    // A hint only (a section line may also begin with blanks): the list of
+    // sections is mostly made once instead of moved as it grows.
+    std::size_t sectionLines = all.substr(0, 1) == "[" ? 1 : 0;
+    for (std::size_t at = all.find("\n["); at != std::string_view::npos; at = all.find("\n[", at + 2))
+        ++sectionLines;
+    doc.sections_.reserve(sectionLines);
+
+    for (auto line = nextLine(); line; line = nextLine()) {
+        if (const auto name = sectionName(*line)) {
+            doc.addSection(std::string(*line), static_cast<std::size_t>(name->data() - line->data()),
+                           name->size());
+            continue;
         }
-        // Each section's lines are counted first, so its lists are made once.
-        const std::string_view header = lines[headerAt];
-        const std::string_view name = *sectionName(header);
-        Section& s = doc.addSection(std::string(header), static_cast<std::size_t>(name.data() - header.data()),
-                                    name.size());
-        s.lines.reserve(i - headerAt - 1);
-        for (std::size_t k = headerAt + 1; k < i; ++k) {
-            const std::string_view line = s.lines.emplace_back(lines[k]);
-            const std::size_t eq = keyEquals(line);
-            if (eq == std::string::npos)
-                continue;
-            if (s.keys.empty())
-                s.keys.reserve(i - k);
-            const std::string_view name = trimBlanks(line.substr(0, eq));
-            s.addKey(s.lines.size() - 1, static_cast<std::size_t>(name.data() - line.data()), name.size());
-            s.insertAt = s.lines.size();
+        if (doc.sections_.empty()) {
+            doc.leading_.emplace_back(*line);
+            continue;
         }
+        Section* s = &doc.sections_.back();
+        const std::string_view stored = s->lines.emplace_back(*line);
+        const std::size_t eq = keyEquals(stored);
+        if (eq == std::string::npos)
+            continue;
+        const std::string_view key = trimBlanks(stored.substr(0, eq));
+        s->addKey(s->lines.size() - 1, static_cast<std::size_t>(key.data() - stored.data()), key.size());
+        s->insertAt = s->lines.size();
     }
     return doc;
 }
