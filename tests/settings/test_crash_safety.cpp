@@ -45,8 +45,8 @@ std::vector<SessionSettings> manySessions(const std::string& tag, std::size_t te
     return sessions;
 }
 
-// Records what a load opens: one text per window, "" before the first.
-class CountingTarget : public SettingsLoadTarget {
+// Records the input file of each window a load opens.
+class InputFileTarget : public SettingsLoadTarget {
 public:
     std::vector<std::string> inputs;
     void closeAllSessions() override {}
@@ -61,98 +61,142 @@ public:
     void setFrequencyIndex(int) override {}
 };
 
-TEST(CrashSafety, killedSaveLeavesTheWholeOldOrTheWholeNewFile)
-{
+class CrashSafety : public ::testing::Test {
+protected:
     TempFolder folder;
     const std::string path = folder.file("sessions.stj");
-    const auto setA = manySessions("alpha", 150);
-    const auto setB = manySessions("beta", 20);
+    const std::vector<SessionSettings> setA = manySessions("alpha", 150);
+    const std::vector<SessionSettings> setB = manySessions("beta", 20);
+    std::string bytesA;
+    std::string bytesB;
+    std::chrono::microseconds saveTime{0};
+    std::vector<pid_t> children;
 
-    // The two complete contents, each saved once into a file of its own.
-    ASSERT_EQ(saveSettingsFile(folder.file("a.ref"), 0, setA), std::nullopt);
-    ASSERT_EQ(saveSettingsFile(folder.file("b.ref"), 2, setB), std::nullopt);
-    const std::string bytesA = readBytes(folder.file("a.ref"));
-    const std::string bytesB = readBytes(folder.file("b.ref"));
-    std::filesystem::remove(folder.file("a.ref"));
-    std::filesystem::remove(folder.file("b.ref"));
-    ASSERT_GT(bytesA.size(), 100'000u);
-    ASSERT_NE(bytesA, bytesB);
+    void SetUp() override
+    {
+        // The two complete contents, each saved once into a file of its own.
+        ASSERT_EQ(saveSettingsFile(folder.file("a.ref"), 0, setA), std::nullopt);
+        ASSERT_EQ(saveSettingsFile(folder.file("b.ref"), 2, setB), std::nullopt);
+        bytesA = readBytes(folder.file("a.ref"));
+        bytesB = readBytes(folder.file("b.ref"));
+        std::filesystem::remove(folder.file("a.ref"));
+        std::filesystem::remove(folder.file("b.ref"));
+        ASSERT_GT(bytesA.size(), 100'000u);
+        ASSERT_NE(bytesA, bytesB);
 
-    // Saving one set over the other rewrites every value in place, so the file
-    // holds exactly one of the two contents between saves.
-    ASSERT_EQ(saveSettingsFile(path, 0, setA), std::nullopt);
-    ASSERT_EQ(readBytes(path), bytesA);
-    ASSERT_EQ(saveSettingsFile(path, 2, setB), std::nullopt);
-    ASSERT_EQ(readBytes(path), bytesB);
+        // Saving one set over the other rewrites every value in place, so the
+        // file holds exactly one of the two contents between saves.
+        ASSERT_EQ(saveSettingsFile(path, 2, setB), std::nullopt);
+        ASSERT_EQ(readBytes(path), bytesB);
+        const auto t0 = std::chrono::steady_clock::now();
+        ASSERT_EQ(saveSettingsFile(path, 0, setA), std::nullopt);
+        saveTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+        ASSERT_EQ(readBytes(path), bytesA);
+    }
 
-    // How long one save takes here: the kills are spread over a few saves' time.
-    const auto t0 = std::chrono::steady_clock::now();
-    ASSERT_EQ(saveSettingsFile(path, 0, setA), std::nullopt);
-    const auto saveTime = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now() - t0);
-    const long spread = std::max<long>(200, static_cast<long>(saveTime.count()) * 3);
+    void TearDown() override { killChildren(); }
 
-    const unsigned seed = std::random_device{}();
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<long> delay(0, spread);
-    SCOPED_TRACE("random seed " + std::to_string(seed));
-
-    // Bounded by count and by time; nothing depends on how many rounds ran.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    int rounds = 0;
-    int cutMidSave = 0;  // rounds whose kill left a temporary file: the save was under way
-    int sawA = 0;
-    int sawB = 0;
-    for (; rounds < 300 && std::chrono::steady_clock::now() < deadline; ++rounds) {
-        // The child first saves the set the file does not hold, so that every
-        // save it finishes changes the file.
-        const bool fileHoldsA = readBytes(path) == bytesA;
+    // A process that saves the two sets in turn, starting with A or B, until killed.
+    void startSaver(bool startWithA)
+    {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            // Saves the two sets in turn until killed.
             for (int i = 0;; ++i) {
-                const bool a = (i % 2 == 0) != fileHoldsA;
+                const bool a = (i % 2 == 0) == startWithA;
                 if (saveSettingsFile(path, a ? 0 : 2, a ? setA : setB))
                     ::_exit(1);
             }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-        ASSERT_EQ(::kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped on its own, status " << status;
+        children.push_back(child);
+    }
 
+    // Kills every saver; each must have been still saving.
+    void killChildren()
+    {
+        for (const pid_t child : children) {
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFSIGNALED(status)) << "a saving child stopped on its own, status " << status;
+        }
+        children.clear();
+    }
+
+    // The file is one whole content. Whatever else is in the folder is a killed
+    // writer's temporary file, under a hidden name of its own that no reader
+    // takes for the settings file; it is removed. Gives the number removed.
+    int checkFileWholeAndClearTemporaries(int round)
+    {
         const std::string now = readBytes(path);
-        ASSERT_TRUE(now == bytesA || now == bytesB)
-            << "round " << rounds << ": the file holds " << now.size() << " bytes that are neither content";
-        (now == bytesA ? sawA : sawB) += 1;
-        ASSERT_FALSE(std::filesystem::is_symlink(path));
-
-        // Whatever else is in the folder is the killed writer's temporary file,
-        // under a hidden name of its own that no reader takes for the settings file.
+        EXPECT_TRUE(now == bytesA || now == bytesB)
+            << "round " << round << ": the file holds " << now.size() << " bytes that are neither content";
+        EXPECT_FALSE(std::filesystem::is_symlink(path));
+        int temporaries = 0;
         for (const std::string& name : folder.entries()) {
             if (name == "sessions.stj")
                 continue;
             EXPECT_THAT(name, ::testing::MatchesRegex("\\.sessions\\.stj\\.[0-9]+\\.[0-9]+\\.tmp"));
             std::filesystem::remove(folder.file(name));
-            ++cutMidSave;
+            ++temporaries;
         }
+        return temporaries;
     }
 
-    // The file left after the last kill reads as all 400 sessions of one set.
-    CountingTarget target;
-    std::vector<int> flags{0, 0};
-    ASSERT_EQ(loadSettingsFile(path, target, flags), std::nullopt);
-    ASSERT_EQ(target.inputs.size(), 400u);
-    const auto& expected = readBytes(path) == bytesA ? setA : setB;
-    for (std::size_t k = 0; k < expected.size(); ++k)
-        EXPECT_EQ(target.inputs[k], expected[k].inputFile) << "session " << k + 1;
+    // The file reads as all 400 sessions of one set.
+    void expectOneWholeSetLoads()
+    {
+        InputFileTarget target;
+        std::vector<int> flags{0, 0};
+        ASSERT_EQ(loadSettingsFile(path, target, flags), std::nullopt);
+        ASSERT_EQ(target.inputs.size(), 400u);
+        const auto& expected = readBytes(path) == bytesA ? setA : setB;
+        for (std::size_t k = 0; k < expected.size(); ++k)
+            ASSERT_EQ(target.inputs[k], expected[k].inputFile) << "session " << k + 1;
+    }
+};
 
-    RecordProperty("rounds", rounds);
-    RecordProperty("killedMidSave", cutMidSave);
-    std::cout << rounds << " saves killed (" << cutMidSave << " while writing the temporary file); file was A "
-              << sawA << " times, B " << sawB << " times\n";
+// Each round kills the saver at a random moment within a few saves' time.
+// Rounds are bounded by count and by time; nothing depends on how many ran.
+TEST_F(CrashSafety, killedSaveLeavesTheWholeOldOrTheWholeNewFile)
+{
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("random seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<long> delay(0, std::max<long>(200, static_cast<long>(saveTime.count()) * 3));
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    int rounds = 0;
+    int cutMidSave = 0;  // kills that left a temporary file: a save was under way
+    for (; rounds < 300 && std::chrono::steady_clock::now() < deadline && !HasFailure(); ++rounds) {
+        // The set the file does not hold goes first, so every finished save changes the file.
+        startSaver(readBytes(path) != bytesA);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        killChildren();
+        cutMidSave += checkFileWholeAndClearTemporaries(rounds);
+    }
+    expectOneWholeSetLoads();
+    std::cout << rounds << " saves killed, " << cutMidSave << " of them while writing\n";
+}
+
+// Two copies of the program saving one file at once (both leaving at the same
+// time) never write into each other's temporary file.
+TEST_F(CrashSafety, twoWritersAtOnceLeaveOneWholeFile)
+{
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("random seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<long> delay(0, std::max<long>(200, static_cast<long>(saveTime.count()) * 4));
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    for (int round = 0; round < 100 && std::chrono::steady_clock::now() < deadline && !HasFailure(); ++round) {
+        startSaver(true);
+        startSaver(false);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        killChildren();
+        checkFileWholeAndClearTemporaries(round);
+    }
+    expectOneWholeSetLoads();
 }
 
 }  // namespace
