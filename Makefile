@@ -2,6 +2,9 @@
 #   make run    installs what is missing, builds, starts Stampel
 #   make test   installs what is missing, builds, runs every test
 #   make test SANITIZE=1   the same with AddressSanitizer and UBSan
+#   make bench  benchmarks, each figure beside its target
+#   make fuzz   the fuzz targets, FUZZ_SECONDS each (60)
+#   make package   a Debian package in build/
 
 SANITIZE ?= 0
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -17,7 +20,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DSTAMPEL_WERROR=ON
 endif
 
-.PHONY: all deps configure build run test package bench clean
+.PHONY: all deps configure build run test package bench fuzz clean
 
 all: build
 
@@ -43,6 +46,12 @@ bench: deps
 	@cmake -S . -B $(BENCH_DIR) -DSTAMPEL_BUILD_BENCH=ON -DSTAMPEL_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BENCH_DIR) --target bench_all -j $(JOBS)
 	@python3 bench/run_benchmarks.py --build $(BENCH_DIR) --stampel $(BENCH_DIR)/stampel
+
+# make fuzz: the libFuzzer targets, built with clang in build-fuzz, each run FUZZ_SECONDS
+FUZZ_SECONDS ?= 60
+
+fuzz: deps
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh
 
 package: build
 	@cmake --build $(BUILD_DIR) --target package
