@@ -74,6 +74,23 @@ void keepBrokenCopy(const QString& file)
     }
 }
 
+// The stored hour is a list position. A typed hour that means one of the list's
+// hours to the schedule ("07", " 7") is stored as that hour's position: stored
+// as "no hour" it would come back empty, and an empty hour is due at midnight.
+int hourListIndex(const QComboBox* box)
+{
+    const int exact = frmDocument::listIndex(box);
+    if (exact >= 0)
+        return exact;
+    const QString typed = box->currentText().trimmed();
+    bool isNumber = false;
+    const int hour = typed.toInt(&isNumber);
+    if (isNumber && !typed.startsWith(QLatin1Char('-')) && !typed.startsWith(QLatin1Char('+')) &&
+        hour >= 1 && hour <= 12)
+        return hour - 1;
+    return -1;
+}
+
 }  // namespace
 
 QString defaultSettingsDirectory()
@@ -116,7 +133,7 @@ void frmMain::saveprofilesettings(const QString& path)
             s.inputFile = fromQ(d->Text1->text());
             s.fileExtension = fromQ(d->Text2->text());
             s.preamble = fromQ(d->txtPreAmble->text());
-            s.hour = frmDocument::listIndex(d->cboHour);
+            s.hour = hourListIndex(d->cboHour);
             s.min = fromQ(d->cboMin->currentText());
             s.amPm = frmDocument::listIndex(d->cboAmPm);
             s.frequency = d->Combo1->currentIndex();

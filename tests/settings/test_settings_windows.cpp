@@ -118,6 +118,18 @@ private slots:
         QCOMPARE(back->cboHour->currentText(), QString());
     }
 
+    void typedHour_isStoredAsTheHourItMeans()
+    {
+        frmDocument* d = main->NewSessionWindow();
+        d->cboHour->setEditText(QStringLiteral("07"));
+        frmDocument* other = main->NewSessionWindow();
+        other->cboHour->setEditText(QStringLiteral("13"));
+        main->saveprofilesettings(path("typed.stj"));
+        const QStringList lines = test::fileLines(path("typed.stj"));
+        QCOMPARE(lines.filter(QStringLiteral("Hour=")),
+                 QStringList({QStringLiteral("Hour=6"), QStringLiteral("Hour=-1")}));
+    }
+
     void badHour_stopsTheReaderPartWay()
     {
         test::writeFile(path("bad.stj"),
