@@ -11,6 +11,7 @@
 #include "history/entrytext.h"
 #include "history/historypane.h"
 #include "session/frmDocument.h"
+#include "settings/settingsio.h"
 
 namespace stampel {
 
@@ -32,14 +33,7 @@ void frmDocument::Form_Unload()
                 main->saveprofilesettings(globals().CurrentSettingsFile);
                 globals().SettingsChanged = false;
             } else {
-                SaveFileParams p;
-                p.FileName = globals().CurrentSettingsFile;
-                p.OverWritePrompt = true;
-                p.Filter = QStringLiteral("Settings (*.stj)|*.stj");
-                p.FilterIndex = 1;
-                p.DlgTitle = QStringLiteral("Save your settings");
-                p.DefaultExt = QStringLiteral("Stj");
-                p.owner = this;
+                SaveFileParams p = settingsSaveAsParams(this);
                 const bool chosen = clsFileOpenSave::instance().VBGetSaveFileName(p);
                 globals().CurrentSettingsFile = p.FileName;
                 // Cancelled: nothing saved, the edits still count as unsaved,

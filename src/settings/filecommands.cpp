@@ -7,6 +7,7 @@
 #include "dialogs/clsFileOpenSave.h"
 #include "history/entrytext.h"
 #include "session/frmDocument.h"
+#include "settings/settingsio.h"
 
 namespace stampel {
 
@@ -84,14 +85,7 @@ void frmMain::mnuFileSaveAs_Click()
     try {
         if (!activeSession())
             return;
-        SaveFileParams p;
-        p.FileName = globals().CurrentSettingsFile;
-        p.OverWritePrompt = true;
-        p.Filter = kSettingsFilter;
-        p.FilterIndex = 1;
-        p.DlgTitle = QStringLiteral("Save your settings");
-        p.DefaultExt = QStringLiteral("Stj");
-        p.owner = this;
+        SaveFileParams p = settingsSaveAsParams(this);
         const bool chosen = clsFileOpenSave::instance().VBGetSaveFileName(p);
         globals().CurrentSettingsFile = p.FileName;
         if (!chosen || globals().CurrentSettingsFile.isEmpty())

@@ -211,24 +211,12 @@ bool isValidUtf8(std::string_view bytes)
 
 std::string toUtf8(std::string_view bytes)
 {
+    // Valid sequences are kept; every other byte is a Windows-1252 character.
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
     std::size_t i = 0;
     while (i < bytes.size()) {
-        if (byteAt(bytes, i) < 0x80) {
-            ++i;
-            continue;
-        }
-        const std::size_t len = utf8SequenceLength(bytes, i);
-        if (len == 0)
-            break;
-        i += len;
-    }
-    if (i == bytes.size())
-        return std::string(bytes);
-
-    std::string out(bytes.substr(0, i));
-    out.reserve(bytes.size() + bytes.size() / 2);
-    while (i < bytes.size()) {
-        const std::size_t len = utf8SequenceLength(bytes, i);
+        const std::size_t len = byteAt(bytes, i) < 0x80 ? 1 : utf8SequenceLength(bytes, i);
         if (len > 0) {
             out.append(bytes.substr(i, len));
             i += len;

@@ -117,6 +117,22 @@ void setDefaultSettingsDirectory(const QString& dir)
     g_defaultDirOverride = dir;
 }
 
+SaveFileParams settingsSaveAsParams(QWidget* owner)
+{
+    SaveFileParams p;
+    p.FileName = globals().CurrentSettingsFile;
+    p.FileTitle = QString();
+    p.OverWritePrompt = true;
+    p.Filter = QStringLiteral("Settings (*.stj)|*.stj");
+    p.FilterIndex = 1;
+    p.InitDir = QString();
+    p.DlgTitle = QStringLiteral("Save your settings");
+    p.DefaultExt = QStringLiteral("Stj");
+    p.owner = owner;
+    p.Flags = 0;
+    return p;
+}
+
 QString defaultSettingsFile()
 {
     return toQ(defaultSettingsPath(fromQ(QDir::toNativeSeparators(defaultSettingsDirectory())),
