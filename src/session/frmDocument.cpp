@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFont>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -78,7 +79,9 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     Text1 = make<QLineEdit>(Frame1, "Text1", twips(240, 600, 2175, 285));
     Text1->setToolTip(QStringLiteral("File to be renamed"));
     cmdInput = make<QToolButton>(Frame1, "cmdInput", twips(2520, 600, 495, 285));
-    cmdInput->setText(QStringLiteral("..."));
+    // A picture button without caption or tooltip: a small open folder.
+    cmdInput->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    cmdInput->setIconSize(QSize(16, 16));
     Label7 = label(Frame1, "Label7", QStringLiteral("New filename preamble:"),
                    twips(240, 1005, 2295, 255));
     txtPreAmble = make<QLineEdit>(Frame1, "txtPreAmble", twips(240, 1200, 2175, 285));
