@@ -292,9 +292,12 @@ void frmMain::closeUnattended()
 
 void frmMain::Form_Unload()
 {
-    // A minimised window keeps the placement stored at an earlier exit.
+    // A minimised window keeps the placement stored at an earlier exit. The
+    // place is the frame's corner and the size the window's own, as move() and
+    // resize() take them back: storing the frame's size would make the window
+    // grow by its decoration at every start.
     if (!(windowState() & Qt::WindowMinimized))
-        storePlacement(frameGeometry());
+        storePlacement(QRect(pos(), size()));
     tray->remove();
 }
 
