@@ -59,6 +59,16 @@ std::optional<Error> checkListIndex(int index, int last)
     return std::nullopt;
 }
 
+// A key holding a list position: read as a 16-bit integer, then -1 (nothing
+// selected) or a position from 0 to `last`.
+std::optional<Error> readListIndex(const ProfileDocument& doc, const std::string& section,
+                                   const char* key, int last, int& index)
+{
+    if (auto e = readInt16(doc, section, key, index))
+        return e;
+    return checkListIndex(index, last);
+}
+
 }  // namespace
 
 void saveSettingsDocument(ProfileDocument& doc, int windowState,
@@ -135,25 +145,19 @@ std::optional<Error> loadSettingsDocument(const ProfileDocument& doc, SettingsLo
         target.setPreamble(doc.getText(section, "Preamble", ""));
 
         int hour = 0;
-        if (auto e = readInt16(doc, section, "Hour", hour))
-            return e;
-        if (auto e = checkListIndex(hour, 11))
+        if (auto e = readListIndex(doc, section, "Hour", 11, hour))
             return e;
         target.setHourIndex(hour);
 
         target.setMin(doc.getText(section, "Min", "Min"));
 
         int amPm = 0;
-        if (auto e = readInt16(doc, section, "AmPm", amPm))
-            return e;
-        if (auto e = checkListIndex(amPm, 1))
+        if (auto e = readListIndex(doc, section, "AmPm", 1, amPm))
             return e;
         target.setAmPmIndex(amPm);
 
         int frequency = 0;
-        if (auto e = readInt16(doc, section, "Frequency", frequency))
-            return e;
-        if (auto e = checkListIndex(frequency, 7))
+        if (auto e = readListIndex(doc, section, "Frequency", 7, frequency))
             return e;
         target.setFrequencyIndex(frequency);
 
