@@ -25,13 +25,13 @@ frmMain* g_main = nullptr;
 
 constexpr int px(double twips) { return static_cast<int>(twips / kTwipsPerPixel + 0.5); }
 
-QSettings placementStore()
+}  // namespace
+
+QSettings frmMain::placementStore()
 {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Stampel"),
                      QStringLiteral("Stampel"));
 }
-
-}  // namespace
 
 frmMain* mainForm()
 {

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
+#include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -98,6 +99,8 @@ public:
     struct Placement {
         double left = 1000, top = 1000, width = 8000, height = 6500;
     };
+    // The per-user store: application "Stampel", group "Settings".
+    static QSettings placementStore();
     static Placement readPlacement();  // throws Failure for a value that is no number
     static void storePlacement(const QRect& frameInPixels);
 

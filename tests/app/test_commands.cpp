@@ -37,11 +37,7 @@ class CommandsTest : public QObject {
         return a;
     }
 
-    static QSettings store()
-    {
-        return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Stampel"),
-                         QStringLiteral("Stampel"));
-    }
+    static QSettings store() { return frmMain::placementStore(); }
 
 private slots:
     void initTestCase()

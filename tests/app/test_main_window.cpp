@@ -16,11 +16,7 @@ class MainWindowTest : public QObject {
     test::Surroundings* env = nullptr;
     frmMain* main = nullptr;
 
-    static QSettings store()
-    {
-        return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Stampel"),
-                         QStringLiteral("Stampel"));
-    }
+    static QSettings store() { return frmMain::placementStore(); }
 
 private slots:
     void initTestCase()
