@@ -147,8 +147,7 @@ std::string RetOnlyPath(std::string_view path, bool returnSlash, std::string_vie
 
 std::string RetOnlyFilename(std::string_view path, std::string_view separators)
 {
-    const std::size_t k = path.find_last_of(separators);
-    return std::string(k == std::string_view::npos ? path : path.substr(k + 1));
+    return FileNamePart(path, separators);
 }
 
 }  // namespace stampel

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "session/schedule.h"
+#include "core/paths.h"
 
 namespace stampel {
 

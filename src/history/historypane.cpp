@@ -9,7 +9,7 @@
 #include <QUrl>
 
 #include "core/error.h"
-#include "settings/profile.h"
+#include "core/fileio.h"
 
 namespace stampel {
 

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "core/paths.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -56,21 +58,13 @@ bool exists(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-std::string parentOf(const std::string& path)
-{
-    const auto k = path.find_last_of('/');
-    if (k == std::string::npos)
-        return ".";
-    return k == 0 ? "/" : path.substr(0, k);
-}
-
 // A rename failure, told apart the way the history pane reports it.
 Error describe(int e, const std::string& from)
 {
     if (e == ENOENT) {
         // Missing file or missing folder: only the first is "does not exist".
         struct stat st {};
-        if (::stat(parentOf(from).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        if (::stat(ParentFolder(from).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
             return makeError(err::PathNotFound);
         return makeError(err::FileNotFound);
     }

@@ -73,10 +73,4 @@ std::string BuildNewFileName(std::string_view inputPath, std::string_view preamb
     return out;
 }
 
-std::string FileNamePart(std::string_view path, std::string_view separators)
-{
-    const std::size_t k = path.find_last_of(separators);
-    return std::string(k == std::string_view::npos ? path : path.substr(k + 1));
-}
-
 }  // namespace stampel

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/datetime.h"
+#include "core/paths.h"
 
 namespace stampel {
 
@@ -20,20 +21,10 @@ bool IsRenameDue(std::string_view hourText, std::string_view minuteText, std::st
                  std::string_view frequencyText, const LocalDateTime& now,
                  const LocaleFormats& locale);
 
-// The directory separators of this platform: "/" here, "\\/" on Windows.
-#ifdef _WIN32
-inline constexpr std::string_view kPathSeparators = "\\/";
-#else
-inline constexpr std::string_view kPathSeparators = "/";
-#endif
-
 // The directory part of `inputPath` (up to and including its last separator),
 // then preamble, YYMMDD, ".", and the extension ("txt" when empty).
 std::string BuildNewFileName(std::string_view inputPath, std::string_view preamble,
                              std::string_view extension, const LocalDate& date,
                              std::string_view separators = kPathSeparators);
-
-// The part of a path after its last separator.
-std::string FileNamePart(std::string_view path, std::string_view separators = kPathSeparators);
 
 }  // namespace stampel

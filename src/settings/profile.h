@@ -108,17 +108,8 @@ private:
 // other failure gives an Error.
 std::optional<Error> readProfileFile(const std::string& path, ProfileDocument& out);
 
-// Writes the whole document so that the file on disk is always either the old or
-// the new content: a temporary file in the same folder is written, flushed to
-// disk and renamed over the old one. Keeps the old file's permission bits; a
-// symbolic link is written through to its target and stays a link. Failures
-// (read-only file or folder, missing folder, full disk) come back as an Error
-// (70 Permission denied, 76 Path not found, 61 Disk full, ...), and no temporary
-// file is left behind.
+// Writes the whole document with writeFileAtomically: the file on disk is
+// always either the old or the new content.
 std::optional<Error> writeProfileFile(const std::string& path, const ProfileDocument& doc);
-
-// The same for any bytes: the file at `path` is always either its old or its
-// new content, never a part of either.
-std::optional<Error> writeFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace stampel

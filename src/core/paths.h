@@ -1,0 +1,24 @@
+#pragma once
+// Splitting paths into their folder and name parts, by this platform's separators.
+
+#include <string>
+#include <string_view>
+
+namespace stampel {
+
+// The directory separators of this platform: "/" here, "\\/" on Windows.
+#ifdef _WIN32
+inline constexpr std::string_view kPathSeparators = "\\/";
+#else
+inline constexpr std::string_view kPathSeparators = "/";
+#endif
+
+// The part of a path after its last separator: the whole text when it holds
+// none, empty when it ends with one.
+std::string FileNamePart(std::string_view path, std::string_view separators = kPathSeparators);
+
+// The folder that holds `path`, as a path that can be opened: "." when the
+// path has no separator, the root when its only separator is the first character.
+std::string ParentFolder(std::string_view path, std::string_view separators = kPathSeparators);
+
+}  // namespace stampel
