@@ -14,8 +14,8 @@
 
 #include <memory>
 
-#include "app/appcontext.h"
 #include "app/frmMain.h"
+#include "base/appglobals.h"
 #include "guibench.h"
 #include "history/historypane.h"
 

@@ -1,10 +1,10 @@
-// Commands of the main window that reach other windows: the log file, the
-// About box, help, and the tray icon with its menu.
+// Commands of the main window that reach other windows: the File commands on
+// settings files, the log file, the About box, help, and the tray icon with
+// its menu.
 
 #include <QApplication>
 #include <QFile>
 
-#include "app/appcontext.h"
 #include "app/frmMain.h"
 #include "app/helpwindow.h"
 #include "app/trayicon.h"
@@ -13,8 +13,34 @@
 #include "dialogs/messagebox.h"
 #include "history/entrytext.h"
 #include "history/historypane.h"
+#include "settings/filecommands.h"
 
 namespace stampel {
+
+bool frmMain::hasCurrentSettingsFile() const
+{
+    return filecommands::hasCurrentSettingsFile(*this);
+}
+
+void frmMain::mnuFileOpen_Click()
+{
+    filecommands::open(*this);
+}
+
+void frmMain::mnuFileClose_Click()
+{
+    filecommands::close(*this);
+}
+
+void frmMain::mnuFileSave_Click()
+{
+    filecommands::save(*this);
+}
+
+void frmMain::mnuFileSaveAs_Click()
+{
+    filecommands::saveAs(*this);
+}
 
 void frmMain::mnuSaveLog_Click()
 {

@@ -10,12 +10,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/appcontext.h"
 #include "app/imagelist.h"
 #include "app/trayicon.h"
+#include "base/qtstrings.h"
+#include "base/seams.h"
+#include "base/twips.h"
 #include "history/entrytext.h"
 #include "history/historypane.h"
 #include "session/frmDocument.h"
+#include "settings/settingsio.h"
 
 namespace stampel {
 
@@ -41,6 +44,7 @@ frmMain* mainForm()
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     g_main = this;
+    setSessionHost(this);
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Stampel"));
     setWindowIcon(applicationIcon());
@@ -82,6 +86,8 @@ frmMain::~frmMain()
 {
     if (g_main == this)
         g_main = nullptr;
+    if (sessionHost() == this)
+        setSessionHost(nullptr);
 }
 
 void frmMain::reportError(const char* context, const Error& e)
@@ -204,6 +210,16 @@ void frmMain::closeSessionWindow(frmDocument* doc)
         doc->close();
         delete doc;
     }
+}
+
+void frmMain::saveprofilesettings(const QString& path)
+{
+    saveSessions(*this, path);
+}
+
+void frmMain::getprofilesettings(const QString& path)
+{
+    loadSessions(*this, path);
 }
 
 int frmMain::windowStateCode() const

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "core/error.h"
+#include "session/sessionhost.h"
+#include "settings/sessionframe.h"
 
 namespace stampel {
 
@@ -22,7 +24,9 @@ class ImageList;
 class TrayIcon;
 class frmDocument;
 
-class frmMain : public QMainWindow {
+// The session windows and the settings code reach it only through the
+// SessionHost and SessionFrame it implements; they never include it.
+class frmMain : public QMainWindow, public SessionHost, public SessionFrame {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -34,23 +38,30 @@ public:
     void Form_Load(const QString& commandLine);
 
     // Opens one new, empty, numbered session window and returns it.
-    frmDocument* NewSessionWindow();
+    frmDocument* NewSessionWindow() override;
 
     // The session windows in the order in which they were opened.
-    QList<frmDocument*> sessionWindows() const;
-    frmDocument* activeSession() const;
+    QList<frmDocument*> sessionWindows() const override;
+    frmDocument* activeSession() const override;
     // Closes one session window; its closing step runs (and may ask to save).
-    void closeSessionWindow(frmDocument* doc);
+    void closeSessionWindow(frmDocument* doc) override;
     // A settings file is current: named in the caption and in CurrentSettingsFile.
-    bool hasCurrentSettingsFile() const;
+    bool hasCurrentSettingsFile() const override;
 
     // Settings files: writes all open sessions / replaces them by a file's.
-    void saveprofilesettings(const QString& path);
+    void saveprofilesettings(const QString& path) override;
     void getprofilesettings(const QString& path);
 
     // 0 normal, 1 minimised, 2 maximised.
-    int windowStateCode() const;
-    void setWindowStateCode(int state);
+    int windowStateCode() const override;
+    void setWindowStateCode(int state) override;
+
+    // The rest of what the session windows and the settings code ask of it.
+    void resetDocumentCount() override { DocumentCount = 0; }
+    std::vector<int>& autoActivateFlags() override { return AutoActivateFlags; }
+    QString mainCaption() const override { return windowTitle(); }
+    void setMainCaption(const QString& caption) override { setWindowTitle(caption); }
+    QWidget* dialogOwner() override { return this; }
 
     // The command surface.
     void mnuFileOpen_Click();
@@ -78,7 +89,7 @@ public:
     // the desktop session): the sessions go to the default file as always, but
     // closing session windows ask nothing.
     void closeUnattended();
-    bool isClosingUnattended() const { return unattended_; }
+    bool isClosingUnattended() const override { return unattended_; }
 
     // Writes an error entry: timestamp, context, number and description.
     void reportError(const char* context, const Error& e);

@@ -1,8 +1,8 @@
 // Start-up loading: the sessions of the command line's settings file, or of
 // the default one, come back, and those that were active are activated again.
 
-#include "app/appcontext.h"
 #include "app/frmMain.h"
+#include "base/appglobals.h"
 #include "session/frmDocument.h"
 
 namespace stampel {

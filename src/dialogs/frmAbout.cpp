@@ -9,7 +9,8 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "app/appcontext.h"
+#include "base/seams.h"
+#include "base/twips.h"
 #include "dialogs/messagebox.h"
 #include "dialogs/sysinfo.h"
 

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 
-#include "app/appcontext.h"
+#include "base/appglobals.h"
+#include "base/qtstrings.h"
+#include "base/seams.h"
+#include "base/twips.h"
 #include "dialogs/messagebox.h"
 #include "history/entrytext.h"
 #include "history/historypane.h"

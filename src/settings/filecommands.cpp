@@ -2,14 +2,18 @@
 // is current is told by CurrentSettingsFile together with the main window's
 // caption ("Stampel - night.stj" while one is named).
 
-#include "app/appcontext.h"
-#include "app/frmMain.h"
+#include "settings/filecommands.h"
+
+#include "base/appglobals.h"
+#include "base/seams.h"
 #include "dialogs/clsFileOpenSave.h"
 #include "history/entrytext.h"
-#include "session/frmDocument.h"
+#include "history/historypane.h"
+#include "session/settingssaveas.h"
+#include "settings/sessionframe.h"
 #include "settings/settingsio.h"
 
-namespace stampel {
+namespace stampel::filecommands {
 
 namespace {
 const QString kSettingsFilter = QStringLiteral("Settings (*.stj)|*.stj");
@@ -18,18 +22,23 @@ QString fileNamePart(const QString& path)
 {
     return clsFileOpenSave::instance().RetOnlyFilename(path);
 }
+
+void reportError(const char* context, const Error& e)
+{
+    AddToHistory(IconError, entry::error(nowTimestamp(), context, e));
+}
 }  // namespace
 
-bool frmMain::hasCurrentSettingsFile() const
+bool hasCurrentSettingsFile(const SessionFrame& frame)
 {
-    return windowTitle().contains(QLatin1Char('-')) && !globals().CurrentSettingsFile.isEmpty();
+    return frame.mainCaption().contains(QLatin1Char('-')) && !globals().CurrentSettingsFile.isEmpty();
 }
 
-void frmMain::mnuFileOpen_Click()
+void open(SessionFrame& frame)
 {
     try {
         // The windows the reader opens are numbered from 1, even after a cancel.
-        DocumentCount = 0;
+        frame.resetDocumentCount();
         OpenFileParams p;
         p.FileName = globals().CurrentSettingsFile;
         p.FileMustExist = true;
@@ -39,7 +48,7 @@ void frmMain::mnuFileOpen_Click()
         p.Filter = kSettingsFilter;
         p.FilterIndex = 1;
         p.DlgTitle = QStringLiteral("Open Settings File");
-        p.owner = this;
+        p.owner = frame.dialogOwner();
         clsFileOpenSave::instance().VBGetOpenFileName(p);
         if (p.FileName.isEmpty()) {
             globals().CurrentSettingsFile.clear();
@@ -48,54 +57,54 @@ void frmMain::mnuFileOpen_Click()
         const QString title = fileNamePart(p.FileName);
         // The windows close while CurrentSettingsFile still names the previous
         // file, so a save their prompt makes never goes into the file being opened.
-        getprofilesettings(p.FileName);
+        loadSessions(frame, p.FileName);
         globals().CurrentSettingsFile = p.FileName;
-        setWindowTitle(QStringLiteral("Stampel - ") + title);
+        frame.setMainCaption(QStringLiteral("Stampel - ") + title);
         globals().SettingsChanged = false;
     } catch (const Failure& f) {
         reportError(ctx::LoadingSettings, f.error);
     }
 }
 
-void frmMain::mnuFileClose_Click()
+void close(SessionFrame& frame)
 {
-    frmDocument* doc = activeSession();
+    frmDocument* doc = frame.activeSession();
     if (!doc)
         return;
-    closeSessionWindow(doc);
-    setWindowTitle(QStringLiteral("Stampel"));
+    frame.closeSessionWindow(doc);
+    frame.setMainCaption(QStringLiteral("Stampel"));
 }
 
-void frmMain::mnuFileSave_Click()
+void save(SessionFrame& frame)
 {
     try {
-        if (!hasCurrentSettingsFile()) {
-            mnuFileSaveAs_Click();
+        if (!hasCurrentSettingsFile(frame)) {
+            saveAs(frame);
             return;
         }
-        saveprofilesettings(globals().CurrentSettingsFile);
+        saveSessions(frame, globals().CurrentSettingsFile);
         globals().SettingsChanged = false;
     } catch (const Failure& f) {
         reportError(ctx::SavingFile, f.error);
     }
 }
 
-void frmMain::mnuFileSaveAs_Click()
+void saveAs(SessionFrame& frame)
 {
     try {
-        if (!activeSession())
+        if (!frame.activeSession())
             return;
-        SaveFileParams p = settingsSaveAsParams(this);
+        SaveFileParams p = settingsSaveAsParams(frame.dialogOwner());
         const bool chosen = clsFileOpenSave::instance().VBGetSaveFileName(p);
         globals().CurrentSettingsFile = p.FileName;
         if (!chosen || globals().CurrentSettingsFile.isEmpty())
             return;
-        setWindowTitle(QStringLiteral("Stampel - ") + fileNamePart(globals().CurrentSettingsFile));
-        saveprofilesettings(globals().CurrentSettingsFile);
+        frame.setMainCaption(QStringLiteral("Stampel - ") + fileNamePart(globals().CurrentSettingsFile));
+        saveSessions(frame, globals().CurrentSettingsFile);
         globals().SettingsChanged = false;
     } catch (const Failure& f) {
         reportError(ctx::SavingFile, f.error);
     }
 }
 
-}  // namespace stampel
+}  // namespace stampel::filecommands

@@ -1,6 +1,6 @@
-// The settings file as the windows see it: saveprofilesettings reads the open
-// session windows' controls, getprofilesettings opens a window per stored
-// session and fills its controls.
+// The settings file as the windows see it: the writer reads the open session
+// windows' controls, the reader opens a window per stored session and fills
+// its controls.
 
 #include "settings/settingsio.h"
 
@@ -8,14 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMdiSubWindow>
 #include <QStandardPaths>
 
-#include "app/appcontext.h"
-#include "app/frmMain.h"
+#include "base/qtstrings.h"
+#include "base/seams.h"
 #include "history/entrytext.h"
 #include "history/historypane.h"
 #include "session/frmDocument.h"
+#include "settings/sessionframe.h"
 #include "settings/stjformat.h"
 
 namespace stampel {
@@ -29,20 +29,25 @@ std::string localPath(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
+void reportError(const char* context, const Error& e)
+{
+    AddToHistory(IconError, entry::error(nowTimestamp(), context, e));
+}
+
 // Fills session windows from a settings file.
 class WindowLoadTarget final : public SettingsLoadTarget {
 public:
-    explicit WindowLoadTarget(frmMain& main) : main_(main) {}
+    explicit WindowLoadTarget(SessionFrame& frame) : frame_(frame) {}
 
     void closeAllSessions() override
     {
         // Newest first; the main window stays.
-        for (QList<frmDocument*> docs = main_.sessionWindows(); !docs.isEmpty();
-             docs = main_.sessionWindows())
-            main_.closeSessionWindow(docs.constLast());
+        for (QList<frmDocument*> docs = frame_.sessionWindows(); !docs.isEmpty();
+             docs = frame_.sessionWindows())
+            frame_.closeSessionWindow(docs.constLast());
     }
-    void setWindowState(int state) override { main_.setWindowStateCode(state); }
-    void openSession() override { doc_ = main_.NewSessionWindow(); }
+    void setWindowState(int state) override { frame_.setWindowStateCode(state); }
+    void openSession() override { doc_ = frame_.NewSessionWindow(); }
     void setInputFile(const std::string& v) override { doc_->Text1->setText(toQ(v)); }
     void setFileExtension(const std::string& v) override { doc_->Text2->setText(toQ(v)); }
     void setPreamble(const std::string& v) override { doc_->txtPreAmble->setText(toQ(v)); }
@@ -52,7 +57,7 @@ public:
     void setFrequencyIndex(int index) override { doc_->setListIndex(doc_->Combo1, index); }
 
 private:
-    frmMain& main_;
+    SessionFrame& frame_;
     frmDocument* doc_ = nullptr;
 };
 
@@ -117,34 +122,18 @@ void setDefaultSettingsDirectory(const QString& dir)
     g_defaultDirOverride = dir;
 }
 
-SaveFileParams settingsSaveAsParams(QWidget* owner)
-{
-    SaveFileParams p;
-    p.FileName = globals().CurrentSettingsFile;
-    p.FileTitle = QString();
-    p.OverWritePrompt = true;
-    p.Filter = QStringLiteral("Settings (*.stj)|*.stj");
-    p.FilterIndex = 1;
-    p.InitDir = QString();
-    p.DlgTitle = QStringLiteral("Save your settings");
-    p.DefaultExt = QStringLiteral("Stj");
-    p.owner = owner;
-    p.Flags = 0;
-    return p;
-}
-
 QString defaultSettingsFile()
 {
     return toQ(defaultSettingsPath(fromQ(QDir::toNativeSeparators(defaultSettingsDirectory())),
                                    QDir::separator().toLatin1()));
 }
 
-void frmMain::saveprofilesettings(const QString& path)
+void saveSessions(const SessionFrame& frame, const QString& path)
 {
     try {
         const QString file = path.isEmpty() ? defaultSettingsFile() : path;
         std::vector<SessionSettings> sessions;
-        for (const frmDocument* d : sessionWindows()) {
+        for (const frmDocument* d : frame.sessionWindows()) {
             SessionSettings s;
             s.inputFile = fromQ(d->Text1->text());
             s.fileExtension = fromQ(d->Text2->text());
@@ -156,7 +145,7 @@ void frmMain::saveprofilesettings(const QString& path)
             s.active = d->isActive();
             sessions.push_back(std::move(s));
         }
-        if (const auto failure = saveSettingsFile(localPath(file), windowStateCode(), sessions))
+        if (const auto failure = saveSettingsFile(localPath(file), frame.windowStateCode(), sessions))
             reportError(ctx::SavingSettings, *failure);
     } catch (const Failure& f) {
         reportError(ctx::SavingSettings, f.error);
@@ -165,12 +154,12 @@ void frmMain::saveprofilesettings(const QString& path)
     }
 }
 
-void frmMain::getprofilesettings(const QString& path)
+void loadSessions(SessionFrame& frame, const QString& path)
 {
     try {
         const QString file = path.isEmpty() ? defaultSettingsFile() : path;
-        WindowLoadTarget target(*this);
-        if (const auto failure = loadSettingsFile(localPath(file), target, AutoActivateFlags)) {
+        WindowLoadTarget target(frame);
+        if (const auto failure = loadSettingsFile(localPath(file), target, frame.autoActivateFlags())) {
             reportError(ctx::LoadingSettings, *failure);
             keepBrokenCopy(file);
         }

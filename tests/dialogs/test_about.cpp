@@ -14,7 +14,8 @@
 
 #include <functional>
 
-#include "app/appcontext.h"
+#include "base/seams.h"
+#include "base/twips.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/messagebox.h"
 #include "dialogs/sysinfo.h"

@@ -8,8 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/appcontext.h"
 #include "app/frmMain.h"
+#include "base/appglobals.h"
+#include "base/seams.h"
 #include "dialogs/clsFileOpenSave.h"
 #include "dialogs/messagebox.h"
 #include "history/historypane.h"

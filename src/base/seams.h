@@ -1,9 +1,8 @@
 #pragma once
-// What the whole program shares: the two application-wide values of the
-// sessions, and the seams for the clock, the user's locale and the beep.
+// The surroundings the program reads and tests replace: the clock, the
+// user's date and time conventions, and the beep.
 
 #include <QLocale>
-#include <QString>
 
 #include <functional>
 #include <string>
@@ -11,15 +10,6 @@
 #include "core/datetime.h"
 
 namespace stampel {
-
-struct AppGlobals {
-    // True when some session's settings were edited since the last load or save.
-    bool SettingsChanged = false;
-    // The current settings file, empty when none is named.
-    QString CurrentSettingsFile;
-};
-
-AppGlobals& globals();
 
 // The clock the timers and timestamps read; tests put a FixedClock in its place.
 const Clock& appClock();
@@ -36,11 +26,5 @@ std::string nowTimestamp();
 // The default beep; tests count beeps instead.
 void beep();
 void setBeepHook(std::function<void()> hook);
-
-inline QString toQ(const std::string& s) { return QString::fromStdString(s); }
-inline std::string fromQ(const QString& s) { return s.toStdString(); }
-
-// Twips, the unit of stored window positions: 15 to a logical pixel.
-inline constexpr int kTwipsPerPixel = 15;
 
 }  // namespace stampel

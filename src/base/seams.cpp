@@ -1,8 +1,10 @@
-#include "app/appcontext.h"
+#include "base/seams.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QLocale>
+
+#include "base/qtstrings.h"
 
 namespace stampel {
 
@@ -32,12 +34,6 @@ QString fourDigitYear(QString pattern)
 }
 
 }  // namespace
-
-AppGlobals& globals()
-{
-    static AppGlobals g;
-    return g;
-}
 
 const Clock& appClock()
 {

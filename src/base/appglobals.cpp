@@ -1,0 +1,11 @@
+#include "base/appglobals.h"
+
+namespace stampel {
+
+AppGlobals& globals()
+{
+    static AppGlobals g;
+    return g;
+}
+
+}  // namespace stampel

@@ -1,0 +1,37 @@
+// The input file browse of a session window.
+
+#include <QDir>
+
+#include "base/seams.h"
+#include "dialogs/clsFileOpenSave.h"
+#include "history/entrytext.h"
+#include "history/historypane.h"
+#include "session/frmDocument.h"
+
+namespace stampel {
+
+void frmDocument::cmdInput_Click()
+{
+    try {
+        OpenFileParams p;
+        p.FileName = QString();
+        p.FileTitle = QString();
+        p.FileMustExist = true;
+        p.MultiSelect = false;
+        p.ReadOnly = false;
+        p.HideReadOnly = true;
+        p.Filter = QStringLiteral("All Files (*.*)|*.*");
+        p.FilterIndex = 1;
+        p.DlgTitle = QStringLiteral("Select File to Rename");
+        p.owner = this;
+        clsFileOpenSave::instance().VBGetOpenFileName(p);
+        if (!p.FileName.isEmpty())
+            Text1->setText(QDir::toNativeSeparators(p.FileName));
+    } catch (const Failure& f) {
+        AddToHistory(IconError, entry::error(nowTimestamp(), ctx::InputBrowse, f.error));
+    } catch (const std::exception& e) {
+        AddToHistory(IconError, entry::error(nowTimestamp(), ctx::InputBrowse, Error{51, e.what()}));
+    }
+}
+
+}  // namespace stampel
