@@ -2,7 +2,6 @@
 
 #include <QLocale>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -37,12 +36,6 @@ int runHeadless(const std::string&)
 #else
 
 namespace {
-
-// A look at the clocks at least this often, so that a wake-up or a clock that
-// was set is seen within seconds rather than at the next whole minute.
-constexpr int kLongestWaitMs = 5000;
-// Past the minute's start, so a tick never lands just before it.
-constexpr int kPastMinuteMs = 20;
 
 int g_wakePipe[2] = {-1, -1};
 
@@ -118,19 +111,6 @@ struct RunningSession {
     SessionSchedule schedule;
 };
 
-bool sameMinute(const LocalDateTime& a, const LocalDateTime& b)
-{
-    return a.date() == b.date() && a.hour == b.hour && a.minute == b.minute;
-}
-
-// Milliseconds from `now` to the start of the next local minute, a little past it.
-int msToNextMinute(const TickStamp& now)
-{
-    const std::int64_t msInSecond = ((now.systemMs % 1000) + 1000) % 1000;
-    const std::int64_t left = (59 - now.wall.second) * 1000 + (1000 - msInSecond);
-    return static_cast<int>(left) + kPastMinuteMs;
-}
-
 }  // namespace
 
 int runHeadless(const std::string& path)
@@ -184,12 +164,9 @@ int runHeadless(const std::string& path)
     for (const RunningSession& r : sessions)
         printLine(entry::activated(started, "File Stampel " + std::to_string(r.number)));
 
-    TickStamp lastTick = now;
-    TickStamp lastLook = now;
-    bool tickNow = true;  // the first tick catches up at once
+    TickPacer pacer(now);
     for (;;) {
-        if (tickNow) {
-            lastTick = now;
+        if (pacer.isTick(now)) {
             for (RunningSession& r : sessions) {
                 const LocalDate before = r.schedule.lastRename;
                 const auto result = tickSession(r.rule, r.schedule, now, locale);
@@ -197,21 +174,16 @@ int runHeadless(const std::string& path)
                     continue;
                 if (result->entry)
                     printLine(result->entry->text);
-                if (!(r.schedule.lastRename == before)) {
+                if (r.schedule.lastRename != before) {
                     if (const auto e = writeLastRename(path, r.number, r.schedule.lastRename))
                         printLine(entry::error(formatTimestamp(clock.stamp().wall, locale),
                                                ctx::SavingSettings, *e));
                 }
             }
         }
-        const int wait = std::min(msToNextMinute(now), kLongestWaitMs);
-        if (waitForSignal(wait))
+        if (waitForSignal(TickPacer::msToNextLook(now)))
             break;
         now = clock.stamp();
-        // A new minute, or clocks that no longer agree since the last look
-        // (the computer slept, or the clock was set): tick now.
-        tickNow = !sameMinute(now.wall, lastTick.wall) || !ranContinuously(lastLook, now);
-        lastLook = now;
     }
     ::close(lockFd);
     return 0;

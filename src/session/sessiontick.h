@@ -32,4 +32,27 @@ struct SessionSchedule {
 std::optional<RenameResult> tickSession(const SessionRule& rule, SessionSchedule& schedule,
                                         const TickStamp& now, const LocaleFormats& locale);
 
+// When to look at the clocks and when to tick, for a loop that runs sessions:
+// a tick at the start of each minute, and one at once when the clocks no
+// longer agree since the last look (the computer woke up, the clock was set).
+// Looks come at least every few seconds, so that is seen soon.
+class TickPacer {
+public:
+    // The loop's first look; the first tick comes at once.
+    explicit TickPacer(const TickStamp& start) : lastTick_(start), lastLook_(start), first_(true) {}
+
+    // Whether this look is a tick: the first look, a new minute since the last
+    // tick, or a break in time since the last look.
+    bool isTick(const TickStamp& now);
+
+    // Milliseconds from `now` until the next look: the start of the next minute
+    // (just past it), or sooner.
+    static int msToNextLook(const TickStamp& now);
+
+private:
+    TickStamp lastTick_;
+    TickStamp lastLook_;
+    bool first_;
+};
+
 }  // namespace stampel

@@ -6,6 +6,7 @@
 
 #include "core/systemclock.h"
 #include "session/duedecision.h"
+#include "session/sessiontick.h"
 
 using namespace stampel;
 
@@ -145,4 +146,22 @@ TEST(RanContinuously, onlyWhenBothClocksMovedAlikeForAboutAMinute)
         EXPECT_EQ(ranContinuously(before, after), g.continuous)
             << "monotonic " << g.monotonicMs << " system " << g.systemMs;
     }
+}
+
+TEST(TickPacer, ticksAtEachNewMinuteAndAtOnceAfterABreakInTime)
+{
+    // system and monotonic milliseconds, beside the wall time they stand for
+    const auto look = [](int minute, int second, std::int64_t systemMs, std::int64_t monotonicMs) {
+        return TickStamp{{2026, 3, 4, 10, minute, second}, systemMs, monotonicMs};
+    };
+    TickPacer pacer(look(4, 55, 0, 0));
+    EXPECT_TRUE(pacer.isTick(look(4, 55, 0, 0)));                 // the start
+    EXPECT_FALSE(pacer.isTick(look(4, 59, 4'980, 4'980)));        // same minute
+    EXPECT_TRUE(pacer.isTick(look(5, 0, 5'020, 5'020)));          // a new minute
+    EXPECT_FALSE(pacer.isTick(look(5, 5, 10'020, 10'020)));
+    EXPECT_TRUE(pacer.isTick(look(5, 40, 45'020, 12'000)));       // woke up: the clocks disagree
+    EXPECT_FALSE(pacer.isTick(look(5, 45, 50'020, 17'000)));
+
+    EXPECT_EQ(TickPacer::msToNextLook(look(4, 58, 500, 0)), 1'520);
+    EXPECT_EQ(TickPacer::msToNextLook(look(4, 10, 0, 0)), 5'000);
 }
