@@ -40,6 +40,10 @@ def environment(home, fake_start=None):
         # between the test and the program, and a signal to it would not arrive.
         env["LD_PRELOAD"] = faketime_library()
         env["FAKETIME"] = "@" + fake_start
+        # A sanitized build wants its runtime first among the libraries; the
+        # faked clock's library before it does no harm.
+        asan = env.get("ASAN_OPTIONS", "")
+        env["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "verify_asan_link_order=0"
     return env
 
 

@@ -106,6 +106,12 @@ const Case kCases[] = {
      DueKind::None, {}},
 };
 
+// A failing row is named by its name rather than its bytes.
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class DecideRename : public ::testing::TestWithParam<Case> {};
 
 }  // namespace

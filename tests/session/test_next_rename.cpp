@@ -73,6 +73,12 @@ std::string text(const std::optional<LocalDateTime>& t)
     return isoDateText(t->date()) + " " + buf;
 }
 
+// A failing row is named by its name rather than its bytes.
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class FindNextRename : public ::testing::TestWithParam<Case> {};
 
 }  // namespace
