@@ -30,10 +30,16 @@ QString commandLineText(const QStringList& arguments)
 std::optional<OptionResult> handleOptions(const QStringList& arguments)
 {
     // These two run with no display: they are done before any window system is touched.
-    if (arguments.size() == 3 && arguments.at(1) == QLatin1String("--list"))
-        return OptionResult{QString(), runListMode(QFile::encodeName(arguments.at(2)).toStdString())};
-    if (arguments.size() == 3 && arguments.at(1) == QLatin1String("--headless"))
-        return OptionResult{QString(), runHeadless(QFile::encodeName(arguments.at(2)).toStdString())};
+    if (arguments.size() >= 2 &&
+        (arguments.at(1) == QLatin1String("--list") || arguments.at(1) == QLatin1String("--headless"))) {
+        if (arguments.size() != 3) {
+            std::fprintf(stderr, "Usage: stampel %s SETTINGS-FILE\n", qPrintable(arguments.at(1)));
+            return OptionResult{QString(), 2};
+        }
+        const std::string file = QFile::encodeName(arguments.at(2)).toStdString();
+        return OptionResult{QString(), arguments.at(1) == QLatin1String("--list") ? runListMode(file)
+                                                                                 : runHeadless(file)};
+    }
     if (arguments.size() != 2)
         return std::nullopt;
     const QString& a = arguments.at(1);

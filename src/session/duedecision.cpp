@@ -11,7 +11,7 @@ LocalDateTime at(const LocalDate& d, int hour, int minute)
     return {d.year, d.month, d.day, hour, minute, 0};
 }
 
-// The latest date from `first` to `last` whose set time lies in (after, upTo]
+// The latest date whose set time lies after `after` and at or before `upTo`,
 // and that matches the frequency. A continuous gap spans a minute or so, so
 // a day or two are looked at; never more than a week back.
 std::optional<LocalDate> setTimeBetween(const SetTime& t, const SessionRule& rule,

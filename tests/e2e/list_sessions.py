@@ -5,7 +5,8 @@ The program starts with no DISPLAY, no WAYLAND_DISPLAY and no QT_QPA_PLATFORM,
 at a faked Wednesday 2026-03-04 09:00, and lists five sessions: the date
 formats, a taken name with and without the counter, a session with no time and
 no input file, and a catch-up that is due. A file that cannot be read gives a
-message on stderr, nothing on stdout, and exit status 1.
+message on stderr, nothing on stdout, and exit status 1; --list without a
+file, a usage message and exit status 2.
 
 Usage: list_sessions.py PROGRAM WORK-FOLDER
 """
@@ -72,6 +73,12 @@ def run(program, root):
     check(done.stdout == "", "a missing file printed %r" % done.stdout)
     check("no-such.stj" in done.stderr and "File not found" in done.stderr,
           "a missing file's message: %r" % done.stderr)
+
+    # Without a file the option is no settings file named "--list" and opens no window.
+    done = subprocess.run([program, "--list"], env=env, capture_output=True, text=True, timeout=30,
+                          stdin=subprocess.DEVNULL)
+    check(done.returncode == 2 and "Usage" in done.stderr,
+          "--list alone: status %d, stderr %r" % (done.returncode, done.stderr))
 
 
 def main():
