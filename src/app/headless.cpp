@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/appcontext.h"
+#include "base/seams.h"
 #include "core/systemclock.h"
 #include "history/entrytext.h"
 #include "session/sessiontick.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/appcontext.h"
+#include "base/seams.h"
 #include "core/systemclock.h"
 #include "history/entrytext.h"
 #include "settings/sessionlist.h"
