@@ -4,7 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include "session/rename.h"
 
@@ -77,6 +79,9 @@ TEST_F(RenameTest, missingInputIsError53AndMissingFolderIs76)
 
 TEST_F(RenameTest, readOnlyFolderIsPermissionDenied)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "a Windows folder's read-only attribute does not stop renaming in it";
+#else
     if (::geteuid() == 0)
         GTEST_SKIP() << "root may write into any folder";
     write(path("in.log"), "x");
@@ -85,4 +90,5 @@ TEST_F(RenameTest, readOnlyFolderIsPermissionDenied)
     fs::permissions(dir_, fs::perms::owner_all);
     ASSERT_TRUE(e.has_value());
     EXPECT_EQ(e->number, 70);
+#endif
 }

@@ -5,8 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 #include <csignal>
 
@@ -16,8 +18,8 @@ namespace stampel {
 namespace {
 
 using settings_test::crlf;
-using settings_test::errorNumberInChild;
 using settings_test::readBytes;
+using settings_test::runningAsRoot;
 using settings_test::TempFolder;
 using settings_test::writeBytes;
 using ::testing::ElementsAre;
@@ -259,18 +261,20 @@ TEST_F(ProfileFile, missingFileReadsAsEmptyDocument)
 TEST_F(ProfileFile, folderInsteadOfFileIsAnError)
 {
     ProfileDocument doc;
-    const auto e = readProfileFile(folder.path().string(), doc);
-    ASSERT_TRUE(e.has_value());
-    EXPECT_EQ(e->number, err::PathFileAccessError);
-    EXPECT_TRUE(writeProfileFile(folder.path().string(), sample()).has_value());
+    EXPECT_EQ(readProfileFile(folder.text(), doc), makeError(err::PathFileAccessError));
+    EXPECT_EQ(writeProfileFile(folder.text(), sample()), makeError(err::PathFileAccessError));
 }
 
 TEST_F(ProfileFile, writesNewFileReadBackAlikeAndLeavesNoTemporaryFile)
 {
     const std::string path = folder.file("new.stj");
+#ifndef _WIN32
     const mode_t oldMask = ::umask(022);
+#endif
     const auto e = writeProfileFile(path, sample());
+#ifndef _WIN32
     ::umask(oldMask);
+#endif
     ASSERT_EQ(e, std::nullopt);
 
     EXPECT_EQ(readBytes(path), "[Stampel]\r\nNumSessions=1\r\n");
@@ -278,13 +282,37 @@ TEST_F(ProfileFile, writesNewFileReadBackAlikeAndLeavesNoTemporaryFile)
     ASSERT_EQ(readProfileFile(path, doc), std::nullopt);
     EXPECT_EQ(doc.getInt("Stampel", "NumSessions", 0), 1);
     EXPECT_THAT(folder.entries(), ElementsAre("new.stj"));
+#ifndef _WIN32
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
+#endif
+}
+
+TEST_F(ProfileFile, namesOutsideAsciiAreReadAndWritten)
+{
+    // "Café €.stj" in a folder "Sessões": UTF-8 text all the way to the file system.
+    std::filesystem::create_directory(settings_test::pathFromUtf8(folder.file("Sess\xC3\xB5\x65s")));
+    const std::string path = folder.file("Sess\xC3\xB5\x65s/Caf\xC3\xA9 \xE2\x82\xAC.stj");
+    ASSERT_EQ(writeProfileFile(path, sample()), std::nullopt);
+    EXPECT_EQ(readBytes(path), "[Stampel]\r\nNumSessions=1\r\n");
+    ASSERT_EQ(writeProfileFile(path, sample()), std::nullopt);  // replacing it too
+
+    ProfileDocument doc;
+    ASSERT_EQ(readProfileFile(path, doc), std::nullopt);
+    EXPECT_EQ(doc.getInt("Stampel", "NumSessions", 0), 1);
+    EXPECT_THAT(folder.entries(), ElementsAre("Sess\xC3\xB5\x65s"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(settings_test::pathFromUtf8(
+                                folder.file("Sess\xC3\xB5\x65s"))),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_F(ProfileFile, replacingKeepsPermissionBits)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no POSIX permission bits";
+#else
     for (const mode_t mode : {0600u, 0640u, 0604u}) {
         const std::string path = folder.file("perm.stj");
         writeBytes(path, "old\r\n");
@@ -295,35 +323,63 @@ TEST_F(ProfileFile, replacingKeepsPermissionBits)
         EXPECT_EQ(st.st_mode & 07777, mode);
         EXPECT_EQ(readBytes(path), "[Stampel]\r\nNumSessions=1\r\n");
     }
+#endif
 }
 
 TEST_F(ProfileFile, symbolicLinkIsWrittenThroughAndStaysALink)
 {
-    std::filesystem::create_directory(folder.path() / "real");
+    namespace fs = std::filesystem;
+    using settings_test::isSymlink;
+    using settings_test::makeSymlink;
+    fs::create_directory(folder.path() / "real");
     const std::string target = folder.file("real/settings.stj");
     writeBytes(target, "old\r\n");
     const std::string absoluteLink = folder.file("absolute.stj");
     const std::string relativeLink = folder.file("relative.stj");
-    std::filesystem::create_symlink(target, absoluteLink);
-    std::filesystem::create_symlink("real/settings.stj", relativeLink);
+    if (!makeSymlink(target, absoluteLink))
+        GTEST_SKIP() << "this system makes no symbolic links here";
+    ASSERT_TRUE(makeSymlink("real/settings.stj", relativeLink));
 
     for (const std::string& link : {absoluteLink, relativeLink}) {
         writeBytes(target, "old\r\n");
         ASSERT_EQ(writeProfileFile(link, sample()), std::nullopt);
-        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_TRUE(isSymlink(link));
         EXPECT_EQ(readBytes(target), "[Stampel]\r\nNumSessions=1\r\n");
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path() / "real"),
-                            std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path() / "real"), fs::directory_iterator()), 1);
 
+    if (settings_test::runningUnderWine())
+        GTEST_SKIP() << "Wine shows a link to a missing file as no file at all";
     // A link to a file that does not exist yet makes that file.
     const std::string dangling = folder.file("dangling.stj");
-    std::filesystem::create_symlink("real/later.stj", dangling);
+    ASSERT_TRUE(makeSymlink("real/later.stj", dangling));
     ASSERT_EQ(writeProfileFile(dangling, sample()), std::nullopt);
-    EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+    EXPECT_TRUE(isSymlink(dangling));
     EXPECT_EQ(readBytes(folder.file("real/later.stj")), "[Stampel]\r\nNumSessions=1\r\n");
 }
+
+#ifdef _WIN32
+
+TEST_F(ProfileFile, readOnlyFileIsNotReplaced)
+{
+    const std::string path = folder.file("locked.stj");
+    writeBytes(path, "old\r\n");
+    // The read-only attribute: what Windows has in place of the write bits.
+    std::filesystem::permissions(settings_test::pathFromUtf8(path), std::filesystem::perms::owner_read);
+
+    EXPECT_EQ(writeProfileFile(path, sample()), makeError(err::PermissionDenied));
+    EXPECT_EQ(readBytes(path), "old\r\n");
+    EXPECT_THAT(folder.entries(), ElementsAre("locked.stj"));
+}
+
+TEST_F(ProfileFile, readOnlyFolderIsAnError)
+{
+    GTEST_SKIP() << "a Windows folder's read-only attribute does not stop writing into it";
+}
+
+#else
+
+using settings_test::errorNumberInChild;
 
 TEST_F(ProfileFile, readOnlyFileIsNotReplaced)
 {
@@ -341,8 +397,8 @@ TEST_F(ProfileFile, readOnlyFileIsNotReplaced)
     // Someone else's file that only its owner may write.
     ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
     EXPECT_EQ(errorNumberInChild([&] { return writeProfileFile(path, sample()); }),
-              ::geteuid() == 0 ? err::PermissionDenied : 0);
-    EXPECT_EQ(readBytes(path), ::geteuid() == 0 ? "old\r\n" : "[Stampel]\r\nNumSessions=1\r\n");
+              runningAsRoot() ? err::PermissionDenied : 0);
+    EXPECT_EQ(readBytes(path), runningAsRoot() ? "old\r\n" : "[Stampel]\r\nNumSessions=1\r\n");
     EXPECT_THAT(folder.entries(), ElementsAre("locked.stj"));
 }
 
@@ -360,6 +416,8 @@ TEST_F(ProfileFile, readOnlyFolderIsAnError)
     EXPECT_THAT(folder.entries(), ElementsAre("any.stj"));
 }
 
+#endif
+
 TEST_F(ProfileFile, missingFolderIsPathNotFound)
 {
     const auto e = writeProfileFile(folder.file("no-folder/x.stj"), sample());
@@ -375,6 +433,9 @@ TEST_F(ProfileFile, missingFolderIsPathNotFound)
 
 TEST_F(ProfileFile, failedWriteKeepsTheOldFileWhole)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "no file size limit on Windows to stop a write part way";
+#else
     const std::string path = folder.file("big.stj");
     writeBytes(path, "old\r\n");
     ProfileDocument doc;
@@ -391,6 +452,7 @@ TEST_F(ProfileFile, failedWriteKeepsTheOldFileWhole)
     EXPECT_GT(number, 0);
     EXPECT_EQ(readBytes(path), "old\r\n");
     EXPECT_THAT(folder.entries(), ElementsAre("big.stj"));
+#endif
 }
 
 }  // namespace

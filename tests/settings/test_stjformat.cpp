@@ -323,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StjFile, unreadableFileFailsAfterClosingTheWindows)
 {
-    path = folder.path().string();  // a folder, not a file
+    path = folder.text();  // a folder, not a file
     const auto e = load();
     ASSERT_TRUE(e.has_value());
     EXPECT_EQ(e->number, err::PathFileAccessError);
@@ -341,12 +341,17 @@ TEST_F(StjFile, saveFailureIsReturnedAndWritesNothing)
 
 TEST_F(StjFile, readOnlySettingsFileIsNotChanged)
 {
-    ::chmod(folder.path().c_str(), 0777);
     writeBytes(path, crlf(kExampleLines));
+#ifdef _WIN32
+    std::filesystem::permissions(settings_test::pathFromUtf8(path), std::filesystem::perms::owner_read);
+    const int number = saveSettingsFile(path, 0, {}).value_or(Error{}).number;
+#else
+    ::chmod(folder.path().c_str(), 0777);
     ::chmod(path.c_str(), 0444);
     const int number = settings_test::errorNumberInChild(
         [&] { return saveSettingsFile(path, 0, {}); });
     ASSERT_NE(number, -1) << "could not run without root's rights";
+#endif
     EXPECT_EQ(number, err::PermissionDenied);
     EXPECT_EQ(readBytes(path), crlf(kExampleLines));
 }
