@@ -336,6 +336,17 @@ TEST_F(ProfileFile, symbolicLinkIsWrittenThroughAndStaysALink)
     writeBytes(target, "old\r\n");
     const std::string absoluteLink = folder.file("absolute.stj");
     const std::string relativeLink = folder.file("relative.stj");
+    // The links go first: under Wine a link whose file is gone can no longer
+    // be seen, so nothing could remove it.
+    struct RemoveLinks {
+        std::vector<std::string> links;
+        ~RemoveLinks()
+        {
+            std::error_code ec;
+            for (const auto& link : links)
+                fs::remove(settings_test::pathFromUtf8(link), ec);
+        }
+    } removeLinks{{absoluteLink, relativeLink}};
     if (!makeSymlink(target, absoluteLink))
         GTEST_SKIP() << "this system makes no symbolic links here";
     ASSERT_TRUE(makeSymlink("real/settings.stj", relativeLink));
@@ -347,14 +358,18 @@ TEST_F(ProfileFile, symbolicLinkIsWrittenThroughAndStaysALink)
         EXPECT_EQ(readBytes(target), "[Stampel]\r\nNumSessions=1\r\n");
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path() / "real"), fs::directory_iterator()), 1);
+}
 
+TEST_F(ProfileFile, linkToAFileNotYetThereMakesThatFile)
+{
     if (settings_test::runningUnderWine())
         GTEST_SKIP() << "Wine shows a link to a missing file as no file at all";
-    // A link to a file that does not exist yet makes that file.
+    std::filesystem::create_directory(folder.path() / "real");
     const std::string dangling = folder.file("dangling.stj");
-    ASSERT_TRUE(makeSymlink("real/later.stj", dangling));
+    if (!settings_test::makeSymlink("real/later.stj", dangling))
+        GTEST_SKIP() << "this system makes no symbolic links here";
     ASSERT_EQ(writeProfileFile(dangling, sample()), std::nullopt);
-    EXPECT_TRUE(isSymlink(dangling));
+    EXPECT_TRUE(settings_test::isSymlink(dangling));
     EXPECT_EQ(readBytes(folder.file("real/later.stj")), "[Stampel]\r\nNumSessions=1\r\n");
 }
 
