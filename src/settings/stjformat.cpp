@@ -1,5 +1,7 @@
 #include "settings/stjformat.h"
 
+#include <algorithm>
+
 #include "settings/profile.h"
 
 namespace stampel {
@@ -27,9 +29,11 @@ bool isBlank(char c)
 // double quotes, so it reads back as it was ("EXP " stays "EXP ", not "EXP").
 // A line break cannot be stored: it is written as a blank, and that is decided
 // first, so a text read from a file with a stray CR at its end ("EXP\r")
-// comes back as "EXP " rather than losing the blank too.
+// comes back as "EXP " rather than losing the blank too. A value is read only up
+// to a NUL, so only that much is stored, and decided on.
 std::string storedText(std::string text)
 {
+    text.erase(std::min(text.size(), text.find('\0')));
     for (char& c : text) {
         if (c == '\r' || c == '\n')
             c = ' ';
