@@ -15,6 +15,7 @@
 #include "history/historypane.h"
 #include "session/rename.h"
 #include "session/schedule.h"
+#include "session/timetext.h"
 
 namespace stampel {
 
@@ -57,6 +58,15 @@ QComboBox* combo(QWidget* parent, const char* name, const QRect& geometry, bool 
         c->setCompleter(nullptr);
     }
     return c;
+}
+
+bool isBefore(const LocalDate& a, const LocalDate& b)
+{
+    if (a.year != b.year)
+        return a.year < b.year;
+    if (a.month != b.month)
+        return a.month < b.month;
+    return a.day < b.day;
 }
 
 }  // namespace
@@ -159,8 +169,17 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     // field does not, choosing one of its items does.
     for (QLineEdit* e : {Text1, Text2, txtPreAmble})
         connect(e, &QLineEdit::textChanged, this, &frmDocument::markChanged);
-    for (QComboBox* c : {cboHour, cboMin, cboAmPm, Combo1})
-        connect(c, &QComboBox::activated, this, &frmDocument::markChanged);
+    for (QComboBox* c : {cboHour, cboMin, cboAmPm, Combo1}) {
+        connect(c, &QComboBox::activated, this, [this, c] {
+            // Qt also reports a typed text that matches an item as activated,
+            // once typing ends; typing is no choice. A choice from the list
+            // puts the item's text into the field, so the field no longer
+            // counts as typed then.
+            if (c->lineEdit() && c->lineEdit()->isModified())
+                return;
+            markChanged();
+        });
+    }
     connect(cmdActivate, &QPushButton::clicked, this, &frmDocument::cmdActivate_Click);
     connect(cmdInput, &QToolButton::clicked, this, &frmDocument::cmdInput_Click);
     connect(Timer1, &QTimer::timeout, this, &frmDocument::Timer1_Timer);
@@ -203,11 +222,28 @@ void frmDocument::cmdActivate_Click()
             MessageBoxes::show(this, QStringLiteral("You forgot to set the time!"));
             return;
         }
+        const bool activating = cmdActivate->text() == QLatin1String("Activate");
+        if (activating) {
+            // An active session is saved as the hour's list position and the
+            // minute's text: only a time that both hold exactly may run, so
+            // that what was active comes back due at the same time.
+            switch (CheckSetTime(fromQ(cboHour->currentText()), fromQ(cboMin->currentText()))) {
+            case TimeProblem::NotSet:
+                MessageBoxes::show(this, QStringLiteral("You forgot to set the time!"));
+                return;
+            case TimeProblem::NotValid:
+                MessageBoxes::show(this, QStringLiteral("That is not a time! Set an hour from 1 to 12 "
+                                                        "and a minute from 00 to 59."));
+                return;
+            case TimeProblem::None:
+                break;
+            }
+        }
         if (Text1->text().isEmpty()) {
             MessageBoxes::show(this, QStringLiteral("You forgot to select a file to rename!"));
             return;
         }
-        if (cmdActivate->text() == QLatin1String("Activate")) {
+        if (activating) {
             Timer1->start();
             cmdActivate->setText(QStringLiteral("Deactivate"));
             AddToHistory(IconInfo, entry::activated(nowTimestamp(), fromQ(caption())));
@@ -234,7 +270,10 @@ void frmDocument::Timer1_Timer()
                          fromQ(cboAmPm->currentText()), fromQ(Combo1->currentText()), now,
                          appLocale()))
             return;
-        if (LastRenameDate == now.date())
+        // One attempt per date, and never for a date before the last one: a
+        // clock set back after the day's rename must not rename again, nor
+        // to a name with an earlier date.
+        if (!LastRenameDate.isNull() && !isBefore(LastRenameDate, now.date()))
             return;
         // From here the attempt counts for the day, whatever comes of it.
         LastRenameDate = now.date();

@@ -294,6 +294,25 @@ private slots:
         QCOMPARE(main->windowTitle(), QStringLiteral("Stampel"));
     }
 
+    // The activation at start-up checks the time as the Activate button does.
+    void startup_activatesOnlyAWholeTime()
+    {
+        test::writeFile(path("times.stj"),
+                        "[Stampel]\r\nNumSessions=3\r\n"
+                        "[Session1]\r\nInputFile=/a\r\nHour=-1\r\nMin=05\r\nAutoActivate=1\r\n"
+                        "[Session2]\r\nInputFile=/b\r\nHour=1\r\nMin=61\r\nAutoActivate=1\r\n"
+                        "[Session3]\r\nInputFile=/c\r\nHour=1\r\nMin=5\r\nAutoActivate=1\r\n");
+        main->Form_Load(path("times.stj"));
+        const QList<frmDocument*> docs = main->sessionWindows();
+        QCOMPARE(docs.size(), 3);
+        QVERIFY(!docs[0]->isActive());
+        QVERIFY(!docs[1]->isActive());
+        QVERIFY(docs[2]->isActive());
+        QCOMPARE(MessageBoxes::shown().size(), size_t(2));
+        QCOMPARE(MessageBoxes::shown()[0].text, QStringLiteral("You forgot to set the time!"));
+        QVERIFY(MessageBoxes::shown()[1].text.startsWith(QStringLiteral("That is not a time!")));
+    }
+
     void closingThreeEditedWindows_promptsOnce()
     {
         for (int i = 0; i < 3; ++i)
