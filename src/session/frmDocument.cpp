@@ -301,11 +301,16 @@ void frmDocument::Timer1_Timer()
 
 void frmDocument::closeEvent(QCloseEvent* event)
 {
-    // A session window never refuses to close; its closing step runs once.
+    // A session window closes whatever the answer; its closing step runs once.
+    // Only a program told to end while the step asked keeps it open: the exit
+    // saving then still writes its session, and the closing steps close it.
     if (!unloaded_) {
         unloaded_ = true;
         Timer1->stop();
-        Form_Unload();
+        if (!Form_Unload()) {
+            event->ignore();
+            return;
+        }
     }
     event->accept();
 }

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "base/ending.h"
 #include "base/qtstrings.h"
 #include "base/seams.h"
 #include "history/entrytext.h"
@@ -128,7 +129,7 @@ QString defaultSettingsFile()
                                    QDir::separator().toLatin1()));
 }
 
-void saveSessions(const SessionFrame& frame, const QString& path)
+bool saveSessions(const SessionFrame& frame, const QString& path)
 {
     try {
         const QString file = path.isEmpty() ? defaultSettingsFile() : path;
@@ -142,22 +143,46 @@ void saveSessions(const SessionFrame& frame, const QString& path)
             s.min = fromQ(d->cboMin->currentText());
             s.amPm = frmDocument::listIndex(d->cboAmPm);
             s.frequency = d->Combo1->currentIndex();
-            s.active = d->isActive();
+            s.active = d->isActive() || d->ActivationPending;
             sessions.push_back(std::move(s));
         }
-        if (const auto failure = saveSettingsFile(localPath(file), frame.windowStateCode(), sessions))
+        if (const auto failure = saveSettingsFile(localPath(file), frame.windowStateCode(), sessions)) {
             reportError(ctx::SavingSettings, *failure);
+            return false;
+        }
+        return true;
     } catch (const Failure& f) {
         reportError(ctx::SavingSettings, f.error);
     } catch (const std::exception& e) {
         reportError(ctx::SavingSettings, Error{51, e.what()});
     }
+    return false;
 }
 
-void loadSessions(SessionFrame& frame, const QString& path)
+LoadResult loadSessions(SessionFrame& frame, const QString& path)
 {
     try {
         const QString file = path.isEmpty() ? defaultSettingsFile() : path;
+        // The open windows close first, newest first. The first may ask
+        // whether to save; a program told to end meanwhile keeps that window
+        // open, and reads nothing.
+        bool closedAny = false;
+        for (QList<frmDocument*> docs = frame.sessionWindows(); !docs.isEmpty();) {
+            if (endRequested()) {
+                if (closedAny)
+                    frame.setSessionsIncomplete();
+                return LoadResult::Stopped;
+            }
+            frame.closeSessionWindow(docs.constLast());
+            const QList<frmDocument*> left = frame.sessionWindows();
+            closedAny = closedAny || left.size() < docs.size();
+            docs = left;
+        }
+        if (endRequested()) {
+            if (closedAny)
+                frame.setSessionsIncomplete();
+            return LoadResult::Stopped;
+        }
         WindowLoadTarget target(frame);
         if (const auto failure = loadSettingsFile(localPath(file), target, frame.autoActivateFlags())) {
             reportError(ctx::LoadingSettings, *failure);
@@ -168,6 +193,7 @@ void loadSessions(SessionFrame& frame, const QString& path)
     } catch (const std::exception& e) {
         reportError(ctx::LoadingSettings, Error{51, e.what()});
     }
+    return LoadResult::Done;
 }
 
 }  // namespace stampel

@@ -2,6 +2,7 @@
 // them back into new windows, start-up and exit, the File commands and the
 // save prompt of a closing session window.
 
+#include <QDir>
 #include <QFile>
 #include <QFileDevice>
 #include <QTest>
@@ -292,6 +293,76 @@ private slots:
         main->mnuFileSave_Click();
         QVERIFY(globals().SettingsChanged);
         QCOMPARE(main->windowTitle(), QStringLiteral("Stampel"));
+    }
+
+    // A save that fails leaves the edits unsaved, whichever way it was asked
+    // for: the close prompt still asks, and the edit is not lost unasked.
+    // The file is named in a folder that does not exist.
+    void failedSave_keepsTheEditsUnsaved_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("File Save") << "save";
+        QTest::newRow("File Save As") << "saveAs";
+        QTest::newRow("close prompt, file named") << "prompt";
+        QTest::newRow("close prompt, name chosen") << "promptSaveAs";
+    }
+    void failedSave_keepsTheEditsUnsaved()
+    {
+        QFETCH(QString, how);
+        const QString nowhere = path("no-such-folder/jobs.stj");
+        frmDocument* first = main->NewSessionWindow();
+        main->NewSessionWindow();
+        first->Text1->setText(QStringLiteral("/edited"));
+        globals().CurrentSettingsFile = nowhere;
+        main->setWindowTitle(QStringLiteral("Stampel - jobs.stj"));
+        if (how == QLatin1String("save")) {
+            main->mnuFileSave_Click();
+        } else if (how == QLatin1String("saveAs")) {
+            clsFileOpenSave::startScript({DialogAnswer(true, nowhere)});
+            main->mnuFileSaveAs_Click();
+        } else {
+            if (how == QLatin1String("promptSaveAs")) {
+                main->setWindowTitle(QStringLiteral("Stampel"));
+                clsFileOpenSave::startScript({DialogAnswer(true, nowhere)});
+            }
+            MessageBoxes::startScript({QMessageBox::Yes});
+            main->closeSessionWindow(first);
+        }
+        QVERIFY(test::historyLines(*main).constLast().endsWith(QStringLiteral(": 76 : Path not found")));
+        QVERIFY(globals().SettingsChanged);
+
+        // The next window to close still asks.
+        MessageBoxes::startScript({QMessageBox::No});
+        main->closeSessionWindow(main->sessionWindows().constLast());
+        QCOMPARE(MessageBoxes::shown().size(), size_t(1));
+    }
+
+    // Once a settings file lives in a folder whose path is longer than the
+    // 260 characters of old Windows dialogs, the dialogs still show, and
+    // propose it.
+    void longFolder_dialogsStillShowAndProposeIt()
+    {
+        QString folder = dir->path();
+        while (folder.size() <= 300)
+            folder += QLatin1Char('/') + QString(60, u'f');
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/jobs.stj");
+        main->NewSessionWindow()->Text1->setText(QStringLiteral("/edited"));
+        clsFileOpenSave::startScript({DialogAnswer(true, file), DialogAnswer(true, file),
+                                      DialogAnswer(true, file)});
+        main->mnuFileSaveAs_Click();
+        QVERIFY(test::fileLines(file).contains(QStringLiteral("InputFile=/edited")));
+        main->mnuFileSaveAs_Click();
+        main->mnuFileOpen_Click();
+
+        const auto& requests = clsFileOpenSave::requests();
+        QCOMPARE(requests.size(), size_t(3));
+        QCOMPARE(requests[1].fileName, file);
+        QCOMPARE(requests[2].fileName, file);
+        QCOMPARE(globals().CurrentSettingsFile, file);
+        QCOMPARE(main->windowTitle(), QStringLiteral("Stampel - jobs.stj"));
+        for (const QString& line : test::historyLines(*main))
+            QVERIFY2(!line.contains(QStringLiteral(" : Error")), qPrintable(line));
     }
 
     // The activation at start-up checks the time as the Activate button does.
