@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/calendar.h"
 #include "fuzzcheck.h"
 #include "settings/profile.h"
 #include "settings/stjformat.h"
@@ -34,7 +35,8 @@ using stampel::ProfileDocument;
 using stampel::SessionSettings;
 
 // The reader's calls for one window, in the order they must come.
-enum class Step { Opened, Input, Extension, Preamble, Hour, Min, AmPm, Frequency };
+enum class Step { Opened, Input, Extension, Preamble, Hour, Min, AmPm, Frequency, CatchUp, LastRename,
+                  DateFormat, OnCollision };
 
 class CheckingTarget : public stampel::SettingsLoadTarget {
 public:
@@ -55,7 +57,7 @@ public:
     {
         FUZZ_CHECK(state.has_value());
         // The window before was filled completely, or it was the one empty window.
-        FUZZ_CHECK(steps.empty() || steps.back() == Step::Frequency);
+        FUZZ_CHECK(steps.empty() || steps.back() == Step::OnCollision);
         sessions.emplace_back();
         steps.push_back(Step::Opened);
         calls.push_back("open");
@@ -105,9 +107,36 @@ public:
     void setFrequencyIndex(int index) override
     {
         next(Step::AmPm, Step::Frequency);
-        FUZZ_CHECK(index >= -1 && index <= 7);
+        FUZZ_CHECK(index >= -1 && index <= 9);
         sessions.back().frequency = index;
         calls.push_back("freq " + std::to_string(index));
+    }
+    void setCatchUp(bool on) override
+    {
+        next(Step::Frequency, Step::CatchUp);
+        sessions.back().catchUp = on;
+        calls.push_back(on ? "catchup 1" : "catchup 0");
+    }
+    void setLastRename(const stampel::LocalDate& d) override
+    {
+        next(Step::CatchUp, Step::LastRename);
+        FUZZ_CHECK(d.isNull() || stampel::isValidDate(d));
+        sessions.back().lastRename = d;
+        calls.push_back("last " + stampel::isoDateText(d));
+    }
+    void setDateFormat(int f) override
+    {
+        next(Step::LastRename, Step::DateFormat);
+        FUZZ_CHECK(f >= 0 && f <= 2);
+        sessions.back().dateFormat = f;
+        calls.push_back("datefmt " + std::to_string(f));
+    }
+    void setOnCollision(int c) override
+    {
+        next(Step::DateFormat, Step::OnCollision);
+        FUZZ_CHECK(c >= 0 && c <= 1);
+        sessions.back().onCollision = c;
+        calls.push_back("collision " + std::to_string(c));
     }
 
 private:
@@ -133,7 +162,7 @@ bool in16Bits(long long v)
     return v >= -32768 && v <= 32767;
 }
 
-// A window's values against the file's keys; all eight when it was filled completely.
+// A window's values against the file's keys, as far as the window was filled.
 void checkValues(const ProfileDocument& doc, std::size_t k, const SessionSettings& s, Step reached)
 {
     const std::string section = sessionSection(k);
@@ -151,26 +180,42 @@ void checkValues(const ProfileDocument& doc, std::size_t k, const SessionSetting
         FUZZ_CHECK(s.amPm == doc.getInt(section, "AmPm", 0));
     if (reached >= Step::Frequency)
         FUZZ_CHECK(s.frequency == doc.getInt(section, "Frequency", 0));
+    if (reached >= Step::CatchUp)
+        FUZZ_CHECK(s.catchUp == (doc.getInt(section, "CatchUp", 0) == 1));
+    if (reached >= Step::LastRename) {
+        const auto date = stampel::parseIsoDate(doc.getText(section, "LastRename", ""));
+        FUZZ_CHECK(s.lastRename == date.value_or(stampel::LocalDate{}));
+    }
+    if (reached >= Step::DateFormat)
+        FUZZ_CHECK(s.dateFormat == doc.getInt(section, "DateFormat", 0));
+    if (reached >= Step::OnCollision)
+        FUZZ_CHECK(s.onCollision == doc.getInt(section, "OnCollision", 0));
 }
 
 // The key whose value stopped a window part way, by how far the window got.
 bool stoppedForCause(const ProfileDocument& doc, std::size_t k, Step reached, const Error& e)
 {
     const std::string section = sessionSection(k);
-    const auto badList = [&](const char* key, long long last) {
+    const auto badRange = [&](const char* key, long long first, long long last) {
         const long long v = doc.getInt(section, key, 0);
         return (!in16Bits(v) && e.number == stampel::err::Overflow)
-               || (in16Bits(v) && (v < -1 || v > last) && e.number == stampel::err::InvalidPropertyValue);
+               || (in16Bits(v) && (v < first || v > last) && e.number == stampel::err::InvalidPropertyValue);
     };
+    const auto badList = [&](const char* key, long long last) { return badRange(key, -1, last); };
     switch (reached) {
     case Step::Preamble:
         return badList("Hour", 11);
     case Step::Min:
         return badList("AmPm", 1);
     case Step::AmPm:
-        return badList("Frequency", 7);
+        return badList("Frequency", 9);
     case Step::Frequency:
-        return !in16Bits(doc.getInt(section, "AutoActivate", 0)) && e.number == stampel::err::Overflow;
+        return (!in16Bits(doc.getInt(section, "AutoActivate", 0)) && e.number == stampel::err::Overflow)
+               || (in16Bits(doc.getInt(section, "AutoActivate", 0)) && badRange("CatchUp", 0, 1));
+    case Step::LastRename:
+        return badRange("DateFormat", 0, 2);
+    case Step::DateFormat:
+        return badRange("OnCollision", 0, 1);
     default:
         return false;
     }
@@ -224,8 +269,7 @@ void checkReading(const ProfileDocument& doc)
             const Step reached = target.steps[k - 1];
             checkValues(doc, k, target.sessions[k - 1], reached);
             const bool last = k == target.sessions.size();
-            const bool done = reached == Step::Frequency
-                              && in16Bits(doc.getInt(sessionSection(k), "AutoActivate", 0));
+            const bool done = reached == Step::OnCollision;
             // Only the last window opened may have stopped, and only at a bad value.
             if (last && e)
                 FUZZ_CHECK(!done && stoppedForCause(doc, k, reached, *e));
@@ -312,8 +356,13 @@ void checkWriting(const ProfileDocument& doc, FuzzedDataProvider& in)
         s.hour = in.ConsumeIntegralInRange(-1, 11);
         s.min = windowText(in);
         s.amPm = in.ConsumeIntegralInRange(-1, 1);
-        s.frequency = in.ConsumeIntegralInRange(-1, 7);
+        s.frequency = in.ConsumeIntegralInRange(-1, 9);
         s.active = in.ConsumeBool();
+        s.catchUp = in.ConsumeBool();
+        if (in.ConsumeBool())
+            s.lastRename = stampel::addDays({2000, 1, 1}, in.ConsumeIntegralInRange(0, 40000));
+        s.dateFormat = in.ConsumeIntegralInRange(0, 2);
+        s.onCollision = in.ConsumeIntegralInRange(0, 1);
     }
 
     ProfileDocument saved = doc;
@@ -333,7 +382,11 @@ void checkWriting(const ProfileDocument& doc, FuzzedDataProvider& in)
         for (std::string call : {std::string("open"), "input " + readBack(s.inputFile), "ext " + readBack(s.fileExtension),
                                  "preamble " + readBack(s.preamble), "hour " + std::to_string(s.hour),
                                  "min " + readBack(s.min), "ampm " + std::to_string(s.amPm),
-                                 "freq " + std::to_string(s.frequency)})
+                                 "freq " + std::to_string(s.frequency),
+                                 std::string(s.catchUp ? "catchup 1" : "catchup 0"),
+                                 "last " + stampel::isoDateText(s.lastRename),
+                                 "datefmt " + std::to_string(s.dateFormat),
+                                 "collision " + std::to_string(s.onCollision)})
             expected.push_back(std::move(call));
         expectedFlags[k + 1] = s.active ? 1 : 0;
     }

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file lintian
-  xvfb xauth python3
+  xvfb xauth python3 faketime
 )
 
 missing=()

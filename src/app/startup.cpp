@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -8,7 +9,9 @@
 #include <cstdio>
 
 #include "app/frmMain.h"
+#include "app/headless.h"
 #include "app/imagelist.h"
+#include "app/listmode.h"
 #include "app/trayicon.h"
 #include "base/ending.h"
 
@@ -27,6 +30,17 @@ QString commandLineText(const QStringList& arguments)
 
 std::optional<OptionResult> handleOptions(const QStringList& arguments)
 {
+    // These two run with no display: they are done before any window system is touched.
+    if (arguments.size() >= 2 &&
+        (arguments.at(1) == QLatin1String("--list") || arguments.at(1) == QLatin1String("--headless"))) {
+        if (arguments.size() != 3) {
+            std::fprintf(stderr, "Usage: stampel %s SETTINGS-FILE\n", qPrintable(arguments.at(1)));
+            return OptionResult{QString(), 2};
+        }
+        const std::string file = QFile::encodeName(arguments.at(2)).toStdString();
+        return OptionResult{QString(), arguments.at(1) == QLatin1String("--list") ? runListMode(file)
+                                                                                 : runHeadless(file)};
+    }
     if (arguments.size() != 2)
         return std::nullopt;
     const QString& a = arguments.at(1);
@@ -35,9 +49,17 @@ std::optional<OptionResult> handleOptions(const QStringList& arguments)
     if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
         return OptionResult{
             QStringLiteral("Usage: stampel [SETTINGS-FILE]\n"
-                           "Renames files on a schedule to a name with the date, YYMMDD.\n\n"
+                           "       stampel --list SETTINGS-FILE\n"
+                           "       stampel --headless SETTINGS-FILE\n"
+                           "Renames files on a schedule to a name with the date (YYMMDD, YYYYMMDD\n"
+                           "or YYYY-MM-DD).\n\n"
                            "  SETTINGS-FILE  a .stj settings file to open at start-up; without\n"
                            "                 one, the sessions of the last run (default.stj)\n"
+                           "  --list         list the file's sessions with their next rename,\n"
+                           "                 one line each, fields separated by TABs, and exit\n"
+                           "  --headless     run the file's active sessions with no window,\n"
+                           "                 each history entry a line on standard output,\n"
+                           "                 until SIGTERM, SIGINT or SIGHUP\n"
                            "  --help         show this help and exit\n"
                            "  --version      show the version and exit\n"),
             0};

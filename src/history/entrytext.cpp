@@ -23,6 +23,12 @@ std::string renamed(const std::string& timestamp, const std::string& inputPath,
     return " " + timestamp + " " + inputPath + " has been renamed " + newPath;
 }
 
+std::string caughtUp(const std::string& timestamp, const std::string& inputPath,
+                     const std::string& newPath)
+{
+    return renamed(timestamp, inputPath, newPath) + " (caught up)";
+}
+
 std::string inputMissing(const std::string& timestamp, const std::string& oldFileName)
 {
     return " " + timestamp + " : Error: " + oldFileName + " does not exist.";

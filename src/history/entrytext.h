@@ -31,6 +31,9 @@ std::string activated(const std::string& timestamp, const std::string& caption);
 std::string deactivated(const std::string& timestamp, const std::string& caption);
 std::string renamed(const std::string& timestamp, const std::string& inputPath,
                     const std::string& newPath);
+// A rename made later than its set time, when the session catches up a missed one.
+std::string caughtUp(const std::string& timestamp, const std::string& inputPath,
+                     const std::string& newPath);
 std::string inputMissing(const std::string& timestamp, const std::string& oldFileName);
 std::string error(const std::string& timestamp, const char* context, const Error& e);
 }  // namespace entry

@@ -15,7 +15,7 @@
 #include "history/historypane.h"
 #include "session/rename.h"
 #include "session/schedule.h"
-#include "session/timetext.h"
+#include "session/sessionrule.h"
 
 namespace stampel {
 
@@ -227,15 +227,17 @@ void frmDocument::cmdActivate_Click()
             // An active session is saved as the hour's list position and the
             // minute's text: only a time that both hold exactly may run, so
             // that what was active comes back due at the same time.
-            switch (CheckSetTime(fromQ(cboHour->currentText()), fromQ(cboMin->currentText()))) {
-            case TimeProblem::NotSet:
+            switch (parseSetTime(fromQ(cboHour->currentText()), fromQ(cboMin->currentText()),
+                                 fromQ(cboAmPm->currentText()))
+                        .problem) {
+            case SetTime::NotSet:
                 MessageBoxes::show(this, QStringLiteral("You forgot to set the time!"));
                 return;
-            case TimeProblem::NotValid:
+            case SetTime::NotValid:
                 MessageBoxes::show(this, QStringLiteral("That is not a time! Set an hour from 1 to 12 "
                                                         "and a minute from 00 to 59."));
                 return;
-            case TimeProblem::None:
+            case SetTime::Ok:
                 break;
             }
         }

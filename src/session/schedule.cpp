@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "session/sessionrule.h"
+
 namespace stampel {
 
 namespace {
@@ -49,7 +51,7 @@ bool IsRenameDue(std::string_view hourText, std::string_view minuteText, std::st
         h = twoDigits(hour + 12);
     }
 
-    if (frequencyText != "Daily" && frequencyText != weekdayName(now.date(), locale))
+    if (!frequencyMatches(frequencyText, now.date(), locale))
         return false;
     if (h != twoDigits(now.hour))
         return false;
@@ -60,17 +62,7 @@ std::string BuildNewFileName(std::string_view inputPath, std::string_view preamb
                              std::string_view extension, const LocalDate& date,
                              std::string_view separators)
 {
-    const std::size_t k = inputPath.find_last_of(separators);
-    std::string out;
-    if (k != std::string_view::npos)
-        out.assign(inputPath.substr(0, k + 1));
-    out += preamble;
-    out += twoDigits(((date.year % 100) + 100) % 100);
-    out += twoDigits(date.month);
-    out += twoDigits(date.day);
-    out += '.';
-    out += extension.empty() ? std::string_view("txt") : extension;
-    return out;
+    return buildDatedName(inputPath, preamble, extension, date, DateFormat::YYMMDD, 1, separators);
 }
 
 }  // namespace stampel

@@ -1,5 +1,6 @@
 #include "settings/stjformat.h"
 
+#include "core/calendar.h"
 #include "settings/profile.h"
 
 namespace stampel {
@@ -51,6 +52,17 @@ std::optional<Error> readInt16(const ProfileDocument& doc, const std::string& se
     return std::nullopt;
 }
 
+// A key with a value from 0 to `last` and no other, 0 when it is missing.
+std::optional<Error> readChoice(const ProfileDocument& doc, const std::string& section,
+                                const char* key, int last, int& value)
+{
+    if (auto e = readInt16(doc, section, key, value))
+        return e;
+    if (value < 0 || value > last)
+        return makeError(err::InvalidPropertyValue);
+    return std::nullopt;
+}
+
 // A list position as a list control accepts it: -1 (nothing selected) or 0..last.
 std::optional<Error> checkListIndex(int index, int last)
 {
@@ -87,6 +99,10 @@ void saveSettingsDocument(ProfileDocument& doc, int windowState,
         doc.setValue(section, "AmPm", std::to_string(s.amPm));
         doc.setValue(section, "Frequency", std::to_string(s.frequency));
         doc.setValue(section, "AutoActivate", s.active ? "1" : "0");
+        doc.setValue(section, "CatchUp", s.catchUp ? "1" : "0");
+        doc.setValue(section, "LastRename", isoDateText(s.lastRename));
+        doc.setValue(section, "DateFormat", std::to_string(s.dateFormat));
+        doc.setValue(section, "OnCollision", std::to_string(s.onCollision));
     }
 }
 
@@ -157,13 +173,30 @@ std::optional<Error> loadSettingsDocument(const ProfileDocument& doc, SettingsLo
         target.setAmPmIndex(amPm);
 
         int frequency = 0;
-        if (auto e = readListIndex(doc, section, "Frequency", 7, frequency))
+        if (auto e = readListIndex(doc, section, "Frequency", 9, frequency))
             return e;
         target.setFrequencyIndex(frequency);
 
         int autoActivate = 0;
         if (auto e = readInt16(doc, section, "AutoActivate", autoActivate))
             return e;
+
+        int catchUp = 0;
+        if (auto e = readChoice(doc, section, "CatchUp", 1, catchUp))
+            return e;
+        target.setCatchUp(catchUp == 1);
+        const auto lastRename = parseIsoDate(doc.getText(section, "LastRename", ""));
+        target.setLastRename(lastRename.value_or(LocalDate{}));
+        int dateFormat = 0;
+        if (auto e = readChoice(doc, section, "DateFormat", 2, dateFormat))
+            return e;
+        target.setDateFormat(dateFormat);
+        int onCollision = 0;
+        if (auto e = readChoice(doc, section, "OnCollision", 1, onCollision))
+            return e;
+        target.setOnCollision(onCollision);
+
+        // Only a session read whole is activated at start-up.
         if (autoActivate == 1)
             autoActivateFlags[static_cast<std::size_t>(k)] = 1;
     }

@@ -1,13 +1,16 @@
 #pragma once
 // The settings file (*.stj): every open session in one INI file. Section
 // "Stampel" holds NumSessions and WindowState; section "Session<k>" holds the
-// eight keys of session window k. The writer and the reader work on the whole
+// keys of session window k: the eight it has always had, then CatchUp,
+// LastRename, DateFormat and OnCollision, which a file may lack (it then
+// reads as it always did). The writer and the reader work on the whole
 // file at once; the windows come in through SettingsLoadTarget.
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/datetime.h"
 #include "core/error.h"
 
 namespace stampel {
@@ -24,11 +27,16 @@ struct SessionSettings {
     int amPm = 0;               // AmPm           (cboAmPm.ListIndex)
     int frequency = 0;          // Frequency      (Combo1.ListIndex)
     bool active = false;        // AutoActivate   1 / 0
+    bool catchUp = false;       // CatchUp        1 / 0: catch up a rename missed earlier the same day
+    LocalDate lastRename;       // LastRename     YYYY-MM-DD of the last rename attempt; null for none
+    int dateFormat = 0;         // DateFormat     0 YYMMDD, 1 YYYYMMDD, 2 YYYY-MM-DD
+    int onCollision = 0;        // OnCollision    0 fail when the name is taken, 1 add a counter
 };
 
 // Writes NumSessions, WindowState and sections Session1..n (keys InputFile,
-// FileExtension, Preamble, Hour, Min, AmPm, Frequency, AutoActivate, in that
-// order) into the file, in one read-modify-write of the whole file. Sections
+// FileExtension, Preamble, Hour, Min, AmPm, Frequency, AutoActivate, CatchUp,
+// LastRename, DateFormat, OnCollision, in that order; LastRename empty for
+// none) into the file, in one read-modify-write of the whole file. Sections
 // numbered above n and anything else the file holds stay as they are. The file
 // on disk is always either the old or the new content. Returns the failure, if any.
 std::optional<Error> saveSettingsFile(const std::string& path, int windowState,
@@ -52,7 +60,12 @@ public:
     virtual void setHourIndex(int index) = 0;      // -1..11
     virtual void setMin(const std::string& v) = 0;
     virtual void setAmPmIndex(int index) = 0;      // -1..1
-    virtual void setFrequencyIndex(int index) = 0; // -1..7
+    virtual void setFrequencyIndex(int index) = 0; // -1..9
+    // The keys a file may lack; each gets its default when it does.
+    virtual void setCatchUp(bool) {}
+    virtual void setLastRename(const LocalDate&) {}  // null: none
+    virtual void setDateFormat(int) {}               // 0..2
+    virtual void setOnCollision(int) {}              // 0..1
 };
 
 // Closes every session window, then reads the file once and opens its
@@ -60,11 +73,15 @@ public:
 // with NumSessions 0, or a missing file, opens one empty session window.
 // autoActivateFlags is resized to n + 2 zeros for n >= 1 sessions and slot k
 // set to 1 for each session k stored with AutoActivate 1; it is untouched for
-// n <= 0. Returns the first failure; everything done before it stays done:
+// n <= 0; a session's slot is set only once all its keys were read. Returns
+// the first failure; everything done before it stays done:
 //   6 Overflow                an integer key outside -32768..32767, when it is read
 //   9 Subscript out of range  NumSessions below -1 or equal to 32767
 //   380 Invalid property value  WindowState not 0, 1 or 2; Hour, AmPm or
-//                             Frequency neither -1 nor a position of its list
+//                             Frequency neither -1 nor a position of its list;
+//                             CatchUp not 0 or 1, DateFormat not 0..2,
+//                             OnCollision not 0 or 1
+// A LastRename that is no date in the form YYYY-MM-DD reads as none.
 // A file that cannot be read (other than a missing one) is a failure too.
 std::optional<Error> loadSettingsFile(const std::string& path, SettingsLoadTarget& target,
                                       std::vector<int>& autoActivateFlags);

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/calendar.h"
 #include "test_profile_support.h"
 
 namespace stampel {
@@ -32,6 +33,10 @@ public:
     void setMin(const std::string& v) override { calls.push_back("min " + v); }
     void setAmPmIndex(int index) override { calls.push_back("ampm " + std::to_string(index)); }
     void setFrequencyIndex(int index) override { calls.push_back("freq " + std::to_string(index)); }
+    void setCatchUp(bool on) override { calls.push_back(on ? "catchup 1" : "catchup 0"); }
+    void setLastRename(const LocalDate& d) override { calls.push_back("last " + isoDateText(d)); }
+    void setDateFormat(int f) override { calls.push_back("datefmt " + std::to_string(f)); }
+    void setOnCollision(int c) override { calls.push_back("collision " + std::to_string(c)); }
 };
 
 // The calls that open and fill one session window with s.
@@ -44,7 +49,11 @@ std::vector<std::string> sessionCalls(const SessionSettings& s)
             "hour " + std::to_string(s.hour),
             "min " + s.min,
             "ampm " + std::to_string(s.amPm),
-            "freq " + std::to_string(s.frequency)};
+            "freq " + std::to_string(s.frequency),
+            s.catchUp ? "catchup 1" : "catchup 0",
+            "last " + isoDateText(s.lastRename),
+            "datefmt " + std::to_string(s.dateFormat),
+            "collision " + std::to_string(s.onCollision)};
 }
 
 std::vector<std::string> concat(std::vector<std::vector<std::string>> parts)
@@ -58,8 +67,30 @@ std::vector<std::string> concat(std::vector<std::vector<std::string>> parts)
 SessionSettings session(std::string input, std::string ext, std::string preamble, int hour,
                         std::string min, int amPm, int frequency, bool active)
 {
-    return {std::move(input), std::move(ext), std::move(preamble), hour, std::move(min), amPm,
-            frequency, active};
+    SessionSettings s;
+    s.inputFile = std::move(input);
+    s.fileExtension = std::move(ext);
+    s.preamble = std::move(preamble);
+    s.hour = hour;
+    s.min = std::move(min);
+    s.amPm = amPm;
+    s.frequency = frequency;
+    s.active = active;
+    return s;
+}
+
+// The same with the keys that came later.
+SessionSettings session(std::string input, std::string ext, std::string preamble, int hour,
+                        std::string min, int amPm, int frequency, bool active, bool catchUp,
+                        LocalDate lastRename, int dateFormat, int onCollision)
+{
+    SessionSettings s = session(std::move(input), std::move(ext), std::move(preamble), hour,
+                                std::move(min), amPm, frequency, active);
+    s.catchUp = catchUp;
+    s.lastRename = lastRename;
+    s.dateFormat = dateFormat;
+    s.onCollision = onCollision;
+    return s;
 }
 
 // Daily at 7:30 PM, active; Mondays at 12:05 AM, idle.
@@ -72,9 +103,11 @@ const std::vector<std::string> kExampleLines = {
     "[Stampel]",           "NumSessions=2",  "WindowState=0",  "[Session1]",
     "InputFile=C:\\Export\\daily.txt",       "FileExtension=csv", "Preamble=EXP",
     "Hour=6",              "Min=30",         "AmPm=1",         "Frequency=0",
-    "AutoActivate=1",      "[Session2]",     "InputFile=D:\\Logs\\server.log",
+    "AutoActivate=1",      "CatchUp=0",      "LastRename=",    "DateFormat=0",
+    "OnCollision=0",       "[Session2]",     "InputFile=D:\\Logs\\server.log",
     "FileExtension=log",   "Preamble=SRV",   "Hour=11",        "Min=05",
-    "AmPm=0",              "Frequency=2",    "AutoActivate=0",
+    "AmPm=0",              "Frequency=2",    "AutoActivate=0", "CatchUp=0",
+    "LastRename=",         "DateFormat=0",   "OnCollision=0",
 };
 
 class StjFile : public ::testing::Test {
@@ -134,7 +167,8 @@ TEST_F(StjFile, savingKeepsWhateverElseTheFileHolds)
     EXPECT_EQ(readBytes(path),
               crlf({"; my sessions", "[Session1]", "Note=keep me", "Hour=11",
                     "InputFile=D:\\Logs\\server.log", "FileExtension=log", "Preamble=SRV", "Min=05",
-                    "AmPm=0", "Frequency=2", "AutoActivate=0", "", "[Stampel]", "Version=7",
+                    "AmPm=0", "Frequency=2", "AutoActivate=0", "CatchUp=0", "LastRename=",
+                    "DateFormat=0", "OnCollision=0", "", "[Stampel]", "Version=7",
                     "NumSessions=1", "WindowState=1", "", "[Other]", "A=b"}));
 }
 
@@ -185,6 +219,8 @@ TEST_F(StjFile, sessionsRoundTripThroughTheFile)
         session("C:\\a b\\\"odd\".txt", "x", "EXP ", 0, "55", 1, 7, true),
         session(" lead", "'q'", "\"both\"", 11, "7", 0, 1, false),
         session("Caf\xC3\xA9 \xE2\x82\xAC.txt", "\t", "a=b;c", 3, "", 1, 4, true),
+        session("/srv/r.log", "log", "R", 6, "30", 0, 8, true, true, {2026, 12, 16}, 2, 1),
+        session("/srv/s.log", "log", "S", 6, "30", 1, 9, false, false, {2000, 2, 29}, 1, 0),
     };
     ASSERT_EQ(saveSettingsFile(path, 1, sessions), std::nullopt);
     ASSERT_EQ(load(), std::nullopt);
@@ -193,7 +229,24 @@ TEST_F(StjFile, sessionsRoundTripThroughTheFile)
     for (const auto& s : sessions)
         expected.push_back(sessionCalls(s));
     EXPECT_EQ(target.calls, concat(expected));
-    EXPECT_THAT(flags, ElementsAre(0, 0, 1, 0, 1, 0));
+    EXPECT_THAT(flags, ElementsAre(0, 0, 1, 0, 1, 1, 0, 0));
+}
+
+TEST_F(StjFile, lastRenameReadsOnlyAsAWholeDate)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"2026-12-16", "2026-12-16"}, {" 2024-02-29 ", "2024-02-29"}, {"\"2026-01-01\"", "2026-01-01"},
+        {"2023-02-29", ""},           {"2026-13-01", ""},             {"2026-1-5", ""},
+        {"26-12-16", ""},             {"2026-12-16x", ""},            {"yesterday", ""},
+        {"", ""},                     {"0000-01-01", ""},
+    };
+    for (const auto& [stored, read] : cases) {
+        writeBytes(path, crlf({"[Stampel]", "NumSessions=1", "[Session1]",
+                               std::string("LastRename=") + stored}));
+        target.calls.clear();
+        ASSERT_EQ(load(), std::nullopt) << stored;
+        EXPECT_THAT(target.calls, ::testing::Contains(std::string("last ") + read)) << stored;
+    }
 }
 
 TEST_F(StjFile, storedValuesAreTrimmedUnquotedCutAndMatchedWithoutCase)
@@ -273,7 +326,9 @@ std::vector<std::string> secondSessionWith(const std::string& bad)
                                       "InputFile=one", "AutoActivate=1", "[Session2]",
                                       "InputFile=two", "FileExtension=tw", "Preamble=TWO",
                                       "Hour=5", "Min=20", "AmPm=1", "Frequency=6",
-                                      "AutoActivate=1", "[Session3]", "InputFile=three"};
+                                      "AutoActivate=1", "CatchUp=1", "LastRename=2026-12-16",
+                                      "DateFormat=1", "OnCollision=1", "[Session3]",
+                                      "InputFile=three"};
     const std::string key = bad.substr(0, bad.find('='));
     for (std::size_t i = 6; i < lines.size(); ++i) {
         if (lines[i].rfind(key + "=", 0) == 0)
@@ -307,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadFailure{"amPmTwo", secondSessionWith("AmPm=2"), err::InvalidPropertyValue,
                     concat({{"state 0"}, kSessionOneCalls, kSessionTwoTexts, {"hour 5", "min 20"}}),
                     {0, 1, 0, 0, 0}},
-        LoadFailure{"frequencyEight", secondSessionWith("Frequency=8"), err::InvalidPropertyValue,
+        LoadFailure{"frequencyTen", secondSessionWith("Frequency=10"), err::InvalidPropertyValue,
                     concat({{"state 0"}, kSessionOneCalls, kSessionTwoTexts,
                             {"hour 5", "min 20", "ampm 1"}}),
                     {0, 1, 0, 0, 0}},
@@ -318,6 +373,29 @@ INSTANTIATE_TEST_SUITE_P(
         LoadFailure{"autoActivateOverflow", secondSessionWith("AutoActivate=32768"), err::Overflow,
                     concat({{"state 0"}, kSessionOneCalls, kSessionTwoTexts,
                             {"hour 5", "min 20", "ampm 1", "freq 6"}}),
+                    {0, 1, 0, 0, 0}},
+        // A session stopped in its later keys is not activated, though it asked to be.
+        LoadFailure{"catchUpTwo", secondSessionWith("CatchUp=2"), err::InvalidPropertyValue,
+                    concat({{"state 0"}, kSessionOneCalls, kSessionTwoTexts,
+                            {"hour 5", "min 20", "ampm 1", "freq 6"}}),
+                    {0, 1, 0, 0, 0}},
+        LoadFailure{"dateFormatThree", secondSessionWith("DateFormat=3"), err::InvalidPropertyValue,
+                    concat({{"state 0"}, kSessionOneCalls, kSessionTwoTexts,
+                            {"hour 5", "min 20", "ampm 1", "freq 6", "catchup 1", "last 2026-12-16"}}),
+                    {0, 1, 0, 0, 0}},
+        LoadFailure{"dateFormatMinusOne", secondSessionWith("DateFormat=-1"), err::InvalidPropertyValue,
+                    concat({{"state 0"}, kSessionOneCalls, kSessionTwoTexts,
+                            {"hour 5", "min 20", "ampm 1", "freq 6", "catchup 1", "last 2026-12-16"}}),
+                    {0, 1, 0, 0, 0}},
+        LoadFailure{"onCollisionTwo", secondSessionWith("OnCollision=2"), err::InvalidPropertyValue,
+                    concat({{"state 0"}, kSessionOneCalls, kSessionTwoTexts,
+                            {"hour 5", "min 20", "ampm 1", "freq 6", "catchup 1", "last 2026-12-16",
+                             "datefmt 1"}}),
+                    {0, 1, 0, 0, 0}},
+        LoadFailure{"onCollisionOverflow", secondSessionWith("OnCollision=99999"), err::Overflow,
+                    concat({{"state 0"}, kSessionOneCalls, kSessionTwoTexts,
+                            {"hour 5", "min 20", "ampm 1", "freq 6", "catchup 1", "last 2026-12-16",
+                             "datefmt 1"}}),
                     {0, 1, 0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 

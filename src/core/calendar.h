@@ -1,0 +1,35 @@
+#pragma once
+// Counting with calendar dates: days after a date, comparing dates, and the
+// YYYY-MM-DD text under which a date is stored.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/datetime.h"
+
+namespace stampel {
+
+// Whether the date exists in the Gregorian calendar (years 1 to 9999).
+bool isValidDate(const LocalDate& d);
+
+// The date `days` days after d (before it for a negative count).
+LocalDate addDays(const LocalDate& d, int days);
+
+// Negative, zero or positive as a lies before, on or after b. A null date
+// (no date at all) lies before every date.
+int compareDates(const LocalDate& a, const LocalDate& b);
+
+// Orders date and time of day together; the same rule for a null date.
+int compareDateTimes(const LocalDateTime& a, const LocalDateTime& b);
+
+// The minute after t's minute, seconds zero (across midnight, month and year ends).
+LocalDateTime nextMinute(const LocalDateTime& t);
+
+// "2026-12-16". A null date gives an empty text.
+std::string isoDateText(const LocalDate& d);
+
+// Reads exactly "YYYY-MM-DD" of a date that exists; anything else is no date.
+std::optional<LocalDate> parseIsoDate(std::string_view text);
+
+}  // namespace stampel

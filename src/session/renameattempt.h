@@ -1,0 +1,47 @@
+#pragma once
+// One rename attempt of a session, the same whether a window's timer, the
+// Rename Now command or the headless runner asks for it: the new name, the
+// rename that never replaces a file, and the history entry that reports it.
+
+#include <optional>
+#include <string>
+
+#include "core/datetime.h"
+#include "history/entrytext.h"
+#include "session/sessionrule.h"
+
+namespace stampel {
+
+// How far the counter goes when the day's name is taken and the session adds
+// one: "-2" up to this.
+inline constexpr int kLastNameCounter = 999;
+
+enum class RenameKind {
+    Timed,    // at the set minute, or Rename Now
+    CatchUp,  // a missed rename made later the same day
+};
+
+struct HistoryLine {
+    HistoryIcon icon = IconInfo;
+    std::string text;
+};
+
+struct RenameResult {
+    // None when a catch-up finds the day's new name already there: that day's
+    // rename was done (by an earlier run, say), and nothing is reported.
+    std::optional<HistoryLine> entry;
+    bool failed = false;   // the entry reports a failure (the window beeps)
+    LocalDate lastRename;  // the date this attempt counts for
+    std::string newPath;   // the name the file now has; empty unless renamed
+};
+
+// Renames rule.inputPath to the new name for `date` in the session's date
+// format. A name that is taken is never replaced: with OnCollision::Fail the
+// attempt fails with error 58; with AddCounter the names "-2", "-3", ... are
+// tried in turn, each by the same no-replace rename, so a name that another
+// program takes at that very moment is passed over too; beyond
+// kLastNameCounter it fails with error 58. `now` gives the entry's timestamp.
+RenameResult attemptRename(const SessionRule& rule, RenameKind kind, const LocalDate& date,
+                           const LocalDateTime& now, const LocaleFormats& locale);
+
+}  // namespace stampel

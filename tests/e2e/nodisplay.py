@@ -1,0 +1,76 @@
+"""What the runs of the program with no display share: an environment with no
+trace of a display or a platform plugin, a faked clock, and settings files."""
+
+import glob
+import os
+
+FAKETIME_LIBRARIES = ("/usr/lib/*/faketime/libfaketime.so.1", "/usr/lib/faketime/libfaketime.so.1")
+
+
+def faketime_library():
+    for pattern in FAKETIME_LIBRARIES:
+        found = sorted(glob.glob(pattern))
+        if found:
+            return found[0]
+    raise RuntimeError("libfaketime not found (Debian package faketime; scripts/install-deps.sh)")
+
+
+def environment(home, fake_start=None):
+    """No DISPLAY, no Wayland, no QT_QPA_PLATFORM; UTC, US English, folders of
+    its own. With fake_start ("2026-03-04 10:04:56"), the program's clock starts
+    there and runs on at the real pace."""
+    env = dict(os.environ)
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS",
+                 "SESSION_MANAGER", "LD_PRELOAD", "FAKETIME"):
+        env.pop(name, None)
+    for folder in ("config", "data", "runtime"):
+        os.makedirs(os.path.join(home, folder), exist_ok=True)
+    os.chmod(os.path.join(home, "runtime"), 0o700)
+    env.update({
+        "LANG": "en_US.UTF-8",
+        "LC_ALL": "en_US.UTF-8",
+        "TZ": "UTC",
+        "HOME": home,
+        "XDG_CONFIG_HOME": os.path.join(home, "config"),
+        "XDG_DATA_HOME": os.path.join(home, "data"),
+        "XDG_RUNTIME_DIR": os.path.join(home, "runtime"),
+    })
+    if fake_start:
+        # The library in the program itself: the faketime command would stand
+        # between the test and the program, and a signal to it would not arrive.
+        env["LD_PRELOAD"] = faketime_library()
+        env["FAKETIME"] = "@" + fake_start
+        # A sanitized build wants its runtime first among the libraries; the
+        # faked clock's library before it does no harm.
+        asan = env.get("ASAN_OPTIONS", "")
+        env["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "verify_asan_link_order=0"
+    return env
+
+
+def settings_lines(sessions):
+    """A settings file's lines for a list of sessions, each a list of (key, value)."""
+    lines = ["[Stampel]", "NumSessions=%d" % len(sessions), "WindowState=0"]
+    for n, keys in enumerate(sessions, start=1):
+        lines.append("[Session%d]" % n)
+        lines.extend("%s=%s" % kv for kv in keys)
+    return lines
+
+
+def write_lines(path, lines):
+    with open(path, "w", newline="") as f:
+        f.write("".join(line + "\r\n" for line in lines))
+
+
+def read_lines(path):
+    with open(path, newline="") as f:
+        return f.read().split("\r\n")[:-1]
+
+
+def touch(path, content=""):
+    with open(path, "w") as f:
+        f.write(content)
+
+
+def read_text(path):
+    with open(path) as f:
+        return f.read()

@@ -1,0 +1,181 @@
+// One rename attempt, and the ticks of a running session, on real files.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <stdlib.h>
+
+#include "session/renameattempt.h"
+#include "session/sessiontick.h"
+
+using namespace stampel;
+namespace fs = std::filesystem;
+
+namespace {
+
+const LocaleFormats kEnglish;
+const LocalDate kDate{2026, 12, 16};
+const LocalDateTime kNow{2026, 12, 16, 7, 5, 0};
+const std::string kStamp = "12/16/2026 7:05:00 AM";
+
+class RenameAttempt : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "stampel-attempt-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        rule_.inputPath = path("report.log");
+        rule_.preamble = "RPT";
+        rule_.extension = "log";
+        rule_.hourText = "7";
+        rule_.minuteText = "05";
+        rule_.amPmText = "AM";
+        rule_.frequencyText = "Daily";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    static void write(const std::string& p, const std::string& content) { std::ofstream(p) << content; }
+    static std::string read(const std::string& p)
+    {
+        std::ifstream in(p);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir_))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    fs::path dir_;
+    SessionRule rule_;
+};
+
+}  // namespace
+
+TEST_F(RenameAttempt, timedAndCaughtUpRenamesReportTheirEntries)
+{
+    write(rule_.inputPath, "day one");
+    RenameResult r = attemptRename(rule_, RenameKind::Timed, kDate, kNow, kEnglish);
+    ASSERT_TRUE(r.entry);
+    EXPECT_EQ(r.entry->icon, IconInfo);
+    EXPECT_EQ(r.entry->text, " " + kStamp + " " + rule_.inputPath + " has been renamed " + path("RPT261216.log"));
+    EXPECT_FALSE(r.failed);
+    EXPECT_EQ(r.lastRename, kDate);
+    EXPECT_EQ(read(path("RPT261216.log")), "day one");
+
+    write(rule_.inputPath, "day two");
+    rule_.dateFormat = DateFormat::YYYY_MM_DD;
+    r = attemptRename(rule_, RenameKind::CatchUp, kDate, kNow, kEnglish);
+    ASSERT_TRUE(r.entry);
+    EXPECT_EQ(r.entry->text, " " + kStamp + " " + rule_.inputPath + " has been renamed " +
+                                 path("RPT2026-12-16.log") + " (caught up)");
+    EXPECT_EQ(r.newPath, path("RPT2026-12-16.log"));
+}
+
+TEST_F(RenameAttempt, takenNameFailsOrGetsTheFirstFreeCounter)
+{
+    write(rule_.inputPath, "new");
+    write(path("RPT261216.log"), "old");
+    write(path("RPT261216-2.log"), "old two");
+
+    RenameResult r = attemptRename(rule_, RenameKind::Timed, kDate, kNow, kEnglish);
+    ASSERT_TRUE(r.entry);
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(r.entry->icon, IconError);
+    EXPECT_EQ(r.entry->text, " " + kStamp + " : Error: 58 : File already exists");
+    EXPECT_EQ(r.lastRename, kDate);  // the attempt counts for the day all the same
+    EXPECT_EQ(read(rule_.inputPath), "new");
+
+    rule_.onCollision = OnCollision::AddCounter;
+    r = attemptRename(rule_, RenameKind::Timed, kDate, kNow, kEnglish);
+    ASSERT_TRUE(r.entry);
+    EXPECT_FALSE(r.failed);
+    EXPECT_EQ(r.entry->text, " " + kStamp + " " + rule_.inputPath + " has been renamed " + path("RPT261216-3.log"));
+    EXPECT_EQ(read(path("RPT261216.log")), "old");
+    EXPECT_EQ(read(path("RPT261216-2.log")), "old two");
+    EXPECT_EQ(read(path("RPT261216-3.log")), "new");
+
+    // A missing input is reported as such, counter or not.
+    r = attemptRename(rule_, RenameKind::Timed, kDate, kNow, kEnglish);
+    ASSERT_TRUE(r.entry);
+    EXPECT_EQ(r.entry->text, " " + kStamp + " : Error: report.log does not exist.");
+}
+
+TEST_F(RenameAttempt, everyCounterTakenFailsWithoutReplacingAny)
+{
+    rule_.onCollision = OnCollision::AddCounter;
+    write(rule_.inputPath, "new");
+    write(path("RPT261216.log"), "taken");
+    for (int n = 2; n <= kLastNameCounter; ++n)
+        write(path("RPT261216-" + std::to_string(n) + ".log"), "taken");
+    const RenameResult r = attemptRename(rule_, RenameKind::Timed, kDate, kNow, kEnglish);
+    ASSERT_TRUE(r.entry);
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(r.entry->text, " " + kStamp +
+                                 " : Error: 58 : File already exists, and so does every name with -2 to -999");
+    EXPECT_EQ(read(rule_.inputPath), "new");
+    EXPECT_EQ(read(path("RPT261216-999.log")), "taken");
+    EXPECT_EQ(names().size(), 1000u);
+}
+
+TEST_F(RenameAttempt, catchUpFindingTheDaysNameCountsAsDone)
+{
+    for (const OnCollision c : {OnCollision::Fail, OnCollision::AddCounter}) {
+        rule_.onCollision = c;
+        write(rule_.inputPath, "today's data");
+        write(path("RPT261216.log"), "renamed by an earlier run");
+        const RenameResult r = attemptRename(rule_, RenameKind::CatchUp, kDate, kNow, kEnglish);
+        EXPECT_FALSE(r.entry);
+        EXPECT_FALSE(r.failed);
+        EXPECT_EQ(r.lastRename, kDate);
+        EXPECT_EQ(names(), (std::vector<std::string>{"RPT261216.log", "report.log"}));
+    }
+}
+
+// A session's ticks as a window's timer or the headless runner make them.
+TEST_F(RenameAttempt, ticksRenameOncePerDayAndCatchUpAtStart)
+{
+    // The system clock follows the wall time; the monotonic one is given (it
+    // stands still while the computer sleeps).
+    const auto stamp = [](int day, int hour, int minute, int second, std::int64_t monotonicMs) {
+        const std::int64_t systemMs = (((day * 24LL + hour) * 60 + minute) * 60 + second) * 1000;
+        return TickStamp{{2026, 12, day, hour, minute, second}, systemMs, monotonicMs};
+    };
+    write(rule_.inputPath, "one");
+    SessionSchedule schedule;
+
+    // Activated a few seconds before the minute: nothing yet, then the rename.
+    EXPECT_FALSE(tickSession(rule_, schedule, stamp(16, 7, 4, 55, 0), kEnglish));
+    auto r = tickSession(rule_, schedule, stamp(16, 7, 5, 0, 5'000), kEnglish);
+    ASSERT_TRUE(r && r->entry);
+    EXPECT_EQ(r->newPath, path("RPT261216.log"));
+    EXPECT_EQ(schedule.lastRename, kDate);
+
+    // A new input file, and a second tick in the minute: no second rename that day.
+    write(rule_.inputPath, "two");
+    EXPECT_FALSE(tickSession(rule_, schedule, stamp(16, 7, 5, 59, 64'000), kEnglish));
+
+    // The computer sleeps over the next day's minute; with catch-up on, the wake-up renames.
+    rule_.catchUp = true;
+    r = tickSession(rule_, schedule, stamp(17, 9, 30, 0, 70'000), kEnglish);
+    ASSERT_TRUE(r && r->entry);
+    EXPECT_NE(r->entry->text.find(" (caught up)"), std::string::npos);
+    EXPECT_EQ(schedule.lastRename, (LocalDate{2026, 12, 17}));
+    EXPECT_EQ(read(path("RPT261217.log")), "two");
+
+    // Restarted later that day (LastRename read back): nothing more that day.
+    write(rule_.inputPath, "three");
+    SessionSchedule restarted;
+    restarted.lastRename = schedule.lastRename;
+    EXPECT_FALSE(tickSession(rule_, restarted, stamp(17, 12, 0, 0, 80'000), kEnglish));
+}

@@ -1,0 +1,129 @@
+// The sessions of a settings file read without windows, the LastRename key
+// written back, and the --list text made of them.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "settings/sessionlist.h"
+#include "settings/storedsessions.h"
+#include "test_profile_support.h"
+
+namespace stampel {
+namespace {
+
+using settings_test::crlf;
+using settings_test::readBytes;
+using settings_test::TempFolder;
+using settings_test::writeBytes;
+
+const std::vector<std::string> kThreeSessions = {
+    "[Stampel]", "NumSessions=3", "WindowState=0",
+    "[Session1]", "InputFile=/data/report.log", "FileExtension=log", "Preamble=RPT", "Hour=6",
+    "Min=30", "AmPm=0", "Frequency=8", "AutoActivate=1", "CatchUp=1", "LastRename=2026-03-03",
+    "DateFormat=2", "OnCollision=1",
+    "; an older session: none of the later keys",
+    "[Session2]", "InputFile=/data/old.log", "Hour=-1", "Min=Min", "AutoActivate=0",
+    "[Session3]", "InputFile=/data/x.csv", "FileExtension=csv", "Hour=11", "Min=05", "AmPm=1",
+    "Frequency=9", "AutoActivate=1", "LastRename=03/03/2026"};
+
+TEST(StoredSessions, readAsTheWindowsWouldHoldThem)
+{
+    TempFolder folder;
+    const std::string path = folder.file("s.stj");
+    writeBytes(path, crlf(kThreeSessions));
+    std::vector<SessionSettings> s;
+    ASSERT_EQ(readStoredSessions(path, s), std::nullopt);
+    ASSERT_EQ(s.size(), 3u);
+
+    EXPECT_TRUE(s[0].active);
+    EXPECT_TRUE(s[0].catchUp);
+    EXPECT_EQ(s[0].lastRename, (LocalDate{2026, 3, 3}));
+    const SessionRule r1 = ruleFromStored(s[0]);
+    EXPECT_EQ(r1.hourText, "7");
+    EXPECT_EQ(r1.amPmText, "AM");
+    EXPECT_EQ(r1.frequencyText, "Weekdays");
+    EXPECT_EQ(r1.dateFormat, DateFormat::YYYY_MM_DD);
+    EXPECT_EQ(r1.onCollision, OnCollision::AddCounter);
+
+    EXPECT_FALSE(s[1].active);
+    const SessionRule r2 = ruleFromStored(s[1]);
+    EXPECT_EQ(r2.hourText, "");  // no hour chosen
+    EXPECT_EQ(r2.frequencyText, "Daily");
+    EXPECT_FALSE(r2.catchUp);
+    EXPECT_EQ(r2.dateFormat, DateFormat::YYMMDD);
+    EXPECT_EQ(r2.onCollision, OnCollision::Fail);
+
+    EXPECT_TRUE(s[2].active);
+    EXPECT_TRUE(s[2].lastRename.isNull());  // not in the form YYYY-MM-DD
+    EXPECT_EQ(ruleFromStored(s[2]).frequencyText, "Weekends");
+    EXPECT_EQ(ruleFromStored(s[2]).hourText, "12");
+}
+
+TEST(StoredSessions, noSessionsMissingFileAndBadValues)
+{
+    TempFolder folder;
+    const std::string path = folder.file("s.stj");
+    std::vector<SessionSettings> s;
+
+    const auto missing = readStoredSessions(path, s);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->number, err::FileNotFound);
+
+    writeBytes(path, crlf({"[Stampel]", "NumSessions=0"}));
+    EXPECT_EQ(readStoredSessions(path, s), std::nullopt);
+    EXPECT_TRUE(s.empty());
+
+    auto bad = kThreeSessions;
+    bad[bad.size() - 4] = "Frequency=10";  // in Session3
+    writeBytes(path, crlf(bad));
+    const auto e = readStoredSessions(path, s);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->number, err::InvalidPropertyValue);
+    EXPECT_EQ(s.size(), 2u);  // the sessions read whole
+}
+
+TEST(StoredSessions, writingLastRenameChangesThatLineAlone)
+{
+    TempFolder folder;
+    const std::string path = folder.file("s.stj");
+    writeBytes(path, crlf(kThreeSessions));
+
+    ASSERT_EQ(writeLastRename(path, 1, {2026, 3, 4}), std::nullopt);
+    ASSERT_EQ(writeLastRename(path, 2, {2026, 12, 31}), std::nullopt);
+    auto expected = kThreeSessions;
+    expected[13] = "LastRename=2026-03-04";
+    expected.insert(expected.begin() + 22, "LastRename=2026-12-31");  // after Session2's last key
+    EXPECT_EQ(readBytes(path), crlf(expected));
+
+    // A file that went away is not made anew.
+    std::filesystem::remove(path);
+    const auto e = writeLastRename(path, 1, {2026, 3, 5});
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->number, err::FileNotFound);
+    EXPECT_TRUE(folder.entries().empty());
+}
+
+TEST(SessionList, oneTabSeparatedLinePerSession)
+{
+    TempFolder folder;
+    const std::string path = folder.file("s.stj");
+    writeBytes(path, crlf(kThreeSessions));
+    std::vector<SessionSettings> s;
+    ASSERT_EQ(readStoredSessions(path, s), std::nullopt);
+
+    // Wednesday 2026-03-04, 09:00: report.log is there, and so is the name of
+    // session 3's next rename.
+    const std::set<std::string> existing = {"/data/report.log", "/data/x.csv", "/data/260307.csv"};
+    const auto exists = [&](const std::string& p) { return existing.count(p) > 0; };
+    s[2].preamble = "";
+    const std::string text = sessionListText(s, {2026, 3, 4, 9, 0, 12}, LocaleFormats{}, exists);
+    EXPECT_EQ(text,
+              "session\tstate\tnext rename\tnew name\tnote\n"
+              "1\tactive\t2026-03-04 09:01\t/data/RPT2026-03-04.log\tcatch-up\n"
+              "2\tinactive\t-\t-\ttime not set; input file missing\n"
+              "3\tactive\t2026-03-07 12:05\t/data/260307.csv\tnew name already taken\n");
+}
+
+}  // namespace
+}  // namespace stampel
