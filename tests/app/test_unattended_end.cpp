@@ -70,8 +70,8 @@ class UnattendedEndTest : public QObject {
     // written, and no session window is left.
     void expectClosingSteps()
     {
-        QTRY_VERIFY(store().contains(QStringLiteral("Settings/MainLeft")));
-        QVERIFY(main->sessionWindows().isEmpty());
+        QTRY_VERIFY(main->sessionWindows().isEmpty());
+        QVERIFY(store().contains(QStringLiteral("Settings/MainLeft")));
         QVERIFY(QFile::exists(defaultFile()));
         QVERIFY(!QApplication::activeModalWidget());
     }

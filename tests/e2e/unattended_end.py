@@ -106,7 +106,20 @@ def wait_until_idle(proc):
     raise TestFailure("the program did not come to rest within %d s" % IDLE_DEADLINE_S)
 
 
-def run_case(program, root, name, files, args, signum, expect):
+def wait_until_busy(proc, cpu_seconds=1.0):
+    """Waits until the program has used `cpu_seconds` of processor time: it is
+    then well into its work (a long load)."""
+    ticks = os.sysconf("SC_CLK_TCK") * cpu_seconds
+    deadline = time.monotonic() + IDLE_DEADLINE_S
+    while time.monotonic() < deadline:
+        check(proc.poll() is None, "the program ended on its own, with status %s" % proc.returncode)
+        if cpu_ticks(proc.pid) >= ticks:
+            return
+        time.sleep(0.05)
+    raise TestFailure("the program did not get busy within %d s" % IDLE_DEADLINE_S)
+
+
+def run_case(program, root, name, files, args, signum, expect, wait=wait_until_idle):
     folder = os.path.join(root, name.replace(" ", "-"))
     program_dir = os.path.join(folder, "program")
     os.makedirs(program_dir)
@@ -122,7 +135,7 @@ def run_case(program, root, name, files, args, signum, expect):
                                 stdout=subprocess.DEVNULL, stderr=err, stdin=subprocess.DEVNULL,
                                 cwd=folder)
         try:
-            wait_until_idle(proc)
+            wait(proc)
             proc.send_signal(signum)
             try:
                 status = proc.wait(timeout=EXIT_DEADLINE_S)
@@ -170,10 +183,11 @@ def main():
     root = tempfile.mkdtemp(prefix="run-", dir=work)
     failed = 0
     passed = 0
-    for name, files, args, signum, expect in cases():
+    for case in cases():
+        name = case[0]
         started = time.monotonic()
         try:
-            run_case(program, root, name, files, args, signum, expect)
+            run_case(program, root, *case)
             passed += 1
             print("ok   %s (%.1f s)" % (name, time.monotonic() - started))
         except TestFailure as e:
