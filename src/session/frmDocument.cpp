@@ -13,6 +13,7 @@
 #include "dialogs/messagebox.h"
 #include "history/entrytext.h"
 #include "history/historypane.h"
+#include "session/newname.h"
 #include "session/rename.h"
 #include "session/schedule.h"
 #include "session/sessionrule.h"
@@ -246,6 +247,11 @@ void frmDocument::cmdActivate_Click()
             return;
         }
         if (activating) {
+            if (const auto problem =
+                    CheckNewNameParts(fromQ(txtPreAmble->text()), fromQ(Text2->text()))) {
+                MessageBoxes::show(this, toQ(problem->message));
+                return;
+            }
             Timer1->start();
             cmdActivate->setText(QStringLiteral("Deactivate"));
             AddToHistory(IconInfo, entry::activated(nowTimestamp(), fromQ(caption())));
@@ -280,9 +286,16 @@ void frmDocument::Timer1_Timer()
         // From here the attempt counts for the day, whatever comes of it.
         LastRenameDate = now.date();
 
+        const std::string timestamp = formatTimestamp(now, appLocale());
+        // The texts may have been edited since the session was activated: a
+        // new name that would leave the input file's folder is refused here too.
+        if (const auto problem = CheckNewNameParts(fromQ(txtPreAmble->text()), fromQ(Text2->text()))) {
+            beep();
+            AddToHistory(IconError, entry::error(timestamp, ctx::Session, problem->error));
+            return;
+        }
         const std::string newPath =
             BuildNewFileName(input, fromQ(txtPreAmble->text()), extension, now.date());
-        const std::string timestamp = formatTimestamp(now, appLocale());
         if (const auto failure = RenameNoReplace(input, newPath)) {
             beep();
             if (failure->number == err::FileNotFound)

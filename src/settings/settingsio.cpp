@@ -16,6 +16,7 @@
 #include "history/entrytext.h"
 #include "history/historypane.h"
 #include "session/frmDocument.h"
+#include "settings/profile.h"
 #include "settings/sessionframe.h"
 #include "settings/stjformat.h"
 
@@ -39,6 +40,10 @@ void reportError(const char* context, const Error& e)
 class WindowLoadTarget final : public SettingsLoadTarget {
 public:
     explicit WindowLoadTarget(SessionFrame& frame) : frame_(frame) {}
+
+    // Told to end: the load stops before the next session, within moments
+    // even at start-up, before the main loop runs.
+    bool stopRequested() override { return endRequested(); }
 
     void closeAllSessions() override
     {
@@ -67,7 +72,11 @@ private:
 // of the file as it was is kept beside it, under a name nothing else uses.
 void keepBrokenCopy(const QString& file)
 {
-    if (!QFileInfo(file).isFile())
+    // Not a regular file (a pipe, a device), or one too large to be a settings
+    // file: the reader refused it unread, and the writer refuses it just the
+    // same, so nothing can be saved over it and no copy is needed.
+    const QFileInfo info(file);
+    if (!info.isFile() || static_cast<std::size_t>(info.size()) > kMaxProfileFileBytes)
         return;
     for (int n = 1; n < 100; ++n) {
         const QString copy = file + (n == 1 ? QStringLiteral(".broken") : QStringLiteral(".broken%1").arg(n));
@@ -184,9 +193,18 @@ LoadResult loadSessions(SessionFrame& frame, const QString& path)
             return LoadResult::Stopped;
         }
         WindowLoadTarget target(frame);
-        if (const auto failure = loadSettingsFile(localPath(file), target, frame.autoActivateFlags())) {
+        SettingsLoadResult result;
+        const auto failure = loadSettingsFile(localPath(file), target, frame.autoActivateFlags(), &result);
+        if (failure) {
             reportError(ctx::LoadingSettings, *failure);
             keepBrokenCopy(file);
+        }
+        if (result.skippedSessions > 0)
+            AddToHistory(IconInfo, entry::sessionsNotOpened(nowTimestamp(), result.skippedSessions));
+        if (result.stopped) {
+            // Only part of the file is open: saved, it would stand for the whole.
+            frame.setSessionsIncomplete();
+            return LoadResult::Stopped;
         }
     } catch (const Failure& f) {
         reportError(ctx::LoadingSettings, f.error);

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Stampel told to end while it is busy, from the outside.
+"""Stampel started on awkward settings files and told to end, from the outside.
 
 Each case starts a copy of the program offscreen, in a folder of its own so
 that its default settings file lands beside it, with per-user folders of its
 own; waits until the program sits idle in a message loop (no processor time
-used for a while); sends a signal; and checks that the program ends with
-status 0 through its closing steps, and what it left in default.stj and the
-per-user placement store.
+used for a while), or is busy loading; sends a signal; and checks that the
+program ends with status 0 through its closing steps, and what it left in
+default.stj and the per-user placement store.
 
 Usage: unattended_end.py PROGRAM WORK-FOLDER
 """
@@ -21,6 +21,7 @@ import time
 
 IDLE_DEADLINE_S = 60
 EXIT_DEADLINE_S = 10
+FIFO = object()  # a file to make as a named pipe
 
 
 class TestFailure(Exception):
@@ -126,6 +127,9 @@ def run_case(program, root, name, files, args, signum, expect, wait=wait_until_i
     copied = os.path.join(program_dir, "stampel")
     shutil.copy2(program, copied)
     for rel, content in files.items():
+        if content is FIFO:
+            os.mkfifo(os.path.join(folder, rel))
+            continue
         with open(os.path.join(folder, rel), "wb") as f:
             f.write(content)
     home = os.path.join(folder, "home")
@@ -137,10 +141,12 @@ def run_case(program, root, name, files, args, signum, expect, wait=wait_until_i
         try:
             wait(proc)
             proc.send_signal(signum)
+            signalled = time.monotonic()
             try:
                 status = proc.wait(timeout=EXIT_DEADLINE_S)
             except subprocess.TimeoutExpired:
                 raise TestFailure("did not end within %d s of the signal" % EXIT_DEADLINE_S)
+            print("     %s: ended %.2f s after the signal" % (name, time.monotonic() - signalled))
         finally:
             if proc.poll() is None:
                 proc.kill()
@@ -166,12 +172,73 @@ def start_up_activation_box(default_stj):
         check(got == active, "Session%d has AutoActivate=%s, expected %s" % (n, got, active))
 
 
+def sessions_written(count):
+    def expect(default_stj):
+        written = read_ini(default_stj)
+        got = written.get("stampel", {}).get("numsessions")
+        check(got == str(count), "default.stj holds NumSessions=%s, expected %d" % (got, count))
+    return expect
+
+
+def unchanged(original):
+    def expect(default_stj):
+        with open(default_stj, "rb") as f:
+            check(f.read() == original, "default.stj was written over, though its loading was stopped")
+    return expect
+
+
+def utf16_sessions_still_active(default_stj):
+    """A file in UTF-16 (as Windows Notepad saves "Unicode") loads whole: both
+    sessions come back active, and the file is written back in its own encoding."""
+    with open(default_stj, "rb") as f:
+        raw = f.read()
+    check(raw.startswith(b"\xff\xfe"), "default.stj lost its UTF-16 byte-order mark")
+    text = raw[2:].decode("utf-16-le")
+    for line in ("NumSessions=2", "InputFile=/d/b.txt"):
+        check(line in text.splitlines(), "default.stj lacks %s" % line)
+    check(text.count("AutoActivate=1") == 2, "not both sessions were saved active")
+
+
+def broken_copy_kept(original):
+    def expect(default_stj):
+        copy = default_stj + ".broken"
+        check(os.path.exists(copy), "no %s was kept" % os.path.basename(copy))
+        with open(copy, "rb") as f:
+            check(f.read() == original, "the .broken copy does not hold the file as it was")
+    return expect
+
+
 def cases():
     three = ["[Stampel]", "NumSessions=3", "WindowState=0"] + session(1, "/d/a.txt", None, 1) \
         + session(2, "/d/b.txt", "05", 1) + session(3, "/d/c.txt", "10", 1)
     for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         yield ("start-up box %s" % signum.name, {"program/default.stj": stj(three)}, [], signum,
                start_up_activation_box)
+
+    # Loading is bounded: a named pipe on the command line does not block, and
+    # a count of 32,766 sessions in a 29-byte file opens no thousands of windows.
+    yield ("named pipe", {"settings.stj": FIFO}, ["{folder}/settings.stj"], signal.SIGTERM,
+           sessions_written(0))
+    yield ("count far beyond the file", {"program/default.stj": b"[Stampel]\r\nNumSessions=32766"}, [],
+           signal.SIGTERM, sessions_written(1))
+
+    # Loading can be stopped: a signal in the middle of a long load ends the
+    # program, and the half-loaded set is not saved over the file.
+    many = ["[Stampel]", "NumSessions=20000", "WindowState=0"]
+    for n in range(1, 20001):
+        many += session(n, "/d/f%d.txt" % n, "05", 0)
+    yield ("signal while loading", {"program/default.stj": stj(many)}, [], signal.SIGTERM,
+           unchanged(stj(many)), wait_until_busy)
+
+    # Files that hold more than a plain reading takes from them: UTF-16 loads
+    # whole; a count that is no number keeps a copy before it can be written over.
+    two = ["[Stampel]", "NumSessions=2", "WindowState=0"] + session(1, "/d/a.txt", "05", 1) \
+        + session(2, "/d/b.txt", "10", 1)
+    utf16 = b"\xff\xfe" + "".join(line + "\r\n" for line in two).encode("utf-16-le")
+    yield ("UTF-16 file", {"program/default.stj": utf16}, [], signal.SIGTERM, utf16_sessions_still_active)
+    not_a_count = stj(["[Stampel]", "NumSessions=abc"] + session(1, "/d/a.txt", "05", 0))
+    yield ("count that is no number", {"program/default.stj": not_a_count}, [], signal.SIGTERM,
+           broken_copy_kept(not_a_count))
 
 
 def main():

@@ -282,6 +282,53 @@ private slots:
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("LOG030515.TXT"))));
     }
 
+    // A preamble or extension that would put the new name anywhere but beside
+    // the input file is refused at Activate, and at the tick after an edit.
+    void newNameLeavingTheFolder_isRefused_data()
+    {
+        QTest::addColumn<QString>("preamble");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("preamble ../ESC") << "../ESC" << "txt";
+        QTest::newRow("preamble sub/P") << "sub/P" << "txt";
+        QTest::newRow("preamble with a backslash") << "a\\b" << "txt";
+        QTest::newRow("preamble ..") << ".." << "txt";
+        QTest::newRow("extension a/b") << "LOG" << "a/b";
+        QTest::newRow("extension .") << "LOG" << ".";
+    }
+    void newNameLeavingTheFolder_isRefused()
+    {
+        QFETCH(QString, preamble);
+        QFETCH(QString, extension);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+        const QString input = dir.filePath(QStringLiteral("in.log"));
+        writeFile(input, "x");
+
+        frmDocument* refused = newSession();
+        refused->Text1->setText(input);
+        refused->txtPreAmble->setText(preamble);
+        refused->Text2->setText(extension);
+        refused->setListIndex(refused->cboHour, 9);
+        refused->cboMin->setEditText(QStringLiteral("05"));
+        refused->cmdActivate_Click();
+        QVERIFY(!refused->isActive());
+        QCOMPARE(MessageBoxes::shown().size(), size_t(1));
+        QVERIFY(MessageBoxes::shown().back().text.startsWith(QStringLiteral("The new filename ")));
+
+        // Edited while active: the tick refuses with an entry, and moves nothing.
+        frmDocument* d = activeSession(input);
+        d->txtPreAmble->setText(preamble);
+        d->Text2->setText(extension);
+        env->clock.set({2003, 5, 14, 10, 5, 0});
+        d->Timer1_Timer();
+        QCOMPARE(env->beeps, 1);
+        QCOMPARE(main->rtbHistory->lines().constLast(),
+                 QStringLiteral(" 5/14/2003 10:05:00 AM : Error: 52 : Bad file name or number"));
+        QVERIFY(QFile::exists(input));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({QStringLiteral("in.log")}));
+        QVERIFY(QDir(dir.filePath(QStringLiteral("sub"))).isEmpty());
+    }
+
     void tick_missingInputBeepsAndNamesTheFile()
     {
         QTemporaryDir dir;

@@ -7,6 +7,8 @@
 #include <QFileDevice>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include "history/entrytext.h"
 #include "testsupport.h"
 
@@ -386,6 +388,45 @@ private slots:
         QCOMPARE(MessageBoxes::shown().size(), size_t(2));
         QCOMPARE(MessageBoxes::shown()[0].text, QStringLiteral("You forgot to set the time!"));
         QVERIFY(MessageBoxes::shown()[1].text.startsWith(QStringLiteral("That is not a time!")));
+    }
+
+    // A value ends at a NUL, as the Windows functions read it: the window shows
+    // the path the rename uses, and the rename moves that file.
+    void valueWithNul_showsAndRenamesThePathItEndsAt()
+    {
+        test::writeFile(path("a"), "x");
+        test::writeFile(path("a b.txt"), "y");
+        QByteArray file = "[Stampel]\r\nNumSessions=1\r\n[Session1]\r\nInputFile=";
+        file += path("a").toUtf8() + QByteArray("\0b.txt", 6);
+        file += "\r\nHour=9\r\nMin=05\r\nAutoActivate=1\r\n";
+        test::writeFile(path("nul.stj"), file);
+        main->Form_Load(path("nul.stj"));
+        frmDocument* d = main->sessionWindows().constFirst();
+        QCOMPARE(d->Text1->text(), path("a"));
+        QVERIFY(d->isActive());
+        env->clock.set({2003, 5, 14, 10, 5, 0});
+        d->Timer1_Timer();
+        QCOMPARE(test::historyLines(*main).constLast(),
+                 QStringLiteral(" 5/14/2003 10:05:00 AM ") + path("a") + QStringLiteral(" has been renamed ") +
+                     path("030514.txt"));
+        QVERIFY(QFile::exists(path("a b.txt")));
+    }
+
+    // Files the reader refuses or cuts short: an entry with a familiar number
+    // or what was skipped, and no hang.
+    void unusualFiles_giveAnEntryAndNeverBlock()
+    {
+        QVERIFY(::mkfifo(QFile::encodeName(path("pipe.stj")).constData(), 0600) == 0);
+        main->getprofilesettings(path("pipe.stj"));
+        QCOMPARE(test::historyLines(*main).constLast(),
+                 QStringLiteral(" 5/14/2003 10:04:30 AM : Error loading Settings: 75 : Path/File access error"));
+        QVERIFY(!QFile::exists(path("pipe.stj.broken")));
+
+        test::writeFile(path("count.stj"), "[Stampel]\r\nNumSessions=32766");
+        main->getprofilesettings(path("count.stj"));
+        QCOMPARE(main->sessionWindows().size(), 1);
+        QVERIFY(test::historyLines(*main).constLast().contains(
+            QStringLiteral("32766 empty sessions were not opened")));
     }
 
     void closingThreeEditedWindows_promptsOnce()
