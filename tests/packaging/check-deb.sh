@@ -69,9 +69,6 @@ else
     case "$line" in
       E:* | W:*) fail "lintian: $line" ;;
       *unused-override* | *malformed-override* | *mismatched-override*) fail "lintian: $line" ;;
-      # The one hardening tag overridden, because the program has no call to
-      # check: the overrides file says why, and the flags are checked below.
-      "O: stampel: hardening-no-fortify-functions [usr/bin/stampel]") ;;
       *hardening-*) fail "lintian: $line" ;;
     esac
   done <"$tmp/lintian.out"
