@@ -13,6 +13,7 @@
 #include "app/imagelist.h"
 #include "app/listmode.h"
 #include "app/trayicon.h"
+#include "base/ending.h"
 
 #ifndef _WIN32
 #include <csignal>
@@ -72,8 +73,11 @@ int g_signalPipe[2] = {-1, -1};
 
 void onSignal(int)
 {
+    // Seen at once by work that runs before the main loop (the loading at
+    // start-up), which stops at its next step.
+    noteEndRequested();
     const char c = 1;
-    // Only an async-signal-safe write here; the main loop does the rest.
+    // Only async-signal-safe work here; the main loop does the rest.
     [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &c, 1);
 }
 }  // namespace

@@ -42,6 +42,9 @@ public:
     void setListIndex(QComboBox* box, int index);
 
     LocalDate LastRenameDate;
+    // Marked for activation at start-up, which has not reached it yet: it is
+    // saved as active all the same.
+    bool ActivationPending = false;
 
     QGroupBox* Frame1;
     QLabel* Label1;
@@ -68,8 +71,9 @@ public:
     QSize designSize() const;
 
     // The closing step: offers to save unsaved settings, then forgets the
-    // current settings file as far as the main window's caption goes.
-    void Form_Unload();
+    // current settings file as far as the main window's caption goes. False
+    // when the program was told to end while it asked: it then stops there.
+    bool Form_Unload();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -57,7 +57,8 @@ void open(SessionFrame& frame)
         const QString title = fileNamePart(p.FileName);
         // The windows close while CurrentSettingsFile still names the previous
         // file, so a save their prompt makes never goes into the file being opened.
-        loadSessions(frame, p.FileName);
+        if (loadSessions(frame, p.FileName) == LoadResult::Stopped)
+            return;  // the program is ending; the file was not read
         globals().CurrentSettingsFile = p.FileName;
         frame.setMainCaption(QStringLiteral("Stampel - ") + title);
         globals().SettingsChanged = false;
@@ -82,8 +83,10 @@ void save(SessionFrame& frame)
             saveAs(frame);
             return;
         }
-        saveSessions(frame, globals().CurrentSettingsFile);
-        globals().SettingsChanged = false;
+        // Only a file really written holds the edits; after a failure the close
+        // prompt must still ask.
+        if (saveSessions(frame, globals().CurrentSettingsFile))
+            globals().SettingsChanged = false;
     } catch (const Failure& f) {
         reportError(ctx::SavingFile, f.error);
     }
@@ -100,8 +103,8 @@ void saveAs(SessionFrame& frame)
         if (!chosen || globals().CurrentSettingsFile.isEmpty())
             return;
         frame.setMainCaption(QStringLiteral("Stampel - ") + fileNamePart(globals().CurrentSettingsFile));
-        saveSessions(frame, globals().CurrentSettingsFile);
-        globals().SettingsChanged = false;
+        if (saveSessions(frame, globals().CurrentSettingsFile))
+            globals().SettingsChanged = false;
     } catch (const Failure& f) {
         reportError(ctx::SavingFile, f.error);
     }
