@@ -5,11 +5,15 @@
 #include <QDir>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QUrl>
 
 #include "app/frmMain.h"
 #include "app/imagelist.h"
+#include "app/workspace.h"
+#include "dialogs/messagebox.h"
 #include "session/frmDocument.h"
 
 namespace stampel {
@@ -116,7 +120,9 @@ void frmMain::createMenus()
         for (frmDocument* doc : docs) {
             QAction* a = window->addAction(QStringLiteral("&%1 %2").arg(++n).arg(doc->caption()));
             a->setProperty("windowListEntry", true);
-            a->setCheckable(true);
+            // Only the active window carries a mark; a checkable entry would
+            // draw an empty box before every other one.
+            a->setCheckable(doc == active);
             a->setChecked(doc == active);
             connect(a, &QAction::triggered, this, [this, doc] {
                 if (auto* sub = qobject_cast<QMdiSubWindow*>(doc->parentWidget()))
@@ -128,7 +134,7 @@ void frmMain::createMenus()
             this, [this] { NewSessionWindow(); });
     separator(window, "mnuWindowBar0");
     connect(item(window, "mnuWindowCascade", QStringLiteral("&Cascade")), &QAction::triggered,
-            mdiArea, &QMdiArea::cascadeSubWindows);
+            this, [this] { cascadeSessionWindows(mdiArea); });
     connect(item(window, "mnuWindowTileHorizontal", QStringLiteral("Tile &Horizontal")),
             &QAction::triggered, this, [this] { tileSessionWindows(mdiArea, Qt::Vertical); });
     connect(item(window, "mnuWindowTileVertical", QStringLiteral("Tile &Vertical")),
