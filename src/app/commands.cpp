@@ -44,9 +44,9 @@ void frmMain::mnuFileSaveAs_Click()
 
 void frmMain::mnuSaveLog_Click()
 {
+    // The pane is the program's only log: it can be saved with or without
+    // session windows.
     try {
-        if (!activeSession())
-            return;
         SaveFileParams p;
         p.FileName = QString();
         p.FileTitle = QString();
