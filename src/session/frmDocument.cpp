@@ -37,10 +37,11 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const QRec
 {
     auto* l = make<QLabel>(parent, name, geometry);
     l->setText(text);
-    // The design's widths fit a smaller font than most desktops use: a label
+    // The design's sizes fit a smaller font than most desktops use: a label
     // grows to its text rather than cutting it.
     l->setMinimumWidth(l->sizeHint().width());
-    l->resize(std::max(geometry.width(), l->sizeHint().width()), geometry.height());
+    l->resize(std::max(geometry.width(), l->sizeHint().width()),
+              std::max(geometry.height(), l->sizeHint().height()));
     return l;
 }
 
@@ -77,11 +78,12 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmDocument"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("File Stampel"));
-    // The window was laid out for an 8-point dialog font; it keeps the
-    // desktop's font, as large as the user chose it, and its layout grows by
-    // as much.
-    const double pointSize = QFontInfo(font()).pointSizeF();
-    scale_ = pointSize > kDesignPointSize ? pointSize / kDesignPointSize : 1.0;
+    // The window was laid out for an 8-point dialog font at 96 dots an inch;
+    // it keeps the desktop's font, as large as the user chose it, and its
+    // layout grows by as much.
+    const double pixels = QFontInfo(font()).pointSizeF() * logicalDpiY() / 72.0;
+    const double designPixels = kDesignPointSize * 96.0 / 72.0;
+    scale_ = pixels > designPixels ? pixels / designPixels : 1.0;
 
     Frame1 = make<QGroupBox>(this, "Frame1", twips(120, 120, 3255, 2295));
     Frame1->setTitle(QStringLiteral("File Details:"));
