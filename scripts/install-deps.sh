@@ -1,16 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Stampel need,
-# and only those that are missing, so a second run costs a few milliseconds.
+# Installs the Debian packages Stampel needs, and only those that are missing,
+# so a second run costs a few milliseconds.
+#   install-deps.sh run   what building and running the program needs
+#   install-deps.sh all   that, and what the tests, benchmarks, fuzzers and
+#                         the Debian package need besides (the default)
 set -euo pipefail
 
-packages=(
+run_packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+)
+other_packages=(
+  qt6-qpa-plugins
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file
   xvfb xauth python3
 )
+
+case "${1:-all}" in
+  run) packages=("${run_packages[@]}") ;;
+  all) packages=("${run_packages[@]}" "${other_packages[@]}") ;;
+  *) echo "usage: $0 [run|all]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
