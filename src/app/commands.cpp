@@ -104,8 +104,10 @@ bool frmMain::isMinimisedToTray() const
 
 void frmMain::restoreFromTray()
 {
-    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-    show();
+    if ((windowState() & Qt::WindowMinimized) || isHidden()) {
+        setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+        show();
+    }
     // The box the program waits on comes back with it, on top.
     if (QWidget* box = waitingBox()) {
         box->setWindowState(box->windowState() & ~Qt::WindowMinimized);

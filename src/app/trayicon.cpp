@@ -54,7 +54,8 @@ bool TrayIcon::eventFilter(QObject* watched, QEvent* event)
     QWindow* window = box->windowHandle();
     if (!window)
         return false;
-    if (!window->transientParent() && mainWindow_->windowHandle())
+    // A main window that started in the tray has no window of its own yet.
+    if (!window->transientParent() && mainWindow_->winId())
         window->setTransientParent(mainWindow_->windowHandle());
     box->setWindowModality(Qt::WindowModal);
     window->setModality(Qt::WindowModal);

@@ -50,8 +50,6 @@ private slots:
         env = new test::Surroundings;
         main = new frmMain;
         main->Form_Load(env->home.filePath(QStringLiteral("none.stj")));
-        main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main));
     }
     void cleanup()
     {
@@ -66,11 +64,16 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::newRow("Help > About") << "about";
         QTest::newRow("About from the tray (no owner)") << "tray about";
+        QTest::newRow("About from the tray, started in the tray") << "tray about, never shown";
         QTest::newRow("message box of a session window") << "message";
     }
     void modalBox_leavesTheIconReachable_andComesBackOnTopFromIt()
     {
         QFETCH(QString, box);
+        if (box != QLatin1String("tray about, never shown")) {
+            main->show();
+            QVERIFY(QTest::qWaitForWindowExposed(main));
+        }
         Probe icon;  // stands for the icon's own window
         icon.resize(22, 22);
         icon.show();
@@ -89,12 +92,6 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(modal));
             press(&icon, QPoint(5, 5));
             iconPresses = icon.presses;
-            // The main window still waits on the box: its New button does nothing.
-            QToolBar* bar = main->tbToolBar;
-            press(bar, bar->widgetForAction(main->findChild<QAction*>(QStringLiteral("tbNew")))
-                           ->geometry()
-                           .center());
-            mainWaited = main->sessionWindows().size() == sessionsBefore;
 
             // The window manager's minimise button on the box takes the main
             // window with it, which then hides in the tray.
@@ -108,11 +105,18 @@ private slots:
             restored = main->isVisible() && main->windowStateCode() == 0;
             boxOnTop = modal->isVisible() && !(modal->windowState() & Qt::WindowMinimized) &&
                        QApplication::activeModalWidget() == modal;
+            // The main window still waits on the box: its New button does nothing.
+            QVERIFY(QTest::qWaitForWindowExposed(main));
+            QToolBar* bar = main->tbToolBar;
+            press(bar, bar->widgetForAction(main->findChild<QAction*>(QStringLiteral("tbNew")))
+                           ->geometry()
+                           .center());
+            mainWaited = main->sessionWindows().size() == sessionsBefore;
             modal->close();
         });
         if (box == QLatin1String("about")) {
             main->mnuHelpAbout_Click();
-        } else if (box == QLatin1String("tray about")) {
+        } else if (box.startsWith(QLatin1String("tray about"))) {
             frmAbout::showFromTray();
         } else {
             MessageBoxes::stopScript();
