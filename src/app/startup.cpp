@@ -9,6 +9,7 @@
 
 #include "app/frmMain.h"
 #include "app/imagelist.h"
+#include "app/startupprobe.h"
 #include "app/trayicon.h"
 
 #ifndef _WIN32
@@ -115,8 +116,10 @@ int runProgram(int argc, char** argv)
     // A settings file that left the window minimised keeps it in the tray.
     if (!(main->windowStateCode() == 1 && TrayIcon::available()))
         main->show();
-    // For timing start-up from the outside: end as soon as the window is up.
-    if (qEnvironmentVariableIsSet("STAMPEL_BENCH_EXIT_AFTER_SHOW"))
+    // For timing start-up and exit from the outside.
+    if (StartupProbe::requested())
+        StartupProbe::watch(main, [main] { main->closeUnattended(); });
+    else if (qEnvironmentVariableIsSet("STAMPEL_BENCH_EXIT_AFTER_SHOW"))
         QTimer::singleShot(0, main, &frmMain::closeUnattended);
     const int code = app.exec();
     delete main;
