@@ -15,7 +15,13 @@ namespace stampel {
 
 namespace {
 QPointer<HistoryPane> g_pane;
-constexpr QChar kObjectReplacement(0xFFFC);
+constexpr char16_t kObjectReplacement = 0xFFFC;
+
+// The characters that end a block of the document's text.
+constexpr bool isBlockSeparator(char16_t c)
+{
+    return c == QChar::ParagraphSeparator || c == 0xFDD0 || c == 0xFDD1;
+}
 }  // namespace
 
 HistoryPane::HistoryPane(std::function<QPixmap(int)> picture, QWidget* parent)
@@ -86,7 +92,7 @@ QStringList HistoryPane::lines() const
         if (!b.next().isValid() && b.length() <= 1)
             break;  // the empty paragraph after the last entry
         QString t = b.text();
-        t.remove(kObjectReplacement);
+        t.remove(QChar(kObjectReplacement));
         out.append(t);
     }
     return out;
@@ -94,13 +100,30 @@ QStringList HistoryPane::lines() const
 
 QByteArray HistoryPane::plainTextBytes() const
 {
-    // The entries' pictures leave no placeholder character in the file.
-    QByteArray out;
-    for (const QString& line : lines()) {
-        out += line.toUtf8();
-        out += "\r\n";
+    // The lines() of the pane, each ended by CR LF, in one pass over the
+    // document's text: its blocks one after the other, each ended by its
+    // separator, the empty block after the last entry at the end. The
+    // entries' pictures leave no placeholder character in the file.
+    const QString raw = document()->toRawText();
+    QString text;
+    text.reserve(raw.size() + raw.size() / 32);
+    const QChar* const begin = raw.constData();
+    const QChar* const end = begin + raw.size();
+    const QChar* run = begin;
+    for (const QChar* c = begin; c != end; ++c) {
+        const char16_t u = c->unicode();
+        if (u != kObjectReplacement && !isBlockSeparator(u))
+            continue;
+        text.append(run, c - run);
+        if (u != kObjectReplacement)
+            text.append(QLatin1String("\r\n"));
+        run = c + 1;
     }
-    return out;
+    // The last block (after the last entry, empty) is a line only when it holds something.
+    text.append(run, end - run);
+    if (!raw.isEmpty() && !isBlockSeparator(raw.back().unicode()))
+        text.append(QLatin1String("\r\n"));
+    return text.toUtf8();
 }
 
 void HistoryPane::SaveFile(const QString& path) const
