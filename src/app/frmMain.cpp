@@ -10,6 +10,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 #include "app/appcontext.h"
 #include "app/imagelist.h"
 #include "app/trayicon.h"
@@ -166,11 +169,17 @@ frmDocument* frmMain::NewSessionWindow()
 {
     ++DocumentCount;
     auto* doc = new frmDocument;
-    doc->setCaption(QStringLiteral("File Stampel %1").arg(DocumentCount));
     QMdiSubWindow* sub = mdiArea->addSubWindow(doc);
     sub->setWindowIcon(applicationIcon());
     sub->resize(doc->designSize());
+    if (batchDepth_ > 0) {
+        sub->setEnabled(false);
+        batchWindows_.append(sub);
+    }
     doc->show();
+    // Named once it is in place: the frame measures its title afresh at every
+    // step above, where an untitled window costs nothing.
+    doc->setCaption(QStringLiteral("File Stampel %1").arg(DocumentCount));
     return doc;
 }
 
@@ -204,6 +213,77 @@ void frmMain::closeSessionWindow(frmDocument* doc)
         doc->close();
         delete doc;
     }
+}
+
+void frmMain::closeSessionWindows(const QList<frmDocument*>& order)
+{
+    // Closing the active window makes the frame activate another, which
+    // deactivates and restacks every window left: closing all that way takes
+    // time that grows with the cube of their number.
+    QList<QPointer<frmDocument>> left(order.cbegin(), order.cend());
+    while (!left.isEmpty()) {
+        const QPointer<frmDocument> doc = left.takeFirst();
+        if (!doc)
+            continue;
+        closeSessionWindow(doc);
+        // A closing step asks only while there are unsaved edits, and only
+        // when someone is there to answer. From here on the order is unseen.
+        if (!globals().SettingsChanged || unattended_)
+            break;
+    }
+    frmDocument* active = activeSession();
+    for (const QPointer<frmDocument>& doc : left) {
+        if (doc && doc != active)
+            closeSessionWindow(doc);
+    }
+    if (active && left.contains(active))
+        closeSessionWindow(active);
+}
+
+frmMain::SessionBatch::SessionBatch(frmMain& main) : main_(main)
+{
+    ++main_.batchDepth_;
+}
+
+frmMain::SessionBatch::~SessionBatch()
+{
+    if (--main_.batchDepth_ > 0)
+        return;
+    QMdiSubWindow* newest = nullptr;
+    for (const QPointer<QMdiSubWindow>& sub : std::exchange(main_.batchWindows_, {})) {
+        if (sub) {
+            sub->setEnabled(true);
+            newest = sub;
+        }
+    }
+    // Hidden, the frame activates its current window when it is shown; the
+    // newest is that one already.
+    if (newest && main_.mdiArea->isVisible())
+        main_.mdiArea->setActiveSubWindow(newest);
+}
+
+void frmMain::setVisible(bool visible)
+{
+    // Shown, the frame shows every session window again, and activates each
+    // in turn as it appears, deactivating and restacking all the others. They
+    // are shown disabled instead, which holds that back, and the window that
+    // was current is activated once they are all up, as the frame would.
+    QList<QMdiSubWindow*> held;
+    QMdiSubWindow* current = nullptr;
+    if (visible && !isVisible()) {
+        current = mdiArea->currentSubWindow();
+        for (QMdiSubWindow* sub : mdiArea->subWindowList()) {
+            if (sub->isEnabled()) {
+                sub->setEnabled(false);
+                held.append(sub);
+            }
+        }
+    }
+    QMainWindow::setVisible(visible);
+    for (QMdiSubWindow* sub : held)
+        sub->setEnabled(true);
+    if (current && current->isEnabled() && mdiArea->isVisible())
+        mdiArea->setActiveSubWindow(current);
 }
 
 int frmMain::windowStateCode() const
@@ -272,10 +352,17 @@ void frmMain::closeEvent(QCloseEvent* event)
     // The closing step: the sessions go to the default settings file first,
     // then every session window closes (and may ask to save).
     saveprofilesettings(QString());
-    while (!sessionWindows().isEmpty()) {
-        frmDocument* doc = activeSession();
-        closeSessionWindow(doc ? doc : sessionWindows().constLast());
-    }
+    // The active window first (its closing step asks about unsaved edits,
+    // naming it), then the others in the order in which the frame would
+    // activate them: the next one opened, round to the first. With none
+    // active, the newest first.
+    QList<frmDocument*> docs = sessionWindows();
+    const qsizetype active = docs.indexOf(activeSession());
+    if (active < 0)
+        std::reverse(docs.begin(), docs.end());
+    else
+        std::rotate(docs.begin(), docs.begin() + active, docs.end());
+    closeSessionWindows(docs);
     Form_Unload();
     event->accept();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
@@ -310,28 +397,40 @@ void frmMain::createStatusBar()
     ready->setMinimumWidth(px(4320));
     statusDate_ = new QLabel(sbStatusBar);
     statusDate_->setObjectName(QStringLiteral("sbPanel2"));
-    statusDate_->setMinimumWidth(px(1440));
     statusDate_->setAlignment(Qt::AlignCenter);
     statusTime_ = new QLabel(sbStatusBar);
     statusTime_->setObjectName(QStringLiteral("sbPanel3"));
-    statusTime_->setMinimumWidth(px(1440));
     statusTime_->setAlignment(Qt::AlignCenter);
     sbStatusBar->addWidget(ready, 1);
     sbStatusBar->addPermanentWidget(statusDate_);
     sbStatusBar->addPermanentWidget(statusTime_);
     setStatusBar(sbStatusBar);
 
-    auto update = [this] {
-        const LocalDateTime now = appClock().now();
-        statusDate_->setText(toQ(formatDateTime(now, appLocale().shortDate, appLocale())));
-        statusTime_->setText(toQ(formatDateTime(now, appLocale().longTime, appLocale())));
+    // The clock panels change their text every second. Of a fixed size, a
+    // panel repaints itself alone; else each new text would lay out the
+    // whole window again. A panel widens when a text needs it, never narrows.
+    auto showText = [](QLabel* panel, const QString& text) {
+        if (text == panel->text())
+            return;
+        panel->setText(text);
+        const QSize hint = panel->sizeHint();
+        const int width = std::max(hint.width(), px(1440));
+        if (width > panel->minimumWidth() || panel->minimumHeight() != hint.height())
+            panel->setFixedSize(std::max(width, panel->minimumWidth()), hint.height());
     };
-    update();
     auto* clock = new QTimer(this);
     clock->setObjectName(QStringLiteral("sbClock"));
-    clock->setInterval(1000);
-    connect(clock, &QTimer::timeout, this, update);
-    clock->start();
+    clock->setSingleShot(true);
+    clock->setTimerType(Qt::PreciseTimer);
+    auto tick = [this, showText, clock] {
+        const LocalDateTime now = appClock().now();
+        showText(statusDate_, toQ(formatDateTime(now, appLocale().shortDate, appLocale())));
+        showText(statusTime_, toQ(formatDateTime(now, appLocale().longTime, appLocale())));
+        // Next as the second turns: once a second, and never a second shown late.
+        clock->start(1000 - static_cast<int>(QDateTime::currentMSecsSinceEpoch() % 1000));
+    };
+    connect(clock, &QTimer::timeout, this, tick);
+    tick();
 }
 
 }  // namespace stampel

@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
@@ -41,6 +43,27 @@ public:
     frmDocument* activeSession() const;
     // Closes one session window; its closing step runs (and may ask to save).
     void closeSessionWindow(frmDocument* doc);
+    // Closes session windows in the given order as long as a closing step
+    // may ask about unsaved edits; once none can, the rest close with the
+    // active one last, so that no other is activated in its place each time.
+    void closeSessionWindows(const QList<frmDocument*>& order);
+
+    // Many session windows opened at once (a settings file). While a batch is
+    // open, a new session window is shown disabled, so that showing it
+    // neither activates it nor makes the frame deactivate and restack every
+    // other (time that grows with the square of their number); the end of the
+    // batch enables them and activates the newest, as opening them one by one
+    // leaves it. Batches nest.
+    class SessionBatch {
+    public:
+        explicit SessionBatch(frmMain& main);
+        ~SessionBatch();
+        SessionBatch(const SessionBatch&) = delete;
+        SessionBatch& operator=(const SessionBatch&) = delete;
+
+    private:
+        frmMain& main_;
+    };
     // A settings file is current: named in the caption and in CurrentSettingsFile.
     bool hasCurrentSettingsFile() const;
 
@@ -104,6 +127,8 @@ public:
     static Placement readPlacement();  // throws Failure for a value that is no number
     static void storePlacement(const QRect& frameInPixels);
 
+    void setVisible(bool visible) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -121,6 +146,8 @@ private:
 
     QLabel* statusDate_ = nullptr;
     QLabel* statusTime_ = nullptr;
+    int batchDepth_ = 0;
+    QList<QPointer<QMdiSubWindow>> batchWindows_;
     bool closing_ = false;
     bool unattended_ = false;
 };

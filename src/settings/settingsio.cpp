@@ -11,6 +11,8 @@
 #include <QMdiSubWindow>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 #include "app/appcontext.h"
 #include "app/frmMain.h"
 #include "history/entrytext.h"
@@ -37,9 +39,9 @@ public:
     void closeAllSessions() override
     {
         // Newest first; the main window stays.
-        for (QList<frmDocument*> docs = main_.sessionWindows(); !docs.isEmpty();
-             docs = main_.sessionWindows())
-            main_.closeSessionWindow(docs.constLast());
+        QList<frmDocument*> docs = main_.sessionWindows();
+        std::reverse(docs.begin(), docs.end());
+        main_.closeSessionWindows(docs);
     }
     void setWindowState(int state) override { main_.setWindowStateCode(state); }
     void openSession() override { doc_ = main_.NewSessionWindow(); }
@@ -169,6 +171,7 @@ void frmMain::getprofilesettings(const QString& path)
 {
     try {
         const QString file = path.isEmpty() ? defaultSettingsFile() : path;
+        const SessionBatch batch(*this);
         WindowLoadTarget target(*this);
         if (const auto failure = loadSettingsFile(localPath(file), target, AutoActivateFlags)) {
             reportError(ctx::LoadingSettings, *failure);
