@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QStyle>
 #include <QTimer>
 
 #include <cstdio>
 
 #include "app/frmMain.h"
+#include "app/idlecaret.h"
 #include "app/imagelist.h"
+#include "app/sharediconstyle.h"
 #include "app/startupprobe.h"
 #include "app/trayicon.h"
 
@@ -104,6 +107,8 @@ int runProgram(int argc, char** argv)
     // The main window ends the program itself, after its closing steps; a
     // hidden main window with only the tray icon left is no reason to quit.
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(new SharedIconStyle(QApplication::style()->name()));
+    new IdleCaret(&app);
 
     auto* main = new frmMain;
     main->setAttribute(Qt::WA_DeleteOnClose, false);
