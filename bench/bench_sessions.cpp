@@ -1,6 +1,8 @@
 // Active sessions at a minute that is due for none of them: the cost of one
 // minute's schedule test across n session windows of a shown main window,
-// with the system clock and locale as the program runs them.
+// with the system clock and locale as the program runs them. BM_SessionTick
+// runs each session's Timer1_Timer; BM_MinuteTick delivers the shared tick,
+// as the program does at the start of each minute.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,7 @@
 #include "guibench.h"
 #include "history/historypane.h"
 #include "session/frmDocument.h"
+#include "session/minuteticker.h"
 
 using namespace stampel;
 using namespace stampel::bench;
@@ -55,11 +58,28 @@ void BM_SessionTick(benchmark::State& state)
     globals().SettingsChanged = false;
 }
 
+void BM_MinuteTick(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const auto main = activeSessions(n);
+    const auto entries = main->rtbHistory->icons().size();
+    if (MinuteTicker::shared().memberCount() != n)
+        state.SkipWithError("not every session hears the shared tick");
+    for (auto _ : state)
+        MinuteTicker::shared().tick();
+    if (main->rtbHistory->icons().size() != entries)
+        state.SkipWithError("a tick wrote an entry: a session was due");
+    state.counters["sessions"] = n;
+    globals().SettingsChanged = false;
+}
+
 }  // namespace
 
 // A fixed number of rounds, so the windows are set up once per run.
 BENCHMARK(BM_SessionTick)->Arg(100)->Iterations(2000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SessionTick)->Arg(1000)->Iterations(200)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MinuteTick)->Arg(100)->Iterations(2000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MinuteTick)->Arg(1000)->Iterations(200)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {

@@ -251,24 +251,32 @@ def fastest_of(runs, key: str) -> float:
     return min(r[key] for r in runs)
 
 
-def cpu_and_wakeups(pid: int):
-    """Processor time (ns) of every thread of the process, and the wake-ups
-    (context switches) of its main thread and of all its threads."""
-    cpu = 0
-    main_wakeups = all_wakeups = 0
+def thread_counters(pid: int) -> dict:
+    """{thread id: (processor time in ns, wake-ups)} of every thread of the
+    process; a wake-up is a context switch."""
+    out = {}
     for task in Path(f"/proc/{pid}/task").iterdir():
         try:
-            cpu += int((task / "schedstat").read_text().split()[0])
+            cpu = int((task / "schedstat").read_text().split()[0])
             switches = 0
             for line in (task / "status").read_text().splitlines():
                 if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
                     switches += int(line.split()[1])
         except (OSError, ValueError, IndexError):
             continue  # a thread that ended meanwhile
-        all_wakeups += switches
-        if task.name == str(pid):
-            main_wakeups = switches
-    return cpu, main_wakeups, all_wakeups
+        out[int(task.name)] = (cpu, switches)
+    return out
+
+
+def idle_figures(pid: int, before: dict, after: dict, elapsed: float) -> dict:
+    """Processor share and wake-ups per second over the threads that lived
+    through the whole measurement (and the main thread's wake-ups alone)."""
+    both = [tid for tid in after if tid in before]
+    cpu = sum(after[t][0] - before[t][0] for t in both) * 1e-9
+    wakeups = sum(after[t][1] - before[t][1] for t in both)
+    main = after[pid][1] - before[pid][1] if pid in both else 0
+    return {"cpu_share": cpu / elapsed, "main_wakeups": main / elapsed, "all_wakeups": wakeups / elapsed,
+            "threads": len(both)}
 
 
 def wait_for_usable(process: subprocess.Popen, timeout: float) -> None:
@@ -283,8 +291,9 @@ def wait_for_usable(process: subprocess.Popen, timeout: float) -> None:
         seen += chunk
 
 
-def measure_idle(programs: dict, env_of: dict, duration: float, settle: float = 5.0) -> dict:
-    """Starts every program at once, waits until all are usable and settled,
+def measure_idle(programs: dict, env_of: dict, duration: float, settle: float = 12.0) -> dict:
+    """Starts every program at once, waits until all are usable and settled
+    (a text caret blinks for the first ten seconds),
     then counts each one's processor time and wake-ups over `duration` seconds.
     The programs are then told to end (SIGTERM: Stampel's closing step)."""
     processes = {}
@@ -295,10 +304,10 @@ def measure_idle(programs: dict, env_of: dict, duration: float, settle: float = 
         for p in processes.values():
             wait_for_usable(p, 600)
         time.sleep(settle)
-        before = {name: cpu_and_wakeups(p.pid) for name, p in processes.items()}
+        before = {name: thread_counters(p.pid) for name, p in processes.items()}
         start = time.monotonic()
         time.sleep(duration)
-        after = {name: cpu_and_wakeups(p.pid) for name, p in processes.items()}
+        after = {name: thread_counters(p.pid) for name, p in processes.items()}
         elapsed = time.monotonic() - start
     finally:
         for p in processes.values():
@@ -309,12 +318,7 @@ def measure_idle(programs: dict, env_of: dict, duration: float, settle: float = 
                 p.wait(timeout=120)
             except subprocess.TimeoutExpired:
                 p.kill()
-    out = {}
-    for name in programs:
-        cpu = (after[name][0] - before[name][0]) * 1e-9
-        out[name] = {"cpu_share": cpu / elapsed, "main_wakeups": (after[name][1] - before[name][1]) / elapsed,
-                     "all_wakeups": (after[name][2] - before[name][2]) / elapsed, "seconds": elapsed}
-    return out
+    return {name: idle_figures(p.pid, before[name], after[name], elapsed) for name, p in processes.items()}
 
 
 def ms(s: float) -> str:
@@ -455,7 +459,8 @@ def main() -> int:
         t.add(f"[{name}] start-up, 10 sessions (median of {args.runs})", ms(s10))
         t.add(f"[{name}] start-up, 10 sessions / MDI floor", f"{s10 / floor:.2f}x (fastest runs {fastest:.2f}x)",
               "<= 1.2x", s10 / floor <= 1.2)
-        lfloor = median_of(large["mdi floor"], "startup")
+        # The floor of the large rounds is the median of all its runs on this platform.
+        lfloor = median_of(small["mdi floor"] + large["mdi floor"], "startup")
         for n in (100, 250, 500, 1000):
             t.add(f"[{name}] {n:,} sessions to usable (median of {args.large_runs})",
                   ms(median_of(large[f"{n} sessions"], "startup")))
@@ -543,6 +548,9 @@ def main() -> int:
     for n in (100, 1000):
         tick = find(sessions, f"BM_SessionTick/{n}")
         t.add(f"minute tick, {n:,} active sessions none due, per session", ms(seconds(tick) / n))
+    for n in (100, 1000):
+        shared = find(sessions, f"BM_MinuteTick/{n}")
+        t.add(f"shared minute tick, {n:,} active sessions none due, per session", ms(seconds(shared) / n))
 
     load = os.getloadavg()[0]
     print(f"\nStampel benchmarks: wall-clock medians, {os.cpu_count()} CPUs, load average {load_before:.1f} "
