@@ -72,6 +72,7 @@ void HistoryPane::addEntry(int historyIcon, const QString& text)
     c.insertBlock();
     c.endEditBlock();
     icons_.append(historyIcon);
+    appendToLog(line);
 
     if (followEnd) {
         // As if the insertion point were put at the end: the new entry scrolls into view.
@@ -98,40 +99,33 @@ QStringList HistoryPane::lines() const
     return out;
 }
 
+void HistoryPane::appendToLog(const QString& entryText)
+{
+    // The lines the document holds for the entry: a line break of any kind
+    // that it understands starts a new one, and the entry's picture leaves no
+    // placeholder character.
+    QString text;
+    text.reserve(entryText.size() + 2);
+    for (const QChar c : entryText) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || isBlockSeparator(u))
+            text.append(QLatin1String("\r\n"));
+        else if (u != u'\r' && u != kObjectReplacement)
+            text.append(c);
+    }
+    text.append(QLatin1String("\r\n"));
+    const QByteArray bytes = text.toUtf8();
+    log_.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
 QByteArray HistoryPane::plainTextBytes() const
 {
-    // The lines() of the pane, each ended by CR LF, in one pass over the
-    // document's text: its blocks one after the other, each ended by its
-    // separator, the empty block after the last entry at the end. The
-    // entries' pictures leave no placeholder character in the file.
-    const QString raw = document()->toRawText();
-    QString text;
-    text.reserve(raw.size() + raw.size() / 32);
-    const QChar* const begin = raw.constData();
-    const QChar* const end = begin + raw.size();
-    const QChar* run = begin;
-    for (const QChar* c = begin; c != end; ++c) {
-        const char16_t u = c->unicode();
-        if (u != kObjectReplacement && !isBlockSeparator(u))
-            continue;
-        text.append(run, c - run);
-        if (u != kObjectReplacement)
-            text.append(QLatin1String("\r\n"));
-        run = c + 1;
-    }
-    // The last block (after the last entry, empty) is a line only when it holds something.
-    text.append(run, end - run);
-    if (!raw.isEmpty() && !isBlockSeparator(raw.back().unicode()))
-        text.append(QLatin1String("\r\n"));
-    return text.toUtf8();
+    return QByteArray(log_.data(), static_cast<qsizetype>(log_.size()));
 }
 
 void HistoryPane::SaveFile(const QString& path) const
 {
-    const QByteArray bytes = plainTextBytes();
-    if (const auto failure = writeFileAtomically(QFile::encodeName(path).toStdString(),
-                                                 std::string_view(bytes.constData(),
-                                                                  static_cast<std::size_t>(bytes.size()))))
+    if (const auto failure = writeFileAtomically(QFile::encodeName(path).toStdString(), log_))
         throw Failure(*failure);
 }
 
