@@ -406,31 +406,52 @@ void frmMain::createStatusBar()
     sbStatusBar->addPermanentWidget(statusTime_);
     setStatusBar(sbStatusBar);
 
+    statusClock_ = new QTimer(this);
+    statusClock_->setObjectName(QStringLiteral("sbClock"));
+    statusClock_->setSingleShot(true);
+    statusClock_->setTimerType(Qt::PreciseTimer);
+    connect(statusClock_, &QTimer::timeout, this, &frmMain::updateStatusClock);
+    updateStatusClock();
+}
+
+void frmMain::updateStatusClock()
+{
     // The clock panels change their text every second. Of a fixed size, a
     // panel repaints itself alone; else each new text would lay out the
-    // whole window again. A panel widens when a text needs it, never narrows.
+    // whole window again. A panel is measured only when its text grows
+    // longer (measuring a text costs as much as painting it), and widens
+    // when the text needs it, never narrows.
     auto showText = [](QLabel* panel, const QString& text) {
         if (text == panel->text())
             return;
+        const bool longer = text.size() > panel->text().size() || panel->text().isEmpty();
         panel->setText(text);
+        if (!longer)
+            return;
         const QSize hint = panel->sizeHint();
-        const int width = std::max(hint.width(), px(1440));
-        if (width > panel->minimumWidth() || panel->minimumHeight() != hint.height())
-            panel->setFixedSize(std::max(width, panel->minimumWidth()), hint.height());
+        const int width = std::max({hint.width(), px(1440), panel->minimumWidth()});
+        if (width != panel->minimumWidth() || hint.height() != panel->minimumHeight())
+            panel->setFixedSize(width, hint.height());
     };
-    auto* clock = new QTimer(this);
-    clock->setObjectName(QStringLiteral("sbClock"));
-    clock->setSingleShot(true);
-    clock->setTimerType(Qt::PreciseTimer);
-    auto tick = [this, showText, clock] {
-        const LocalDateTime now = appClock().now();
-        showText(statusDate_, toQ(formatDateTime(now, appLocale().shortDate, appLocale())));
-        showText(statusTime_, toQ(formatDateTime(now, appLocale().longTime, appLocale())));
-        // Next as the second turns: once a second, and never a second shown late.
-        clock->start(1000 - static_cast<int>(QDateTime::currentMSecsSinceEpoch() % 1000));
-    };
-    connect(clock, &QTimer::timeout, this, tick);
-    tick();
+    const LocalDateTime now = appClock().now();
+    showText(statusDate_, toQ(formatDateTime(now, appLocale().shortDate, appLocale())));
+    showText(statusTime_, toQ(formatDateTime(now, appLocale().longTime, appLocale())));
+    // Next as the second turns: once a second, and never a second shown late.
+    // A hidden window (in the tray) has no clock to show, and no reason to wake.
+    if (isVisible())
+        statusClock_->start(1000 - static_cast<int>(QDateTime::currentMSecsSinceEpoch() % 1000));
+}
+
+void frmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    updateStatusClock();
+}
+
+void frmMain::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    statusClock_->stop();
 }
 
 }  // namespace stampel

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include <vector>
@@ -132,6 +133,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -139,6 +142,7 @@ private:
     void createMenus();
     void createToolBar();
     void createStatusBar();
+    void updateStatusClock();
     void layoutHistoryPane();
     void applyPlacement(const Placement& p);
     void startupLoading(const QString& commandLine);
@@ -146,6 +150,7 @@ private:
 
     QLabel* statusDate_ = nullptr;
     QLabel* statusTime_ = nullptr;
+    QTimer* statusClock_ = nullptr;
     int batchDepth_ = 0;
     QList<QPointer<QMdiSubWindow>> batchWindows_;
     bool closing_ = false;

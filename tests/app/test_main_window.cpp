@@ -139,6 +139,16 @@ private slots:
         QCOMPARE(time->text(), QStringLiteral("10:04:31 AM"));
         QCOMPARE(layouts.count, 0);
         QCOMPARE(time->geometry(), panel);
+
+        // Hidden in the tray, the clock does not run; shown again, it is right at once.
+        auto* clock = main->findChild<QTimer*>(QStringLiteral("sbClock"));
+        QVERIFY(clock->isActive());
+        main->hide();
+        QVERIFY(!clock->isActive());
+        env->clock.set({2003, 5, 14, 11, 0, 0});
+        main->show();
+        QVERIFY(clock->isActive());
+        QCOMPARE(time->text(), QStringLiteral("11:00:00 AM"));
     }
 
     void manySessionWindows_openUsableWithTheNewestActive()
