@@ -72,8 +72,8 @@ const QIcon& folderIcon()
 }
 
 // The lists of the combo boxes are the same in every session window: one
-// model each, shared (each list of its own costs a session window a fifth of
-// its memory). Nothing changes a list: a typed text is never added to it.
+// model each, shared (lists of their own would cost each window about 20 KB).
+// Nothing changes a list: a typed text is never added to it.
 QStringListModel* sharedList(const char* name, const std::function<QStringList()>& items)
 {
     static QHash<QByteArray, QPointer<QStringListModel>> lists;
