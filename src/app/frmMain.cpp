@@ -169,7 +169,21 @@ frmDocument* frmMain::NewSessionWindow()
 {
     ++DocumentCount;
     auto* doc = new frmDocument;
-    QMdiSubWindow* sub = mdiArea->addSubWindow(doc);
+    // Adding a window, the frame looks through all it holds for windows that
+    // stay on top, to put the new one under them, and for each window it
+    // holds it walks its whole list again: opening many windows takes time
+    // that grows with the cube of their number. A window added as staying on
+    // top itself is raised without that search, as the search would have
+    // raised it with no window on top; the hint goes at once, leaving the
+    // window as any other.
+    const QList<QMdiSubWindow*> subs = mdiArea->subWindowList();
+    const bool noneOnTop = std::none_of(subs.cbegin(), subs.cend(), [](const QMdiSubWindow* s) {
+        return s->windowFlags() & Qt::WindowStaysOnTopHint;
+    });
+    QMdiSubWindow* sub = mdiArea->addSubWindow(doc, noneOnTop ? Qt::SubWindow | Qt::WindowStaysOnTopHint
+                                                              : Qt::WindowFlags());
+    if (noneOnTop)
+        sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowStaysOnTopHint);
     sub->setWindowIcon(applicationIcon());
     sub->resize(doc->designSize());
     if (batchDepth_ > 0) {

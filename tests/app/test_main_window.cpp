@@ -159,11 +159,19 @@ private slots:
         for (int k = 1; k <= 5; ++k)
             text += QStringLiteral("[Session%1]\r\nInputFile=/in%1\r\n").arg(k).toLatin1();
         test::writeFile(file, text);
-        auto expectNewestActive = [this](const char* when) {
+        // The flags and window menu of a window the frame makes on its own.
+        QMdiSubWindow* plain = main->mdiArea->addSubWindow(new QWidget);
+        const Qt::WindowFlags plainFlags = plain->windowFlags();
+        delete plain;
+        auto expectNewestActive = [this, plainFlags](const char* when) {
             const QList<QMdiSubWindow*> subs = main->mdiArea->subWindowList(QMdiArea::CreationOrder);
             QVERIFY2(subs.size() == 5, when);
-            QVERIFY2(std::all_of(subs.cbegin(), subs.cend(), [](QMdiSubWindow* s) { return s->isEnabled(); }),
-                     when);
+            for (QMdiSubWindow* s : subs) {
+                QVERIFY2(s->isEnabled(), when);
+                QVERIFY2(s->windowFlags() == plainFlags, when);
+                for (QAction* a : s->systemMenu()->actions())
+                    QVERIFY2(!a->isChecked(), when);  // "Stay on Top" among them
+            }
             QVERIFY2(main->mdiArea->activeSubWindow() == subs.last(), when);
             QVERIFY2(main->mdiArea->subWindowList(QMdiArea::StackingOrder).last() == subs.last(), when);
         };
