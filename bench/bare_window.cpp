@@ -5,8 +5,11 @@
 //                machinery every window with text needs
 //   --mdi        the same kind of main window as Stampel's: a QMdiArea in the
 //                middle, a toolbar of five buttons and a status bar with text
+//   --clock      with --mdi: the status bar also shows the time, changed every
+//                second (the floor for a clock's share of idle time)
 
 #include <QApplication>
+#include <QDateTime>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -31,6 +34,18 @@ int main(int argc, char** argv)
         for (const char* key : {"New", "Open", "Save", "Map Network Drive", "Help"})
             bar->addAction(QString::fromLatin1(key));
         window.statusBar()->addWidget(new QLabel(QStringLiteral("Ready"), window.statusBar()), 1);
+        if (args.contains(QStringLiteral("--clock"))) {
+            auto* time = new QLabel(window.statusBar());
+            window.statusBar()->addPermanentWidget(time);
+            auto* clock = new QTimer(&window);
+            clock->setTimerType(Qt::PreciseTimer);
+            auto tick = [time, clock] {
+                time->setText(QTime::currentTime().toString(QStringLiteral("h:mm:ss AP")));
+                clock->start(1000 - static_cast<int>(QDateTime::currentMSecsSinceEpoch() % 1000));
+            };
+            QObject::connect(clock, &QTimer::timeout, tick);
+            tick();
+        }
     }
     window.show();
     if (stampel::StartupProbe::requested())

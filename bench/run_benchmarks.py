@@ -434,7 +434,8 @@ def main() -> int:
                 idle_env[(platform, case)] = penv
             floor = private_copy(bare, root / f"idle-{platform}-floor")
             idle_programs[(platform, "floor")] = [str(floor), "--mdi"]
-            idle_env[(platform, "floor")] = penv
+            idle_programs[(platform, "clock")] = [str(floor), "--mdi", "--clock"]
+            idle_env[(platform, "floor")] = idle_env[(platform, "clock")] = penv
         idle = measure_idle(idle_programs, idle_env, args.idle_seconds)
     except (RuntimeError, KeyError, OSError, subprocess.TimeoutExpired) as e:
         print(f"benchmark run failed: {e}", file=sys.stderr)
@@ -502,11 +503,11 @@ def main() -> int:
     t.section(f"Idle, {args.idle_seconds:.0f} s after start-up settled (processor time of all threads)")
     for platform in platforms:
         name = PLATFORM_NAMES[platform]
-        for case, label in (("floor", "MDI floor"), ("none", "no active session"),
-                            ("active", "100 active sessions, none due")):
+        for case, label in (("floor", "MDI floor"), ("clock", "MDI floor with a clock changed every second"),
+                            ("none", "no active session"), ("active", "100 active sessions, none due")):
             r = idle[(platform, case)]
             share = r["cpu_share"] * 100
-            if case == "floor":
+            if case in ("floor", "clock"):
                 t.add(f"[{name}] idle, {label}", f"{share:.3f}% of a core")
             else:
                 t.add(f"[{name}] idle, {label}", f"{share:.3f}% of a core", "< 0.05%", share < 0.05)
