@@ -7,7 +7,10 @@
 // The memory held per entry is the growth of the resident set (and of the
 // heap in use) over the fill, divided by the number of entries.
 //
-// BM_HistorySaveFile saves that full pane as a log file.
+// BM_HistorySaveFile saves that full pane as a log file. Its floor is copying
+// the same bytes: BM_CopyLogFile reads the saved file and writes it with the
+// same durable writer (flushed to disk, renamed into place);
+// BM_CopyLogFilePlain does what cp does, without the flush.
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "app/frmMain.h"
+#include "core/fileio.h"
 #include "guibench.h"
 #include "history/entrytext.h"
 #include "history/historypane.h"
@@ -163,10 +167,62 @@ void BM_HistorySaveFile(benchmark::State& state)
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(dir.file("history.log")));
 }
 
+// The log file of the full pane, saved once, for the copies.
+const std::string& savedLog(ScratchFolder& dir)
+{
+    static std::string path;
+    if (path.empty() || !std::filesystem::exists(path)) {
+        if (!g_filled || g_filled->rtbHistory->icons().size() != kEntries) {
+            g_filled.reset();
+            g_filled = shownMainWindow();
+            fill();
+        }
+        path = dir.file("saved.log");
+        g_filled->rtbHistory->SaveFile(QString::fromStdString(path));
+    }
+    return path;
+}
+
+void BM_CopyLogFile(benchmark::State& state)
+{
+    ScratchFolder dir;
+    const std::string& from = savedLog(dir);
+    const std::string to = dir.file("copy.log");
+    for (auto _ : state) {
+        std::string bytes;
+        bool missing = false;
+        if (const auto failure = readWholeFile(from, bytes, missing)) {
+            state.SkipWithError(failure->description.c_str());
+            return;
+        }
+        if (const auto failure = writeFileAtomically(to, bytes)) {
+            state.SkipWithError(failure->description.c_str());
+            return;
+        }
+    }
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(to));
+}
+
+void BM_CopyLogFilePlain(benchmark::State& state)
+{
+    ScratchFolder dir;
+    const std::string& from = savedLog(dir);
+    const std::string to = dir.file("copy.log");
+    for (auto _ : state) {
+        std::ifstream in(from, std::ios::binary);
+        std::ofstream out(to, std::ios::binary | std::ios::trunc);
+        out << in.rdbuf();
+        if (!out.flush())
+            state.SkipWithError("copy failed");
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_AddToHistory_Fill)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistorySaveFile)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyLogFile)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyLogFilePlain)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "app/imagelist.h"
 #include "app/trayicon.h"
 #include "app/workspace.h"
+#include "base/appglobals.h"
 #include "base/ending.h"
 #include "base/qtstrings.h"
 #include "base/seams.h"
@@ -234,12 +236,32 @@ frmDocument* frmMain::NewSessionWindow()
 {
     ++DocumentCount;
     auto* doc = new frmDocument;
-    doc->setCaption(QStringLiteral("File Stampel %1").arg(DocumentCount));
-    QMdiSubWindow* sub = mdiArea->addSubWindow(doc);
+    // Adding a window, the frame looks through all it holds for windows that
+    // stay on top, to put the new one under them, and for each window it
+    // holds it walks its whole list again: opening many windows takes time
+    // that grows with the cube of their number. A window added as staying on
+    // top itself is raised without that search, as the search would have
+    // raised it with no window on top; the hint goes at once, leaving the
+    // window as any other.
+    const QList<QMdiSubWindow*> subs = mdiArea->subWindowList();
+    const bool noneOnTop = std::none_of(subs.cbegin(), subs.cend(), [](const QMdiSubWindow* s) {
+        return s->windowFlags() & Qt::WindowStaysOnTopHint;
+    });
+    QMdiSubWindow* sub = mdiArea->addSubWindow(doc, noneOnTop ? Qt::SubWindow | Qt::WindowStaysOnTopHint
+                                                              : Qt::WindowFlags());
+    if (noneOnTop)
+        sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowStaysOnTopHint);
     sub->setWindowIcon(applicationIcon());
     sub->resize(doc->designSize());
     placeSessionWindow(sub);
+    if (batchDepth_ > 0) {
+        sub->setEnabled(false);
+        batchWindows_.append(sub);
+    }
     doc->show();
+    // Named once it is in place: the frame measures its title afresh at every
+    // step above, where an untitled window costs nothing.
+    doc->setCaption(QStringLiteral("File Stampel %1").arg(DocumentCount));
     return doc;
 }
 
@@ -311,6 +333,72 @@ bool frmMain::saveprofilesettings(const QString& path)
 LoadResult frmMain::getprofilesettings(const QString& path)
 {
     return loadSessions(*this, path);
+}
+
+void frmMain::closeSessionWindows(const QList<frmDocument*>& order)
+{
+    // Closing the active window makes the frame activate another, which
+    // deactivates and restacks every window left: closing all that way takes
+    // time that grows with the cube of their number.
+    QList<QPointer<frmDocument>> left(order.cbegin(), order.cend());
+    while (!left.isEmpty()) {
+        const QPointer<frmDocument> doc = left.takeFirst();
+        if (!doc)
+            continue;
+        closeSessionWindow(doc);
+        // A closing step asks only while there are unsaved edits, and only
+        // when someone is there to answer. From here on the order is unseen.
+        if (!globals().SettingsChanged || unattended_)
+            break;
+    }
+    frmDocument* active = activeSession();
+    for (const QPointer<frmDocument>& doc : left) {
+        if (doc && doc != active)
+            closeSessionWindow(doc);
+    }
+    if (active && left.contains(active))
+        closeSessionWindow(active);
+}
+
+void frmMain::endSessionBatch()
+{
+    if (--batchDepth_ > 0)
+        return;
+    QMdiSubWindow* newest = nullptr;
+    for (const QPointer<QMdiSubWindow>& sub : std::exchange(batchWindows_, {})) {
+        if (sub) {
+            sub->setEnabled(true);
+            newest = sub;
+        }
+    }
+    // Hidden, the frame activates its current window when it is shown; the
+    // newest is that one already.
+    if (newest && mdiArea->isVisible())
+        mdiArea->setActiveSubWindow(newest);
+}
+
+void frmMain::setVisible(bool visible)
+{
+    // Shown, the frame shows every session window again, and activates each
+    // in turn as it appears, deactivating and restacking all the others. They
+    // are shown disabled instead, which holds that back, and the window that
+    // was current is activated once they are all up, as the frame would.
+    QList<QMdiSubWindow*> held;
+    QMdiSubWindow* current = nullptr;
+    if (visible && !isVisible()) {
+        current = mdiArea->currentSubWindow();
+        for (QMdiSubWindow* sub : mdiArea->subWindowList()) {
+            if (sub->isEnabled()) {
+                sub->setEnabled(false);
+                held.append(sub);
+            }
+        }
+    }
+    QMainWindow::setVisible(visible);
+    for (QMdiSubWindow* sub : held)
+        sub->setEnabled(true);
+    if (current && current->isEnabled() && mdiArea->isVisible())
+        mdiArea->setActiveSubWindow(current);
 }
 
 int frmMain::windowStateCode() const
@@ -394,10 +482,17 @@ void frmMain::closeEvent(QCloseEvent* event)
     // the default file they would replace the whole set, so nothing is written.
     if (!sessionsIncomplete_)
         saveprofilesettings(QString());
-    while (!sessionWindows().isEmpty()) {
-        frmDocument* doc = activeSession();
-        closeSessionWindow(doc ? doc : sessionWindows().constLast());
-    }
+    // The active window first (its closing step asks about unsaved edits,
+    // naming it), then the others in the order in which the frame would
+    // activate them: the next one opened, round to the first. With none
+    // active, the newest first.
+    QList<frmDocument*> docs = sessionWindows();
+    const qsizetype active = docs.indexOf(activeSession());
+    if (active < 0)
+        std::reverse(docs.begin(), docs.end());
+    else
+        std::rotate(docs.begin(), docs.begin() + active, docs.end());
+    closeSessionWindows(docs);
     Form_Unload();
     event->accept();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
@@ -439,28 +534,61 @@ void frmMain::createStatusBar()
     ready->setMinimumWidth(px(4320));
     statusDate_ = new QLabel(sbStatusBar);
     statusDate_->setObjectName(QStringLiteral("sbPanel2"));
-    statusDate_->setMinimumWidth(px(1440));
     statusDate_->setAlignment(Qt::AlignCenter);
     statusTime_ = new QLabel(sbStatusBar);
     statusTime_->setObjectName(QStringLiteral("sbPanel3"));
-    statusTime_->setMinimumWidth(px(1440));
     statusTime_->setAlignment(Qt::AlignCenter);
     sbStatusBar->addWidget(ready, 1);
     sbStatusBar->addPermanentWidget(statusDate_);
     sbStatusBar->addPermanentWidget(statusTime_);
     setStatusBar(sbStatusBar);
 
-    auto update = [this] {
-        const LocalDateTime now = appClock().now();
-        statusDate_->setText(toQ(formatDateTime(now, appLocale().shortDate, appLocale())));
-        statusTime_->setText(toQ(formatDateTime(now, appLocale().longTime, appLocale())));
+    statusClock_ = new QTimer(this);
+    statusClock_->setObjectName(QStringLiteral("sbClock"));
+    statusClock_->setSingleShot(true);
+    statusClock_->setTimerType(Qt::PreciseTimer);
+    connect(statusClock_, &QTimer::timeout, this, &frmMain::updateStatusClock);
+    updateStatusClock();
+}
+
+void frmMain::updateStatusClock()
+{
+    // The clock panels change their text every second. Of a fixed size, a
+    // panel repaints itself alone; else each new text would lay out the
+    // whole window again. A panel is measured only when its text grows
+    // longer (measuring a text costs as much as painting it), and widens
+    // when the text needs it, never narrows.
+    auto showText = [](QLabel* panel, const QString& text) {
+        if (text == panel->text())
+            return;
+        const bool longer = text.size() > panel->text().size() || panel->text().isEmpty();
+        panel->setText(text);
+        if (!longer)
+            return;
+        const QSize hint = panel->sizeHint();
+        const int width = std::max({hint.width(), px(1440), panel->minimumWidth()});
+        if (width != panel->minimumWidth() || hint.height() != panel->minimumHeight())
+            panel->setFixedSize(width, hint.height());
     };
-    update();
-    auto* clock = new QTimer(this);
-    clock->setObjectName(QStringLiteral("sbClock"));
-    clock->setInterval(1000);
-    connect(clock, &QTimer::timeout, this, update);
-    clock->start();
+    const LocalDateTime now = appClock().now();
+    showText(statusDate_, toQ(formatDateTime(now, appLocale().shortDate, appLocale())));
+    showText(statusTime_, toQ(formatDateTime(now, appLocale().longTime, appLocale())));
+    // Next as the second turns: once a second, and never a second shown late.
+    // A hidden window (in the tray) has no clock to show, and no reason to wake.
+    if (isVisible())
+        statusClock_->start(1000 - static_cast<int>(QDateTime::currentMSecsSinceEpoch() % 1000));
+}
+
+void frmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    updateStatusClock();
+}
+
+void frmMain::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    statusClock_->stop();
 }
 
 }  // namespace stampel

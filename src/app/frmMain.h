@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include <vector>
@@ -48,6 +49,9 @@ public:
     frmDocument* activeSession() const override;
     // Closes one session window; its closing step runs (and may ask to save).
     void closeSessionWindow(frmDocument* doc) override;
+    void closeSessionWindows(const QList<frmDocument*>& order) override;
+    void beginSessionBatch() override { ++batchDepth_; }
+    void endSessionBatch() override;
     // A settings file is current: named in the caption and in CurrentSettingsFile.
     bool hasCurrentSettingsFile() const override;
 
@@ -122,9 +126,13 @@ public:
     static Placement readPlacement();  // throws Failure for a value that is no number
     static void storePlacement(const QRect& frameInPixels);
 
+    void setVisible(bool visible) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -132,6 +140,7 @@ private:
     void createMenus();
     void createToolBar();
     void createStatusBar();
+    void updateStatusClock();
     void layoutHistoryPane();
     void applyPlacement(const Placement& p);
     void startupLoading(const QString& commandLine);
@@ -144,6 +153,9 @@ private:
 
     QLabel* statusDate_ = nullptr;
     QLabel* statusTime_ = nullptr;
+    QTimer* statusClock_ = nullptr;
+    int batchDepth_ = 0;
+    QList<QPointer<QMdiSubWindow>> batchWindows_;
     bool closing_ = false;
     bool unattended_ = false;
     bool sessionsIncomplete_ = false;

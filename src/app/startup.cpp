@@ -4,14 +4,18 @@
 #include <QFile>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QStyle>
 #include <QTimer>
 
 #include <cstdio>
 
 #include "app/frmMain.h"
 #include "app/headless.h"
+#include "app/idlecaret.h"
 #include "app/imagelist.h"
 #include "app/listmode.h"
+#include "app/sharediconstyle.h"
+#include "app/startupprobe.h"
 #include "app/trayicon.h"
 #include "base/ending.h"
 
@@ -129,6 +133,8 @@ int runProgram(int argc, char** argv)
     // The main window ends the program itself, after its closing steps; a
     // hidden main window with only the tray icon left is no reason to quit.
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(new SharedIconStyle(QApplication::style()->name()));
+    new IdleCaret(&app);
 
     auto* main = new frmMain;
     main->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -141,8 +147,10 @@ int runProgram(int argc, char** argv)
     // A settings file that left the window minimised keeps it in the tray.
     if (!(main->windowStateCode() == 1 && TrayIcon::available()))
         main->show();
-    // For timing start-up from the outside: end as soon as the window is up.
-    if (qEnvironmentVariableIsSet("STAMPEL_BENCH_EXIT_AFTER_SHOW"))
+    // For timing start-up and exit from the outside.
+    if (StartupProbe::requested())
+        StartupProbe::watch(main, [main] { main->closeUnattended(); });
+    else if (qEnvironmentVariableIsSet("STAMPEL_BENCH_EXIT_AFTER_SHOW"))
         QTimer::singleShot(0, main, &frmMain::closeUnattended);
     const int code = app.exec();
     delete main;

@@ -17,7 +17,13 @@ namespace stampel {
 
 namespace {
 QPointer<HistoryPane> g_pane;
-constexpr QChar kObjectReplacement(0xFFFC);
+constexpr char16_t kObjectReplacement = 0xFFFC;
+
+// The characters that end a block of the document's text.
+constexpr bool isBlockSeparator(char16_t c)
+{
+    return c == QChar::ParagraphSeparator || c == 0xFDD0 || c == 0xFDD1;
+}
 }  // namespace
 
 HistoryPane::HistoryPane(std::function<QPixmap(int)> picture, QWidget* parent)
@@ -68,6 +74,7 @@ void HistoryPane::addEntry(int historyIcon, const QString& text)
     c.insertBlock();
     c.endEditBlock();
     icons_.append(historyIcon);
+    appendToLog(line);
 
     if (followEnd) {
         // As if the insertion point were put at the end: the new entry scrolls into view.
@@ -107,29 +114,39 @@ QStringList HistoryPane::lines() const
         if (!b.next().isValid() && b.length() <= 1)
             break;  // the empty paragraph after the last entry
         QString t = b.text();
-        t.remove(kObjectReplacement);
+        t.remove(QChar(kObjectReplacement));
         out.append(t);
     }
     return out;
 }
 
+void HistoryPane::appendToLog(const QString& entryText)
+{
+    // The lines the document holds for the entry: a line break of any kind
+    // that it understands starts a new one, and the entry's picture leaves no
+    // placeholder character.
+    QString text;
+    text.reserve(entryText.size() + 2);
+    for (const QChar c : entryText) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || isBlockSeparator(u))
+            text.append(QLatin1String("\r\n"));
+        else if (u != u'\r' && u != kObjectReplacement)
+            text.append(c);
+    }
+    text.append(QLatin1String("\r\n"));
+    const QByteArray bytes = text.toUtf8();
+    log_.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
 QByteArray HistoryPane::plainTextBytes() const
 {
-    // The entries' pictures leave no placeholder character in the file.
-    QByteArray out;
-    for (const QString& line : lines()) {
-        out += line.toUtf8();
-        out += "\r\n";
-    }
-    return out;
+    return QByteArray(log_.data(), static_cast<qsizetype>(log_.size()));
 }
 
 void HistoryPane::SaveFile(const QString& path) const
 {
-    const QByteArray bytes = plainTextBytes();
-    if (const auto failure = writeFileAtomically(QFile::encodeName(path).toStdString(),
-                                                 std::string_view(bytes.constData(),
-                                                                  static_cast<std::size_t>(bytes.size()))))
+    if (const auto failure = writeFileAtomically(QFile::encodeName(path).toStdString(), log_))
         throw Failure(*failure);
 }
 

@@ -40,9 +40,13 @@ public:
 
 private:
     QString iconResource(int historyIcon);
+    void appendToLog(const QString& entryText);
 
     std::function<QPixmap(int)> picture_;
     QList<int> icons_;
+    // The log file's bytes, kept as the entries come: reading the document's
+    // text back at save time takes ten times as long as writing the file.
+    std::string log_;
     quint32 registered_ = 0;  // bit n: picture n is in the document's resources
 };
 

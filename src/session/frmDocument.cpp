@@ -1,11 +1,17 @@
 #include "session/frmDocument.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QFont>
 #include <QFontInfo>
+#include <QHash>
+#include <QPointer>
+#include <QStringListModel>
 #include <QStyle>
 
 #include <algorithm>
+#include <functional>
 
 #include "base/appglobals.h"
 #include "base/qtstrings.h"
@@ -35,24 +41,67 @@ W* make(QWidget* parent, const char* name, const QRect& geometry)
     return w;
 }
 
+// Measuring a text is the dearest part of making a window, and every session
+// window shows the same texts in the same fonts: each is measured once, as
+// its size hint or, given a width, as the size it needs at that width.
+QSize measured(const QLabel* l, int width = -1)
+{
+    static QHash<QString, QSize> sizes;
+    const QString key = l->font().key() + QLatin1Char('\n') + QString::number(width) + QLatin1Char('\n') +
+                        l->text();
+    auto it = sizes.constFind(key);
+    if (it == sizes.constEnd())
+        it = sizes.insert(key, width < 0 ? l->sizeHint() : QSize(width, l->heightForWidth(width)));
+    return it.value();
+}
+
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
 {
     auto* l = make<QLabel>(parent, name, geometry);
     l->setText(text);
     // The design's sizes fit a smaller font than most desktops use: a label
     // grows to its text rather than cutting it.
-    l->setMinimumWidth(l->sizeHint().width());
-    l->resize(std::max(geometry.width(), l->sizeHint().width()),
-              std::max(geometry.height(), l->sizeHint().height()));
+    const QSize hint = measured(l);
+    l->setMinimumWidth(hint.width());
+    l->resize(std::max(geometry.width(), hint.width()), std::max(geometry.height(), hint.height()));
     return l;
+}
+
+// The style's open folder, looked up once: the lookup searches the icon theme.
+const QIcon& folderIcon()
+{
+    static const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon);
+    return icon;
+}
+
+// The lists of the combo boxes are the same in every session window: one
+// model each, shared (lists of their own would cost each window about 20 KB).
+// Nothing changes a list: a typed text is never added to it.
+QStringListModel* sharedList(const char* name, const std::function<QStringList()>& items)
+{
+    static QHash<QByteArray, QPointer<QStringListModel>> lists;
+    QPointer<QStringListModel>& list = lists[QByteArray(name)];
+    if (!list)
+        list = new QStringListModel(items(), QCoreApplication::instance());
+    return list;
 }
 
 QComboBox* combo(QWidget* parent, const char* name, const QRect& geometry, bool editable)
 {
     auto* c = make<QComboBox>(parent, name, geometry);
-    c->setEditable(editable);
     if (editable) {
-        // A typed text is the setting as it stands; it is never added to the list.
+        // Editable through a line edit of its own: setEditable(true) would do
+        // the same, but also build the drop-down list's popup at once (it is
+        // built when it first opens) and a completer that is then dropped.
+        // The placeholder completer keeps the combo box from making one.
+        static QPointer<QCompleter> placeholder;
+        if (!placeholder)
+            placeholder = new QCompleter(QCoreApplication::instance());
+        auto* edit = new QLineEdit(c);
+        edit->setCompleter(placeholder);
+        c->setLineEdit(edit);
+        // A typed text is the setting as it stands; it is never added to the
+        // list, nor completed from it.
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setCompleter(nullptr);
     }
@@ -88,10 +137,9 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmDocument"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("File Stampel"));
     // The window was laid out for an 8-point dialog font at 96 dots an inch;
     // it keeps the desktop's font, as large as the user chose it, and its
-    // layout grows by as much.
+    // layout grows by as much. (It is named only once it is in its frame.)
     const double pixels = QFontInfo(font()).pointSizeF() * logicalDpiY() / 72.0;
     const double designPixels = kDesignPointSize * 96.0 / 72.0;
     scale_ = pixels > designPixels ? pixels / designPixels : 1.0;
@@ -103,7 +151,7 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     Text1->setToolTip(QStringLiteral("File to be renamed"));
     cmdInput = make<QToolButton>(Frame1, "cmdInput", twips(2520, 600, 495, 285));
     // A picture button without caption or tooltip: a small open folder.
-    cmdInput->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    cmdInput->setIcon(folderIcon());
     cmdInput->setIconSize(QSize(16, 16));
     Label7 = label(Frame1, "Label7", QStringLiteral("New filename preamble:"),
                    twips(240, 1005, 2295, 255));
@@ -148,31 +196,37 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     Label2->setGeometry(twips(240, 2520, 6615, 615));
     // The designed three lines of description take four or more in most
     // desktop fonts: the window grows rather than cutting the text off.
-    extraHeight_ = std::max(0, Label2->heightForWidth(Label2->width()) - Label2->height());
+    extraHeight_ = std::max(0, measured(Label2, Label2->width()).height() - Label2->height());
     Label2->resize(Label2->width(), Label2->height() + extraHeight_);
 
-    Timer1 = new QTimer(this);
+    Timer1 = new MinuteTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    // One millisecond short of a minute, and precise: a coarse timer may stretch
-    // an interval past the whole due minute.
-    Timer1->setTimerType(Qt::PreciseTimer);
-    Timer1->setInterval(59999);
 
     // Load: the lists and their first selections.
-    Combo1->addItems({QStringLiteral("Daily"), QStringLiteral("Sunday"), QStringLiteral("Monday"),
-                      QStringLiteral("Tuesday"), QStringLiteral("Wednesday"),
-                      QStringLiteral("Thursday"), QStringLiteral("Friday"),
-                      QStringLiteral("Saturday")});
+    Combo1->setModel(sharedList("frequencies", [] {
+        return QStringList{QStringLiteral("Daily"), QStringLiteral("Sunday"), QStringLiteral("Monday"),
+                           QStringLiteral("Tuesday"), QStringLiteral("Wednesday"),
+                           QStringLiteral("Thursday"), QStringLiteral("Friday"),
+                           QStringLiteral("Saturday")};
+    }));
     Combo1->setCurrentIndex(0);
-    for (int h = 1; h <= 12; ++h)
-        cboHour->addItem(QString::number(h));
+    cboHour->setModel(sharedList("hours", [] {
+        QStringList hours;
+        for (int h = 1; h <= 12; ++h)
+            hours.append(QString::number(h));
+        return hours;
+    }));
     cboHour->setCurrentIndex(-1);
     cboHour->setEditText(QStringLiteral("Hour"));
-    for (int m = 0; m < 60; m += 5)
-        cboMin->addItem(QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')));
+    cboMin->setModel(sharedList("minutes", [] {
+        QStringList minutes;
+        for (int m = 0; m < 60; m += 5)
+            minutes.append(QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')));
+        return minutes;
+    }));
     cboMin->setCurrentIndex(-1);
     cboMin->setEditText(QStringLiteral("Min"));
-    cboAmPm->addItems({QStringLiteral("AM"), QStringLiteral("PM")});
+    cboAmPm->setModel(sharedList("amPm", [] { return QStringList{QStringLiteral("AM"), QStringLiteral("PM")}; }));
     cboAmPm->setCurrentIndex(0);
 
     // Every edit marks the settings as changed; typing into a combo box's text
@@ -192,7 +246,7 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     }
     connect(cmdActivate, &QPushButton::clicked, this, &frmDocument::cmdActivate_Click);
     connect(cmdInput, &QToolButton::clicked, this, &frmDocument::cmdInput_Click);
-    connect(Timer1, &QTimer::timeout, this, &frmDocument::Timer1_Timer);
+    connect(Timer1, &MinuteTimer::timeout, this, &frmDocument::Timer1_Timer);
 
     globals().SettingsChanged = false;
 }

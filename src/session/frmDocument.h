@@ -7,12 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 
 #include "core/datetime.h"
 #include "core/error.h"
+#include "session/minuteticker.h"
 
 namespace stampel {
 
@@ -21,7 +21,8 @@ class frmDocument : public QWidget {
 public:
     explicit frmDocument(QWidget* parent = nullptr);
 
-    // The caption names the session in history entries and the save prompt.
+    // The caption names the session in history entries and the save prompt;
+    // NewSessionWindow gives it ("File Stampel 1", ...).
     QString caption() const { return windowTitle(); }
     void setCaption(const QString& c) { setWindowTitle(c); }
 
@@ -29,7 +30,7 @@ public:
 
     // Activate or deactivate, after checking that a time and a file are set.
     void cmdActivate_Click();
-    // One timer tick: the schedule test and, in the due minute, the rename.
+    // One tick of Timer1: the schedule test and, in the due minute, the rename.
     void Timer1_Timer();
     // The input file browse.
     void cmdInput_Click();
@@ -64,7 +65,8 @@ public:
     QComboBox* Combo1;
     QPushButton* cmdActivate;
     QLabel* Label2;
-    QTimer* Timer1;
+    // Enabled while the session is active; ticks at the start of every minute.
+    MinuteTimer* Timer1;
 
     // The outer size of a new session window, in pixels: the designed size,
     // taller by what the description needs in the desktop's font.

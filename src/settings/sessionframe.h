@@ -23,6 +23,18 @@ public:
     virtual frmDocument* NewSessionWindow() = 0;
     // Closes one session window; its closing step runs (and may ask to save).
     virtual void closeSessionWindow(frmDocument* doc) = 0;
+    // Closes session windows in the given order as long as a closing step
+    // may ask about unsaved edits; once none can, the rest close with the
+    // active one last, so that no other is activated in its place each time.
+    virtual void closeSessionWindows(const QList<frmDocument*>& order) = 0;
+    // Many session windows opened at once (a settings file): between the two
+    // calls a new session window is shown disabled, so that showing it
+    // neither activates it nor makes the frame deactivate and restack every
+    // other (time that grows with the square of their number); the end
+    // enables them and activates the newest, as opening them one by one
+    // leaves it. Batches nest. SessionBatch below pairs the calls.
+    virtual void beginSessionBatch() = 0;
+    virtual void endSessionBatch() = 0;
     // DocumentCount back to 0: the next window opened is number 1.
     virtual void resetDocumentCount() = 0;
     // AutoActivateFlags, which the reader fills.
@@ -40,6 +52,18 @@ public:
 
 protected:
     ~SessionFrame() = default;
+};
+
+// Opens a batch of session windows for as long as it lives.
+class SessionBatch {
+public:
+    explicit SessionBatch(SessionFrame& frame) : frame_(frame) { frame_.beginSessionBatch(); }
+    ~SessionBatch() { frame_.endSessionBatch(); }
+    SessionBatch(const SessionBatch&) = delete;
+    SessionBatch& operator=(const SessionBatch&) = delete;
+
+private:
+    SessionFrame& frame_;
 };
 
 }  // namespace stampel

@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
+
+#include "base/appglobals.h"
 #include "base/ending.h"
 #include "base/qtstrings.h"
 #include "base/seams.h"
@@ -48,9 +51,9 @@ public:
     void closeAllSessions() override
     {
         // Newest first; the main window stays.
-        for (QList<frmDocument*> docs = frame_.sessionWindows(); !docs.isEmpty();
-             docs = frame_.sessionWindows())
-            frame_.closeSessionWindow(docs.constLast());
+        QList<frmDocument*> docs = frame_.sessionWindows();
+        std::reverse(docs.begin(), docs.end());
+        frame_.closeSessionWindows(docs);
     }
     void setWindowState(int state) override { frame_.setWindowStateCode(state); }
     void openSession() override { doc_ = frame_.NewSessionWindow(); }
@@ -183,15 +186,22 @@ LoadResult loadSessions(SessionFrame& frame, const QString& path)
 {
     try {
         const QString file = path.isEmpty() ? defaultSettingsFile() : path;
-        // The open windows close first, newest first. The first may ask
-        // whether to save; a program told to end meanwhile keeps that window
-        // open, and reads nothing.
+        // The open windows close first, newest first. While one may still ask
+        // whether to save they close one by one; a program told to end
+        // meanwhile keeps the rest open, and reads nothing. Once none can ask,
+        // the rest close in one pass.
         bool closedAny = false;
         for (QList<frmDocument*> docs = frame.sessionWindows(); !docs.isEmpty();) {
             if (endRequested()) {
                 if (closedAny)
                     frame.setSessionsIncomplete();
                 return LoadResult::Stopped;
+            }
+            if (!globals().SettingsChanged) {
+                std::reverse(docs.begin(), docs.end());
+                frame.closeSessionWindows(docs);
+                closedAny = true;
+                break;
             }
             frame.closeSessionWindow(docs.constLast());
             const QList<frmDocument*> left = frame.sessionWindows();
@@ -203,6 +213,7 @@ LoadResult loadSessions(SessionFrame& frame, const QString& path)
                 frame.setSessionsIncomplete();
             return LoadResult::Stopped;
         }
+        const SessionBatch batch(frame);
         WindowLoadTarget target(frame);
         SettingsLoadResult result;
         const auto failure = loadSettingsFile(localPath(file), target, frame.autoActivateFlags(), &result);

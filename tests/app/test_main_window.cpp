@@ -1,14 +1,32 @@
 #include <QDir>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStyleHints>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
+
+#include "app/idlecaret.h"
 #include "history/entrytext.h"
 #include "testsupport.h"
 
 using namespace stampel;
+
+// Counts the layout requests of every widget while it lives.
+class LayoutRequests : public QObject {
+public:
+    int count = 0;
+    LayoutRequests() { QCoreApplication::instance()->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::LayoutRequest;
+        return false;
+    }
+};
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -134,6 +152,99 @@ private slots:
         main->Form_Load(QString());
         const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY(avail.intersects(QRect(main->pos(), main->size())));
+    }
+
+    void statusClock_showsTheTimeWithoutLayingOutTheWindowAgain()
+    {
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        auto* time = main->findChild<QLabel*>(QStringLiteral("sbPanel3"));
+        QCOMPARE(time->text(), QStringLiteral("10:04:30 AM"));
+        QCoreApplication::sendPostedEvents();
+        const QRect panel = time->geometry();
+
+        LayoutRequests layouts;
+        env->clock.set({2003, 5, 14, 10, 4, 31});
+        QMetaObject::invokeMethod(main->findChild<QTimer*>(QStringLiteral("sbClock")), "timeout");
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(time->text(), QStringLiteral("10:04:31 AM"));
+        QCOMPARE(layouts.count, 0);
+        QCOMPARE(time->geometry(), panel);
+
+        // Hidden in the tray, the clock does not run; shown again, it is right at once.
+        auto* clock = main->findChild<QTimer*>(QStringLiteral("sbClock"));
+        QVERIFY(clock->isActive());
+        main->hide();
+        QVERIFY(!clock->isActive());
+        env->clock.set({2003, 5, 14, 11, 0, 0});
+        main->show();
+        QVERIFY(clock->isActive());
+        QCOMPARE(time->text(), QStringLiteral("11:00:00 AM"));
+    }
+
+    void manySessionWindows_openUsableWithTheNewestActive()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("five.stj"));
+        QByteArray text("[Stampel]\r\nNumSessions=5\r\nWindowState=0\r\n");
+        for (int k = 1; k <= 5; ++k)
+            text += QStringLiteral("[Session%1]\r\nInputFile=/in%1\r\n").arg(k).toLatin1();
+        test::writeFile(file, text);
+        // The flags and window menu of a window the frame makes on its own.
+        QMdiSubWindow* plain = main->mdiArea->addSubWindow(new QWidget);
+        const Qt::WindowFlags plainFlags = plain->windowFlags();
+        delete plain;
+        auto expectNewestActive = [this, plainFlags](const char* when) {
+            const QList<QMdiSubWindow*> subs = main->mdiArea->subWindowList(QMdiArea::CreationOrder);
+            QVERIFY2(subs.size() == 5, when);
+            for (QMdiSubWindow* s : subs) {
+                QVERIFY2(s->isEnabled(), when);
+                QVERIFY2(s->windowFlags() == plainFlags, when);
+                for (QAction* a : s->systemMenu()->actions())
+                    QVERIFY2(!a->isChecked(), when);  // "Stay on Top" among them
+            }
+            QVERIFY2(main->mdiArea->activeSubWindow() == subs.last(), when);
+            QVERIFY2(main->mdiArea->subWindowList(QMdiArea::StackingOrder).last() == subs.last(), when);
+        };
+
+        // At start-up: loaded while the frame is hidden, then shown.
+        main->getprofilesettings(file);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        expectNewestActive("start-up");
+
+        // File Open: loaded while the frame is shown.
+        main->DocumentCount = 0;
+        main->getprofilesettings(file);
+        expectNewestActive("loaded while shown");
+        QCOMPARE(main->activeSession()->caption(), QStringLiteral("File Stampel 5"));
+
+        // Hidden in the tray and back: the window that was active stays so.
+        QMdiSubWindow* second = main->mdiArea->subWindowList(QMdiArea::CreationOrder).at(1);
+        main->mdiArea->setActiveSubWindow(second);
+        main->hide();
+        main->show();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QCOMPARE(main->mdiArea->activeSubWindow(), second);
+        QVERIFY(second->isEnabled());
+    }
+
+    void caret_stopsBlinkingWhenIdle_andBlinksAgainOnInput()
+    {
+        QStyleHints* hints = QGuiApplication::styleHints();
+        const int desktop = hints->cursorFlashTime();
+        if (desktop == 0)
+            QSKIP("the desktop's caret does not blink");
+        {
+            IdleCaret caret;
+            QVERIFY(caret.isBlinking());
+            caret.stopBlinking();
+            QCOMPARE(hints->cursorFlashTime(), 0);
+            QTest::keyClick(main, Qt::Key_A);
+            QCOMPARE(hints->cursorFlashTime(), desktop);
+            caret.stopBlinking();
+        }
+        QCOMPARE(hints->cursorFlashTime(), desktop);
     }
 
     void load_writesStartEntryAndOpensOneEmptySession()

@@ -10,8 +10,9 @@ and must fail without touching the renamed file. SIGTERM then closes the
 program through its closing steps, which write default.stj beside the program
 with both sessions still marked active, and the program exits with status 0.
 
-The wait is a real clock minute: a session's timer first ticks about a minute
-after it is activated, so the whole run takes one to two minutes.
+The wait is a real clock minute: active sessions are tested at the start of
+every minute, the first time at the start of the minute after they were
+activated, so the whole run takes one to two minutes.
 
 Usage: scheduled_rename.py PROGRAM WORK-FOLDER
 """
@@ -35,7 +36,7 @@ SECOND_CONTENT = "second session's input, never renamed\n"
 # later than second 45 leaves fifteen seconds for that.
 LATEST_LAUNCH_SECOND = 45
 RENAME_DEADLINE_S = 150
-# Both sessions were activated a moment apart and tick a moment apart.
+# Both sessions hear the same tick, one after the other.
 SECOND_TICK_SETTLE_S = 3
 EXIT_DEADLINE_S = 10
 

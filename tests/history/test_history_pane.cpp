@@ -36,6 +36,42 @@ private slots:
         delete pane;
     }
 
+    void savedBytes_areTheLinesEachEndedByCrLf_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("none") << QStringList() << QByteArray();
+        QTest::newRow("two entries") << QStringList({QStringLiteral(" one"), QStringLiteral(" two")})
+                                     << QByteArray(" one\r\n two\r\n");
+        QTest::newRow("line breaks inside") << QStringList({QStringLiteral(" a\r\nb\nc\rd")})
+                                            << QByteArray(" a\r\nb\r\ncd\r\n");
+        QTest::newRow("line break at the end") << QStringList({QStringLiteral(" a\r\n"), QStringLiteral(" b")})
+                                               << QByteArray(" a\r\n\r\n b\r\n");
+        QTest::newRow("empty entry") << QStringList({QString(), QStringLiteral(" b")})
+                                     << QByteArray("\r\n b\r\n");
+        QTest::newRow("paragraph separator") << QStringList({QStringLiteral(" a") + QChar(0x2029) + QStringLiteral("b")})
+                                             << QByteArray(" a\r\nb\r\n");
+        QTest::newRow("picture placeholder") << QStringList({QStringLiteral(" a") + QChar(0xFFFC) + QStringLiteral("b")})
+                                             << QByteArray(" ab\r\n");
+        QTest::newRow("line separator and accents")
+            << QStringList({QStringLiteral(" caf\u00e9") + QChar(0x2028) + QStringLiteral("x")})
+            << QByteArray(" caf\xc3\xa9\xe2\x80\xa8x\r\n");
+    }
+    void savedBytes_areTheLinesEachEndedByCrLf()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QByteArray, bytes);
+        HistoryPane* pane = makePane();
+        for (const QString& e : entries)
+            AddToHistory(7, e);
+        QCOMPARE(pane->plainTextBytes(), bytes);
+        QByteArray fromLines;
+        for (const QString& line : pane->lines())
+            fromLines += line.toUtf8() + "\r\n";
+        QCOMPARE(fromLines, bytes);
+        delete pane;
+    }
+
     void badIconNumber_writesNothingAndFails()
     {
         HistoryPane* pane = makePane();

@@ -117,8 +117,6 @@ private slots:
         QCOMPARE(frmDocument::listIndex(d->cboHour), -1);
         QCOMPARE(d->cmdActivate->text(), QStringLiteral("Activate"));
         QVERIFY(!d->Timer1->isActive());
-        QCOMPARE(d->Timer1->interval(), 59999);
-        QCOMPARE(d->Timer1->timerType(), Qt::PreciseTimer);
         QCOMPARE(d->caption(), QStringLiteral("File Stampel 1"));
         QVERIFY(!globals().SettingsChanged);
         QCOMPARE(d->Text2->maxLength(), 3);
@@ -374,6 +372,28 @@ private slots:
         QVERIFY(QFile::exists(input));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({QStringLiteral("in.log")}));
         QVERIFY(QDir(dir.filePath(QStringLiteral("sub"))).isEmpty());
+    }
+
+    void sharedTick_reachesTheActiveSessionsOnly()
+    {
+        QTemporaryDir dir;
+        QStringList inputs;
+        for (const char* name : {"a.log", "b.log", "idle.log"}) {
+            inputs << dir.filePath(QLatin1String(name));
+            writeFile(inputs.constLast(), "x");
+        }
+        activeSession(inputs[0], QStringLiteral("A"));
+        frmDocument* b = activeSession(inputs[1], QStringLiteral("B"));
+        frmDocument* idle = activeSession(inputs[2], QStringLiteral("I"));
+        idle->cmdActivate_Click();  // deactivated again
+        QVERIFY(b->Timer1->isActive() && !idle->Timer1->isActive());
+
+        // One tick at the start of the due minute, for every active session.
+        env->clock.set({2003, 5, 14, 10, 5, 0});
+        MinuteTicker::shared().tick();
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("A030514.TXT"))));
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("B030514.TXT"))));
+        QVERIFY(QFile::exists(inputs[2]));
     }
 
     void tick_missingInputBeepsAndNamesTheFile()

@@ -445,6 +445,27 @@ private slots:
         QCOMPARE(main->windowTitle(), QStringLiteral("Stampel"));
     }
 
+    void exit_asksTheActiveWindowFirst_thenTheNextOnesRoundToTheFirst()
+    {
+        main->show();
+        QList<frmDocument*> docs;
+        for (int i = 0; i < 4; ++i)
+            docs << main->NewSessionWindow();
+        main->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(docs[1]->parentWidget()));
+        docs[3]->Text1->setText(QStringLiteral("/edited"));
+        // Yes, and then the Save As dialog cancelled: the edits stay unsaved,
+        // and each window in turn asks again.
+        MessageBoxes::startScript();
+        clsFileOpenSave::startScript();
+        main->close();
+        QStringList asked;
+        for (const MessageBoxRequest& r : MessageBoxes::shown())
+            asked << r.text.section(QLatin1Char(' '), -1);
+        QCOMPARE(asked, QStringList({QStringLiteral("2?"), QStringLiteral("3?"), QStringLiteral("4?"),
+                                     QStringLiteral("1?")}));
+        QVERIFY(main->sessionWindows().isEmpty());
+    }
+
     void closingWithYes_andNoFile_savesWhereTheUserSays_orNowhereOnCancel()
     {
         main->NewSessionWindow()->Text1->setText(QStringLiteral("/edited"));
