@@ -54,11 +54,21 @@ void open(SessionFrame& frame)
             globals().CurrentSettingsFile.clear();
             return;
         }
-        const QString title = fileNamePart(p.FileName);
+        openFile(frame, p.FileName);
+    } catch (const Failure& f) {
+        reportError(ctx::LoadingSettings, f.error);
+    }
+}
+
+void openFile(SessionFrame& frame, const QString& path)
+{
+    try {
+        frame.resetDocumentCount();
+        const QString title = fileNamePart(path);
         // The windows close while CurrentSettingsFile still names the previous
         // file, so a save their prompt makes never goes into the file being opened.
-        loadSessions(frame, p.FileName);
-        globals().CurrentSettingsFile = p.FileName;
+        loadSessions(frame, path);
+        globals().CurrentSettingsFile = path;
         frame.setMainCaption(QStringLiteral("Stampel - ") + title);
         globals().SettingsChanged = false;
     } catch (const Failure& f) {
