@@ -7,10 +7,13 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QSettings>
+#include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/failurewatch.h"
 #include "app/imagelist.h"
+#include "app/sessionslist.h"
 #include "app/trayicon.h"
 #include "base/qtstrings.h"
 #include "base/seams.h"
@@ -60,7 +63,18 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
     mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    layout->addWidget(mdiArea, 1);
+    // View > Sessions shows the sessions list beside the workspace.
+    auto* split = new QSplitter(Qt::Horizontal, central);
+    split->setObjectName(QStringLiteral("workspaceSplit"));
+    split->setChildrenCollapsible(false);
+    split->addWidget(mdiArea);
+    sessionsList = new SessionsList(split);
+    split->addWidget(sessionsList);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    sessionsList->hide();
+    connect(sessionsList, &SessionsList::sessionChosen, this, &frmMain::showSession);
+    layout->addWidget(split, 1);
 
     // Picture1 hosts the history pane along the bottom edge.
     Picture1 = new QWidget(central);
@@ -80,6 +94,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     tray = new TrayIcon(this);
     connect(tray, &TrayIcon::doubleClicked, this, &frmMain::trayDoubleClicked);
     connect(tray, &TrayIcon::contextRequested, this, &frmMain::trayContextRequested);
+    failures = new FailureWatch(tray->icon(), this, this);
+    connect(failures, &FailureWatch::changed, this, &frmMain::updateTitle);
 }
 
 frmMain::~frmMain()
@@ -111,6 +127,7 @@ void frmMain::Form_Load(const QString& commandLine)
             reportError(ctx::LoadingProgram, f.error);
             applyPlacement(Placement{});
         }
+        showSessionsList(readSessionsListShown());
         startupLoading(commandLine);
     } catch (const Failure& f) {
         reportError(ctx::LoadingProgram, f.error);
@@ -176,6 +193,7 @@ frmDocument* frmMain::NewSessionWindow()
     QMdiSubWindow* sub = mdiArea->addSubWindow(doc);
     sub->setWindowIcon(applicationIcon());
     sub->resize(doc->designSize());
+    watchSession(doc);
     doc->show();
     return doc;
 }

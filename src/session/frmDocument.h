@@ -13,6 +13,7 @@
 
 #include "core/datetime.h"
 #include "core/error.h"
+#include "session/sessionstatus.h"
 
 namespace stampel {
 
@@ -70,6 +71,16 @@ public:
     // The closing step: offers to save unsaved settings, then forgets the
     // current settings file as far as the main window's caption goes.
     void Form_Unload();
+
+    // What the sessions list and the tray icon show of this session.
+    SessionStatus status() const;
+
+signals:
+    // Something status() gives has changed: an edit, an activation, a rename,
+    // or a minute went by.
+    void statusChanged();
+    // A rename attempt was made, at the set time, by Rename Now or to catch up.
+    void renameReported(const stampel::RenameReport& report);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
