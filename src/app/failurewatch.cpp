@@ -51,11 +51,22 @@ QIcon FailureWatch::alertIcon(const QIcon& base)
         }
         QPainter p(&picture);
         p.setRenderHint(QPainter::Antialiasing);
-        const qreal d = std::max<qreal>(6, size.width() * 0.5);
-        const QRectF mark(size.width() - d, size.height() - d, d, d);
-        p.setPen(QPen(Qt::white, std::max<qreal>(1, d / 8)));
-        p.setBrush(QColor(0xd0, 0x10, 0x10));
+        // Upper right, over the folded corner: the picture's own stamp is red
+        // and sits lower down.
+        const qreal d = std::max<qreal>(7, size.width() * 0.56);
+        const QRectF mark(size.width() - d, 0, d, d);
+        p.setPen(QPen(Qt::white, std::max<qreal>(1, d / 10)));
+        p.setBrush(QColor(0xe0, 0x10, 0x10));
         p.drawEllipse(mark.adjusted(0.5, 0.5, -0.5, -0.5));
+        if (d >= 12) {
+            // An exclamation mark where there is room for one.
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::white);
+            const qreal w = d / 7;
+            const qreal x = mark.center().x() - w / 2;
+            p.drawRect(QRectF(x, mark.top() + d * 0.2, w, d * 0.38));
+            p.drawRect(QRectF(x, mark.top() + d * 0.66, w, w));
+        }
         p.end();
         out.addPixmap(picture);
     }

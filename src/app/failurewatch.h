@@ -52,7 +52,7 @@ public:
     void mainWindowShown();
 
     // The alert form of an icon: each of its pictures with a red mark in the
-    // lower right corner.
+    // upper right corner.
     static QIcon alertIcon(const QIcon& base);
 
 signals:
