@@ -5,6 +5,7 @@
 #   make bench  benchmarks, each figure beside its target
 #   make fuzz   the fuzz targets, FUZZ_SECONDS each (60)
 #   make package   a Debian package in build/
+#   make test-windows   the core and its tests cross-built for Windows, run under Wine
 
 SANITIZE ?= 0
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -20,7 +21,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DSTAMPEL_WERROR=ON
 endif
 
-.PHONY: all deps configure build run test package bench fuzz clean
+.PHONY: all deps configure build run test test-windows package bench fuzz clean
 
 all: build
 
@@ -38,6 +39,20 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+# make test-windows: the Qt-free core and its GoogleTest programs built with
+# MinGW-w64 in build-windows and run under Wine there, in a Wine prefix of its own.
+WINDOWS_DIR ?= build-windows
+WINDOWS_FLAGS = -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DSTAMPEL_CORE_ONLY=ON
+ifeq ($(CI),true)
+WINDOWS_FLAGS += -DSTAMPEL_WERROR=ON
+endif
+
+test-windows:
+	@bash scripts/install-deps.sh windows
+	@cmake -S . -B $(WINDOWS_DIR) $(WINDOWS_FLAGS) >/dev/null
+	@cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	cd $(WINDOWS_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 BENCH_DIR ?= build-bench
 
@@ -57,4 +72,4 @@ package: build
 	@cmake --build $(BUILD_DIR) --target package
 
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz
+	rm -rf build build-sanitize build-bench build-fuzz build-windows

@@ -5,8 +5,9 @@
 // bytes that choose a list of writes (section, key, value) to make.
 //
 // What must hold:
-//   - the bytes written are UTF-8 with CR LF after every line and no BOM, and
-//     reading them back and writing again gives the very same bytes;
+//   - the bytes written are UTF-8 with CR LF after every line and no BOM, or
+//     UTF-16 with its byte-order mark when the file was, and reading them back
+//     and writing again gives the very same bytes;
 //   - every value read, through the name index, is what reading the text line
 //     by line finds; getText and getInt agree with the value;
 //   - after a write, the key reads back as the value by the reading rules, the
@@ -42,7 +43,7 @@ bool isPlainName(std::string_view s)
     if (s.empty() || isBlank(s.front()) || isBlank(s.back()) || s.front() == ';' || s.front() == '[')
         return false;
     for (const char c : s) {
-        if (c == '=' || c == ']' || c == '\r' || c == '\n')
+        if (c == '=' || c == ']' || c == '\r' || c == '\n' || c == '\0')
             return false;
     }
     return true;
@@ -112,12 +113,27 @@ void checkRead(const ProfileDocument& doc, const std::vector<std::string_view>& 
         FUZZ_CHECK(intMatches(n, *v));
 }
 
-// Bytes as toBytes() must make them.
-void checkWrittenForm(const std::string& bytes)
+// The text of a document as written: UTF-8, from UTF-16 where it is written so.
+std::string textOf(const ProfileDocument& doc)
 {
-    FUZZ_CHECK(isUtf8(bytes));
-    FUZZ_CHECK(bytes.empty() || (bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") == 0));
-    FUZZ_CHECK(bytes.compare(0, 3, "\xEF\xBB\xBF") != 0);
+    const std::string bytes = doc.toBytes();
+    return doc.encoding() == ProfileDocument::Encoding::Utf8 ? bytes : utf16ToUtf8(bytes);
+}
+
+// Bytes as toBytes() must make them; gives their text.
+std::string checkWrittenForm(const ProfileDocument& doc)
+{
+    const std::string bytes = doc.toBytes();
+    if (doc.encoding() != ProfileDocument::Encoding::Utf8) {
+        const bool big = doc.encoding() == ProfileDocument::Encoding::Utf16BE;
+        FUZZ_CHECK(bytes.compare(0, 2, big ? "\xFE\xFF" : "\xFF\xFE") == 0);
+        FUZZ_CHECK(bytes.size() % 2 == 0);
+    }
+    const std::string text = textOf(doc);
+    FUZZ_CHECK(isUtf8(text));
+    FUZZ_CHECK(text.empty() || (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0));
+    FUZZ_CHECK(text.compare(0, 3, "\xEF\xBB\xBF") != 0);
+    return text;
 }
 
 std::string pickName(FuzzedDataProvider& in, const std::vector<Pair>& names, bool section)
@@ -148,11 +164,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // ---- parsing and writing back
     ProfileDocument doc = ProfileDocument::fromBytes(file);
     const std::string bytes = doc.toBytes();
-    checkWrittenForm(bytes);
+    const std::string text = checkWrittenForm(doc);
     const ProfileDocument reread = ProfileDocument::fromBytes(bytes);
     FUZZ_CHECK(reread.toBytes() == bytes);
+    FUZZ_CHECK(reread.encoding() == doc.encoding());
 
-    const auto lines = splitLines(bytes);
+    const auto lines = splitLines(text);
     std::vector<Pair> names = namesOf(lines);
     std::map<Pair, std::optional<std::string>> before;  // lower-case names -> value as read
     for (const Pair& p : names) {
@@ -167,8 +184,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider in(data + marker + kOpsMarker.size(), size - marker - kOpsMarker.size());
     std::map<Pair, std::string> written;  // lower-case names -> value it must read as
     bool allPlain = true;                 // every name written is one the file form keeps apart
-    bool allUtf8 = isUtf8(bytes);
-    std::size_t linesNow = lineCount(bytes);
+    bool allUtf8 = isUtf8(text);
+    std::size_t linesNow = lineCount(text);
     for (int op = 0; op < 64 && in.remaining_bytes() > 0; ++op) {
         const std::string section = pickName(in, names, true);
         const std::string key = pickName(in, names, false);
@@ -177,7 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         doc.setValue(section, key, value);
 
         // One write adds no more than its key line and its section line.
-        const std::size_t linesAfter = lineCount(doc.toBytes());
+        const std::size_t linesAfter = lineCount(textOf(doc));
         FUZZ_CHECK(linesAfter >= linesNow && linesAfter <= linesNow + 2);
         linesNow = linesAfter;
 
@@ -197,8 +214,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string after = doc.toBytes();
     if (!allPlain || !allUtf8)
         return 0;
-    checkWrittenForm(after);
-    const auto afterLines = splitLines(after);
+    const std::string afterText = checkWrittenForm(doc);
+    const auto afterLines = splitLines(afterText);
     const ProfileDocument reparsed = ProfileDocument::fromBytes(after);
     FUZZ_CHECK(reparsed.toBytes() == after);
     for (const Pair& p : names) {

@@ -15,9 +15,11 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -221,6 +223,31 @@ bool stoppedForCause(const ProfileDocument& doc, std::size_t k, Step reached, co
     }
 }
 
+// "Session<k>" for a k from 1, written plainly, in any letter case.
+bool isSessionSection(std::string_view name)
+{
+    if (name.size() <= 7 || lower(name.substr(0, 7)) != "session" || name[7] == '0' || name.size() > 12)
+        return false;
+    return name.substr(7).find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Whether the count is missing or no plain whole number while the file holds
+// sessions: the error the reader must give before anything else, or 0.
+int countError(const ProfileDocument& doc)
+{
+    const auto count = doc.value("Stampel", "NumSessions");
+    if (count) {
+        const std::string_view digits = std::string_view(*count).substr(!count->empty() && count->front() == '-');
+        if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos)
+            return 0;
+    }
+    for (const auto name : doc.sectionNames()) {
+        if (isSessionSection(name))
+            return count ? stampel::err::TypeMismatch : stampel::err::SubscriptOutOfRange;
+    }
+    return 0;
+}
+
 // Reads the file and checks every call the reader makes, then writes the
 // sessions read back into the file and reads them again.
 void checkReading(const ProfileDocument& doc)
@@ -228,8 +255,15 @@ void checkReading(const ProfileDocument& doc)
     const std::vector<int> untouched = {7, 7};
     std::vector<int> flags = untouched;
     CheckingTarget target;
-    const auto e = stampel::loadSettingsDocument(doc, target, flags);
+    stampel::SettingsLoadResult result;
+    const auto e = stampel::loadSettingsDocument(doc, target, flags, &result);
+    FUZZ_CHECK(!result.stopped);
 
+    if (const int number = countError(doc)) {
+        FUZZ_CHECK(e && e->number == number);
+        FUZZ_CHECK(target.calls.empty() && flags == untouched);
+        return;
+    }
     const long long n = doc.getInt("Stampel", "NumSessions", 0);
     const long long state = doc.getInt("Stampel", "WindowState", 0);
     const bool stateOk = in16Bits(state) && state >= 0 && state <= 2;
@@ -254,28 +288,49 @@ void checkReading(const ProfileDocument& doc)
         FUZZ_CHECK(target.sessions.empty() && flags == untouched);
         return;
     }
-    if (n <= 0) {
-        // No sessions: one empty window for 0, none for -1; the marks stay as they were.
+    // The sections opened: 1..n, or only those the file holds when more than
+    // kMaxEmptySessions of them are missing.
+    std::set<std::string> sections;
+    for (const auto name : doc.sectionNames())
+        sections.insert(lower(name));
+    std::vector<std::size_t> numbers;
+    for (long long k = 1; k <= n; ++k) {
+        if (sections.count(lower(sessionSection(static_cast<std::size_t>(k)))))
+            numbers.push_back(static_cast<std::size_t>(k));
+    }
+    const long long missing = std::max(0LL, n) - static_cast<long long>(numbers.size());
+    if (missing <= stampel::kMaxEmptySessions) {
+        numbers.clear();
+        for (long long k = 1; k <= n; ++k)
+            numbers.push_back(static_cast<std::size_t>(k));
+        FUZZ_CHECK(result.skippedSessions == 0);
+    } else {
+        FUZZ_CHECK(result.skippedSessions == missing);
+    }
+    if (n <= 0 || numbers.empty()) {
+        // No sessions: one empty window for 0 (or when all the counted ones
+        // are missing), none for -1; the marks stay as they were.
         FUZZ_CHECK(!e);
-        FUZZ_CHECK(target.sessions.size() == (n == 0 ? 1u : 0u));
+        FUZZ_CHECK(target.sessions.size() == (n >= 0 ? 1u : 0u));
         FUZZ_CHECK(target.steps.empty() || target.steps.back() == Step::Opened);
         FUZZ_CHECK(flags == untouched);
     } else {
-        const auto count = static_cast<std::size_t>(n);
+        const std::size_t count = numbers.size();
         FUZZ_CHECK(flags.size() == count + 2);
         FUZZ_CHECK(flags.front() == 0 && flags.back() == 0);
         FUZZ_CHECK(target.sessions.size() <= count);
         for (std::size_t k = 1; k <= target.sessions.size(); ++k) {
             const Step reached = target.steps[k - 1];
-            checkValues(doc, k, target.sessions[k - 1], reached);
+            const std::size_t number = numbers[k - 1];
+            checkValues(doc, number, target.sessions[k - 1], reached);
             const bool last = k == target.sessions.size();
             const bool done = reached == Step::OnCollision;
             // Only the last window opened may have stopped, and only at a bad value.
             if (last && e)
-                FUZZ_CHECK(!done && stoppedForCause(doc, k, reached, *e));
+                FUZZ_CHECK(!done && stoppedForCause(doc, number, reached, *e));
             else
                 FUZZ_CHECK(done);
-            const int mark = done && doc.getInt(sessionSection(k), "AutoActivate", 0) == 1 ? 1 : 0;
+            const int mark = done && doc.getInt(sessionSection(number), "AutoActivate", 0) == 1 ? 1 : 0;
             FUZZ_CHECK(flags[k] == mark);
         }
         for (std::size_t k = target.sessions.size() + 1; k <= count; ++k)
@@ -287,7 +342,7 @@ void checkReading(const ProfileDocument& doc)
     }
     // Thousands of sessions tell nothing more here than a hundred, and cost a
     // hundred times the runs.
-    if (e || n < 0 || n > 100)
+    if (e || n < 0 || n > 100 || result.skippedSessions > 0)
         return;
 
     // ---- writing the sessions read back into the file, and reading again

@@ -112,20 +112,21 @@ inline std::size_t charCount(std::string_view s)
     return n;
 }
 
-// What reading makes of a stored value: blanks at the ends dropped, then one
-// pair of enclosing single or double quotes.
+// What reading makes of a stored value: cut at its first NUL, blanks at the
+// ends dropped, then one pair of enclosing single or double quotes.
 inline std::string readRule(std::string_view stored)
 {
-    std::string_view v = trimBlanks(stored);
+    std::string_view v = trimBlanks(stored.substr(0, stored.find('\0')));
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
     return std::string(v);
 }
 
-// Line breaks inside a written name or value turn into blanks.
+// Line breaks inside a written name or value turn into blanks; nothing after
+// a NUL is written.
 inline std::string oneLine(std::string_view s)
 {
-    std::string out(s);
+    std::string out(s.substr(0, s.find('\0')));
     for (char& c : out) {
         if (c == '\r' || c == '\n')
             c = ' ';
@@ -133,23 +134,65 @@ inline std::string oneLine(std::string_view s)
     return out;
 }
 
-// The lines of a file as the reader splits them: at LF, one CR before it dropped.
+// The lines of a file as the reader splits them: at CR LF, at LF, and at a CR alone.
 inline std::vector<std::string_view> splitLines(std::string_view all)
 {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (start < all.size()) {
-        std::size_t end = all.find('\n', start);
-        const std::size_t next = end == std::string_view::npos ? all.size() : end + 1;
-        if (end == std::string_view::npos)
-            end = all.size();
-        std::string_view line = all.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-        start = next;
+        std::size_t end = start;
+        while (end < all.size() && all[end] != '\r' && all[end] != '\n')
+            ++end;
+        lines.push_back(all.substr(start, end - start));
+        if (end + 1 < all.size() && all[end] == '\r' && all[end + 1] == '\n')
+            ++end;
+        start = end + 1;
     }
     return lines;
+}
+
+// UTF-16 bytes with their byte-order mark (FF FE or FE FF) as UTF-8, the slow
+// way: unpaired surrogates and an odd last byte become U+FFFD.
+inline std::string utf16ToUtf8(std::string_view bytes)
+{
+    const bool big = bytes.substr(0, 2) == "\xFE\xFF";
+    std::vector<unsigned> units;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        const unsigned a = static_cast<unsigned char>(bytes[i]);
+        const unsigned b = static_cast<unsigned char>(bytes[i + 1]);
+        units.push_back(big ? (a << 8 | b) : (b << 8 | a));
+    }
+    std::vector<unsigned> points;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const unsigned u = units[i];
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
+            points.push_back(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            ++i;
+        } else {
+            points.push_back(u >= 0xD800 && u < 0xE000 ? 0xFFFD : u);
+        }
+    }
+    if (bytes.size() % 2 == 1)
+        points.push_back(0xFFFD);
+    std::string out;
+    for (const unsigned cp : points) {
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | cp >> 6);
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | cp >> 12);
+            out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | cp >> 18);
+            out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
 }
 
 // "[name]" lines: the name, blanks around it dropped.

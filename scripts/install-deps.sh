@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Stampel need,
 # and only those that are missing, so a second run costs a few milliseconds.
+#   install-deps.sh           what make run, make test, make bench and make fuzz need
+#   install-deps.sh windows   what make test-windows needs: MinGW-w64, Wine, GoogleTest's sources
 set -euo pipefail
 
 packages=(
@@ -11,6 +13,11 @@ packages=(
   desktop-file-utils appstream dpkg-dev file
   xvfb xauth python3 faketime
 )
+
+# Only the Windows cross-build needs these, so make run never pulls in Wine.
+if [ "${1:-}" = windows ]; then
+  packages=(cmake g++-mingw-w64-x86-64-posix wine wine64 googletest)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -26,7 +26,10 @@ struct Failure : std::exception {
 // The familiar numbers for failures that have one.
 namespace err {
 inline constexpr int Overflow = 6;
+inline constexpr int OutOfMemory = 7;
 inline constexpr int SubscriptOutOfRange = 9;
+inline constexpr int TypeMismatch = 13;
+inline constexpr int BadFileName = 52;
 inline constexpr int FileNotFound = 53;
 inline constexpr int FileAlreadyExists = 58;
 inline constexpr int DiskFull = 61;
@@ -42,5 +45,11 @@ Error makeError(int number);
 // An operating-system error number (errno) turned into a familiar number where one
 // fits, else kept as the system's own number with the system's own text.
 Error errorFromErrno(int sysErrno);
+
+#ifdef _WIN32
+// A Windows error code (GetLastError) turned into a familiar number the same
+// way, else kept as the system's own number with the system's own text.
+Error errorFromWindows(unsigned long code);
+#endif
 
 }  // namespace stampel

@@ -21,4 +21,14 @@ std::string FileNamePart(std::string_view path, std::string_view separators = kP
 // path has no separator, the root when its only separator is the first character.
 std::string ParentFolder(std::string_view path, std::string_view separators = kPathSeparators);
 
+#ifdef _WIN32
+// A path as the wide-character Windows functions take it: UTF-8 converted to
+// UTF-16. A long absolute path gets the "\\?\" form, which lifts the limit of
+// 260 characters.
+std::wstring SystemPath(std::string_view utf8);
+
+// UTF-16 text from Windows as UTF-8.
+std::string Utf8FromWide(std::wstring_view wide);
+#endif
+
 }  // namespace stampel

@@ -39,4 +39,10 @@ std::string error(const std::string& timestamp, const char* context, const Error
     return " " + timestamp + context + std::to_string(e.number) + " : " + e.description;
 }
 
+std::string sessionsNotOpened(const std::string& timestamp, int skipped)
+{
+    return " " + timestamp + " : " + std::to_string(skipped)
+           + " empty sessions were not opened: the settings file counts more sessions than it holds";
+}
+
 }  // namespace stampel::entry

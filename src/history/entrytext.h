@@ -36,6 +36,9 @@ std::string caughtUp(const std::string& timestamp, const std::string& inputPath,
                      const std::string& newPath);
 std::string inputMissing(const std::string& timestamp, const std::string& oldFileName);
 std::string error(const std::string& timestamp, const char* context, const Error& e);
+// A settings file whose NumSessions counts far more sessions than it holds:
+// the `skipped` empty ones were not opened.
+std::string sessionsNotOpened(const std::string& timestamp, int skipped);
 }  // namespace entry
 
 }  // namespace stampel

@@ -20,18 +20,16 @@ namespace stampel {
 
 std::optional<Error> RenameNoReplace(const std::string& from, const std::string& to)
 {
+    const std::wstring source = SystemPath(from);
     // Without MOVEFILE_REPLACE_EXISTING the system refuses an existing target.
-    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_COPY_ALLOWED))
+    if (MoveFileExW(source.c_str(), SystemPath(to).c_str(), MOVEFILE_COPY_ALLOWED))
         return std::nullopt;
-    switch (GetLastError()) {
-    case ERROR_FILE_NOT_FOUND: return makeError(err::FileNotFound);
-    case ERROR_PATH_NOT_FOUND: return makeError(err::PathNotFound);
-    case ERROR_ALREADY_EXISTS:
-    case ERROR_FILE_EXISTS: return makeError(err::FileAlreadyExists);
-    case ERROR_ACCESS_DENIED: return makeError(err::PermissionDenied);
-    case ERROR_SHARING_VIOLATION: return makeError(err::PathFileAccessError);
-    default: return Error{static_cast<int>(GetLastError()), "System error"};
-    }
+    const DWORD e = GetLastError();
+    // A missing folder on either side: only a missing input file "does not exist".
+    if ((e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND)
+        && GetFileAttributesW(source.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return makeError(err::PathNotFound);
+    return errorFromWindows(e);
 }
 
 #else
@@ -62,8 +60,11 @@ bool exists(const std::string& path)
 Error describe(int e, const std::string& from)
 {
     if (e == ENOENT) {
-        // Missing file or missing folder: only the first is "does not exist".
+        // Only a missing input file "does not exist": when it is there, the
+        // new name's folder is missing; a missing folder of its own is a path error too.
         struct stat st {};
+        if (::lstat(from.c_str(), &st) == 0)
+            return makeError(err::PathNotFound);
         if (::stat(ParentFolder(from).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
             return makeError(err::PathNotFound);
         return makeError(err::FileNotFound);

@@ -75,10 +75,11 @@ std::size_t hashIgnoringCase(std::string_view s)
 }
 
 // A line break inside a name or value would start a line of its own in the
-// file (a key or a section nobody wrote), so it is written as a blank.
+// file (a key or a section nobody wrote), so it is written as a blank. A value
+// reads back only up to a NUL, so nothing after one is written.
 std::string oneLine(std::string_view s)
 {
-    std::string out(s);
+    std::string out(s.substr(0, s.find('\0')));
     for (char& c : out) {
         if (c == '\r' || c == '\n')
             c = ' ';
@@ -172,12 +173,47 @@ void appendUtf8(std::string& out, char32_t cp)
     } else if (cp < 0x800) {
         out += static_cast<char>(0xC0 | (cp >> 6));
         out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        // Windows-1252 reaches no further than the Basic Multilingual Plane.
+    } else if (cp < 0x10000) {
         out += static_cast<char>(0xE0 | (cp >> 12));
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
     }
+}
+
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+// UTF-16 text, its byte-order mark already gone, as UTF-8. Half a surrogate
+// pair and an odd last byte read as U+FFFD.
+std::string utf8FromUtf16(std::string_view bytes, bool bigEndian)
+{
+    const auto unitAt = [bytes, bigEndian](std::size_t i) -> char32_t {
+        const unsigned first = byteAt(bytes, i);
+        const unsigned second = byteAt(bytes, i + 1);
+        return bigEndian ? (first << 8) | second : (second << 8) | first;
+    };
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        const char32_t unit = unitAt(i);
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
+            const char32_t low = unitAt(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        appendUtf8(out, unit >= 0xD800 && unit <= 0xDFFF ? kReplacementCharacter : unit);
+    }
+    if (i < bytes.size())
+        appendUtf8(out, kReplacementCharacter);
+    return out;
 }
 
 // Files written by older versions of the program are in the Windows ANSI code
@@ -214,6 +250,46 @@ std::string toUtf8(std::string_view bytes)
         } else {
             appendUtf8(out, fromWindows1252(byteAt(bytes, i)));
             ++i;
+        }
+    }
+    return out;
+}
+
+// The code point of the UTF-8 sequence of `len` bytes at s[i].
+char32_t decodeUtf8(std::string_view s, std::size_t i, std::size_t len)
+{
+    const unsigned char b0 = byteAt(s, i);
+    if (len == 1)
+        return b0;
+    char32_t cp = b0 & (0x7F >> len);
+    for (std::size_t k = 1; k < len; ++k)
+        cp = (cp << 6) | (byteAt(s, i + k) & 0x3F);
+    return cp;
+}
+
+// Text as UTF-16 with its byte-order mark. Bytes that are not valid UTF-8 (a
+// value written from elsewhere) are taken as Windows-1252, as on reading.
+std::string utf16FromUtf8(std::string_view text, bool bigEndian)
+{
+    std::string out;
+    out.reserve(2 * text.size() + 2);
+    const auto put = [&out, bigEndian](char32_t unit) {
+        const char high = static_cast<char>((unit >> 8) & 0xFF);
+        const char low = static_cast<char>(unit & 0xFF);
+        out += bigEndian ? high : low;
+        out += bigEndian ? low : high;
+    };
+    put(0xFEFF);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t len = utf8SequenceLength(text, i);
+        const char32_t cp = len > 0 ? decodeUtf8(text, i, len) : fromWindows1252(byteAt(text, i));
+        i += len > 0 ? len : 1;
+        if (cp >= 0x10000) {
+            put(0xD800 + ((cp - 0x10000) >> 10));
+            put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            put(cp);
         }
     }
     return out;
@@ -310,6 +386,13 @@ ProfileDocument::Section& ProfileDocument::addSection(std::string header, std::s
 
 ProfileDocument ProfileDocument::fromBytes(std::string_view bytes)
 {
+    Encoding encoding = Encoding::Utf8;
+    std::string fromUtf16;
+    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
+        encoding = bytes[0] == '\xFF' ? Encoding::Utf16LE : Encoding::Utf16BE;
+        fromUtf16 = utf8FromUtf16(bytes.substr(2), encoding == Encoding::Utf16BE);
+        bytes = fromUtf16;
+    }
     // Every BOM at the start goes: one left behind would hide the first line from
     // the reader now, and no longer hide it once the file is written and read again.
     while (bytes.substr(0, 3) == "\xEF\xBB\xBF")
@@ -326,26 +409,31 @@ ProfileDocument ProfileDocument::fromBytes(std::string_view bytes)
     // One pass over the lines, without a list of them: a large file costs its
     // document and nothing more, so the cost per session stays the same.
     std::size_t start = 0;
+    // A line ends at CR LF, at LF, or at a CR alone (old Mac editors write only
+    // those), as the Windows functions read a file.
     const auto nextLine = [&all, &start]() -> std::optional<std::string_view> {
         if (start >= all.size())
             return std::nullopt;
-        std::size_t end = all.find('\n', start);
-        const std::size_t next = end == std::string_view::npos ? all.size() : end + 1;
+        std::size_t end = all.find_first_of("\r\n", start);
+        std::size_t next = all.size();
         if (end == std::string_view::npos)
             end = all.size();
-        std::string_view line = all.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+        else
+            next = all[end] == '\r' && end + 1 < all.size() && all[end + 1] == '\n' ? end + 2 : end + 1;
+        const std::string_view line = all.substr(start, end - start);
         start = next;
         return line;
     };
 
     ProfileDocument doc;
+    doc.encoding_ = encoding;
     // A hint only (a section line may also begin with blanks): the list of
     // sections is mostly made once instead of moved as it grows.
     std::size_t sectionLines = all.substr(0, 1) == "[" ? 1 : 0;
-    for (std::size_t at = all.find("\n["); at != std::string_view::npos; at = all.find("\n[", at + 2))
-        ++sectionLines;
+    for (std::size_t at = all.find('['); at != std::string_view::npos; at = all.find('[', at + 1)) {
+        if (at > 0 && (all[at - 1] == '\n' || all[at - 1] == '\r'))
+            ++sectionLines;
+    }
     doc.sections_.reserve(sectionLines);
 
     for (auto line = nextLine(); line; line = nextLine()) {
@@ -394,7 +482,23 @@ std::string ProfileDocument::toBytes() const
         for (const auto& line : s.lines)
             put(line);
     }
+    if (encoding_ != Encoding::Utf8)
+        return utf16FromUtf8(out, encoding_ == Encoding::Utf16BE);
     return out;
+}
+
+bool ProfileDocument::hasSection(std::string_view name) const
+{
+    return findSection(name) != std::string::npos;
+}
+
+std::vector<std::string_view> ProfileDocument::sectionNames() const
+{
+    std::vector<std::string_view> names;
+    names.reserve(sections_.size());
+    for (const auto& s : sections_)
+        names.push_back(s.name());
+    return names;
 }
 
 const std::string* ProfileDocument::findKeyLine(std::string_view section, std::string_view key) const
@@ -412,7 +516,8 @@ std::optional<std::string> ProfileDocument::value(std::string_view section, std:
     const std::string* line = findKeyLine(section, key);
     if (!line)
         return std::nullopt;
-    std::string_view v = trimBlanks(std::string_view(*line).substr(line->find('=') + 1));
+    std::string_view v = std::string_view(*line).substr(line->find('=') + 1);
+    v = trimBlanks(v.substr(0, v.find('\0')));
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
     return std::string(v);
@@ -481,7 +586,7 @@ std::optional<Error> readProfileFile(const std::string& path, ProfileDocument& o
 {
     std::string data;
     bool missing = false;
-    if (auto e = readWholeFile(path, data, missing))
+    if (auto e = readWholeFile(path, data, missing, kMaxProfileFileBytes))
         return e;
     out = missing ? ProfileDocument() : ProfileDocument::fromBytes(data);
     return std::nullopt;

@@ -14,19 +14,40 @@
 
 namespace stampel {
 
+// No settings file comes near this size: a session takes about 160 bytes, and
+// 32,766 sessions are all a file can count. A larger file is refused unread.
+inline constexpr std::size_t kMaxProfileFileBytes = std::size_t{64} << 20;
+
 class ProfileDocument {
 public:
-    // Parses a file's bytes: CR LF and LF line ends; UTF-8 (a UTF-8 BOM is dropped);
-    // bytes that are not valid UTF-8 are read as Windows-1252 and converted to UTF-8.
+    // How the file's text is stored. Windows editors write UTF-16 ("Unicode")
+    // with a byte-order mark; a file is written back the way it was read.
+    enum class Encoding { Utf8, Utf16LE, Utf16BE };
+
+    // Parses a file's bytes. Lines end at CR LF, LF or a CR alone, as Windows
+    // reads them. UTF-16 with a byte-order mark (either byte order) is read as
+    // such; otherwise UTF-8 (a UTF-8 BOM is dropped), and bytes that are not
+    // valid UTF-8 are read as Windows-1252 and converted to UTF-8.
     static ProfileDocument fromBytes(std::string_view bytes);
 
-    // The whole file, every line ended by CR LF, UTF-8.
+    // The whole file, every line ended by CR LF: UTF-8, or UTF-16 with its
+    // byte-order mark when it was read so.
     std::string toBytes() const;
 
-    // The value as read: blanks at both ends dropped, then one pair of enclosing
+    Encoding encoding() const { return encoding_; }
+
+    // The value as read: up to its first NUL character (where the Windows
+    // functions end it), blanks at both ends dropped, then one pair of enclosing
     // single or double quotes dropped. nullopt when the section or key is missing.
     // Section and key names match without regard to ASCII case.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
+
+    // Whether a section of that name is in the file (matched without regard to case).
+    bool hasSection(std::string_view name) const;
+
+    // The names of the file's sections, in file order; a name written twice
+    // comes twice. Valid while the document is not changed.
+    std::vector<std::string_view> sectionNames() const;
 
     // Text key: value() or def, cut to at most 199 characters (UTF-8 code points;
     // a character is never split).
@@ -41,7 +62,8 @@ public:
     // otherwise adds the key after the last key line of its section (before any
     // blank lines that end it), adding the section at the end of the file when
     // needed. Nothing else changes, moves or goes away. Line breaks inside the
-    // names or the value become blanks, so one call never writes more than one line.
+    // names or the value become blanks, so one call never writes more than one
+    // line; a value is written up to its first NUL, as that is all it reads back as.
     void setValue(std::string_view section, std::string_view key, std::string_view value);
 
 private:
@@ -99,13 +121,15 @@ private:
     Section& addSection(std::string header, std::size_t nameStart, std::size_t nameLength);
     const std::string* findKeyLine(std::string_view section, std::string_view key) const;
 
+    Encoding encoding_ = Encoding::Utf8;
     std::vector<std::string> leading_;  // lines before the first section: in no section
     std::vector<Section> sections_;     // in file order
     NameIndex sectionIndex_;
 };
 
 // Reads a whole file. A missing file gives an empty document and no error; any
-// other failure gives an Error.
+// other failure gives an Error: one that is not a regular file is 75, one
+// larger than kMaxProfileFileBytes is 7, both found before reading.
 std::optional<Error> readProfileFile(const std::string& path, ProfileDocument& out);
 
 // Writes the whole document with writeFileAtomically: the file on disk is

@@ -1,5 +1,7 @@
 #include "settings/stjformat.h"
 
+#include <algorithm>
+
 #include "core/calendar.h"
 #include "settings/profile.h"
 
@@ -28,9 +30,11 @@ bool isBlank(char c)
 // double quotes, so it reads back as it was ("EXP " stays "EXP ", not "EXP").
 // A line break cannot be stored: it is written as a blank, and that is decided
 // first, so a text read from a file with a stray CR at its end ("EXP\r")
-// comes back as "EXP " rather than losing the blank too.
+// comes back as "EXP " rather than losing the blank too. A value is read only up
+// to a NUL, so only that much is stored, and decided on.
 std::string storedText(std::string text)
 {
+    text.erase(std::min(text.size(), text.find('\0')));
     for (char& c : text) {
         if (c == '\r' || c == '\n')
             c = ' ';
@@ -81,6 +85,71 @@ std::optional<Error> readListIndex(const ProfileDocument& doc, const std::string
     return checkListIndex(index, last);
 }
 
+// A session section: "Session" and a number from 1, written plainly.
+bool isSessionSection(std::string_view name)
+{
+    constexpr std::string_view prefix = "session";
+    if (name.size() <= prefix.size() || name.size() > prefix.size() + 5 || name[prefix.size()] == '0')
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if ((name[i] | 0x20) != prefix[i])
+            return false;
+    }
+    for (const char c : name.substr(prefix.size())) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+// A whole number as written by the program: an optional '-' and digits, nothing else.
+bool isPlainWholeNumber(std::string_view v)
+{
+    if (!v.empty() && v.front() == '-')
+        v.remove_prefix(1);
+    if (v.empty())
+        return false;
+    for (const char c : v) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+// A file that holds sessions but whose count cannot number them: reading it as
+// the count says (0 for "abc") would open fewer windows than it holds, and the
+// next save would write over the rest.
+std::optional<Error> checkCountNumbersTheSessions(const ProfileDocument& doc)
+{
+    const auto count = doc.value(kAppSection, "NumSessions");
+    if (count && isPlainWholeNumber(*count))
+        return std::nullopt;
+    for (const std::string_view name : doc.sectionNames()) {
+        if (isSessionSection(name))
+            return makeError(count ? err::TypeMismatch : err::SubscriptOutOfRange);
+    }
+    return std::nullopt;
+}
+
+// The section numbers to open for a count of n: all of 1..n, or, when more
+// than kMaxEmptySessions of them are missing, only those the file holds.
+std::vector<int> sessionsToOpen(const ProfileDocument& doc, int n, int& skipped)
+{
+    std::vector<int> held;
+    for (int k = 1; k <= n; ++k) {
+        if (doc.hasSection(sessionSection(k)))
+            held.push_back(k);
+    }
+    skipped = n - static_cast<int>(held.size());
+    if (skipped <= kMaxEmptySessions) {
+        skipped = 0;
+        held.resize(static_cast<std::size_t>(n));
+        for (int k = 1; k <= n; ++k)
+            held[static_cast<std::size_t>(k - 1)] = k;
+    }
+    return held;
+}
+
 }  // namespace
 
 void saveSettingsDocument(ProfileDocument& doc, int windowState,
@@ -117,7 +186,7 @@ std::optional<Error> saveSettingsFile(const std::string& path, int windowState,
 }
 
 std::optional<Error> loadSettingsFile(const std::string& path, SettingsLoadTarget& target,
-                                      std::vector<int>& autoActivateFlags)
+                                      std::vector<int>& autoActivateFlags, SettingsLoadResult* result)
 {
     // The windows close before the file is read: the save prompt of a closing
     // window may write this very file, and the sessions read must be those.
@@ -126,12 +195,17 @@ std::optional<Error> loadSettingsFile(const std::string& path, SettingsLoadTarge
     ProfileDocument doc;
     if (auto e = readProfileFile(path, doc))
         return e;
-    return loadSettingsDocument(doc, target, autoActivateFlags);
+    return loadSettingsDocument(doc, target, autoActivateFlags, result);
 }
 
 std::optional<Error> loadSettingsDocument(const ProfileDocument& doc, SettingsLoadTarget& target,
-                                          std::vector<int>& autoActivateFlags)
+                                          std::vector<int>& autoActivateFlags, SettingsLoadResult* result)
 {
+    SettingsLoadResult unused;
+    SettingsLoadResult& outcome = result ? *result : unused;
+    outcome = SettingsLoadResult{};
+    if (auto e = checkCountNumbersTheSessions(doc))
+        return e;
     int n = 0;
     if (auto e = readInt16(doc, kAppSection, "NumSessions", n))
         return e;
@@ -151,10 +225,21 @@ std::optional<Error> loadSettingsDocument(const ProfileDocument& doc, SettingsLo
         return makeError(err::SubscriptOutOfRange);
     if (n < 0)
         return std::nullopt;
+    // A count far beyond the sessions the file holds opens those it holds.
+    const std::vector<int> numbers = sessionsToOpen(doc, n, outcome.skippedSessions);
+    if (numbers.empty()) {
+        target.openSession();
+        return std::nullopt;
+    }
+    n = static_cast<int>(numbers.size());
     autoActivateFlags.assign(static_cast<std::size_t>(n) + 2, 0);
 
     for (int k = 1; k <= n; ++k) {
-        const std::string section = sessionSection(k);
+        if (target.stopRequested()) {
+            outcome.stopped = true;
+            return std::nullopt;
+        }
+        const std::string section = sessionSection(numbers[static_cast<std::size_t>(k - 1)]);
         target.openSession();
         target.setInputFile(doc.getText(section, "InputFile", ""));
         target.setFileExtension(doc.getText(section, "FileExtension", ""));

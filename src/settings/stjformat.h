@@ -51,6 +51,9 @@ void saveSettingsDocument(ProfileDocument& doc, int windowState,
 class SettingsLoadTarget {
 public:
     virtual ~SettingsLoadTarget() = default;
+    // Asked before each session is read: true ends the load there (the
+    // program answers true once it is told to end).
+    virtual bool stopRequested() { return false; }
     virtual void closeAllSessions() = 0;           // close every session window, newest first
     virtual void setWindowState(int state) = 0;    // 0 normal, 1 minimised, 2 maximised
     virtual void openSession() = 0;                // NewSessionWindow: the new window is the one the setters fill
@@ -68,9 +71,26 @@ public:
     virtual void setOnCollision(int) {}              // 0..1
 };
 
+// What a load did besides its calls on the target, for the caller to report.
+struct SettingsLoadResult {
+    // Sessions counted by NumSessions that the file does not hold and that were
+    // not opened as empty windows (see loadSettingsFile).
+    int skippedSessions = 0;
+    // The target asked to stop: the sessions after the last one opened were not read.
+    bool stopped = false;
+};
+
+// Up to this many sessions that NumSessions counts but the file does not hold
+// still open as empty windows, as they always have; beyond it none of them does.
+inline constexpr int kMaxEmptySessions = 100;
+
 // Closes every session window, then reads the file once and opens its
 // sessions, setting each window's controls in the order of the keys. A file
 // with NumSessions 0, or a missing file, opens one empty session window.
+// When NumSessions counts more than kMaxEmptySessions sessions that the file
+// has no section for, only the sessions it holds open, in their order (one
+// empty window when it holds none), and `result` tells how many were skipped.
+// The target's stopRequested() is asked before each session.
 // autoActivateFlags is resized to n + 2 zeros for n >= 1 sessions and slot k
 // set to 1 for each session k stored with AutoActivate 1; it is untouched for
 // n <= 0; a session's slot is set only once all its keys were read. Returns
@@ -82,14 +102,22 @@ public:
 //                             CatchUp not 0 or 1, DateFormat not 0..2,
 //                             OnCollision not 0 or 1
 // A LastRename that is no date in the form YYYY-MM-DD reads as none.
-// A file that cannot be read (other than a missing one) is a failure too.
+// A file whose sessions the reader could not all take fails before any window
+// opens, so that nothing can be saved over them:
+//   9 Subscript out of range  session sections, but no NumSessions
+//   13 Type mismatch          session sections, and a NumSessions that is not
+//                             a plain whole number ("abc", "+2", "2x", empty)
+// A file that cannot be read (other than a missing one) is a failure too: 75
+// for one that is not a regular file, 7 for one far too large.
 std::optional<Error> loadSettingsFile(const std::string& path, SettingsLoadTarget& target,
-                                      std::vector<int>& autoActivateFlags);
+                                      std::vector<int>& autoActivateFlags,
+                                      SettingsLoadResult* result = nullptr);
 
 // What loadSettingsFile does once the windows are closed and the file is read:
 // the same calls on target, flags and failures, from a document in memory.
 std::optional<Error> loadSettingsDocument(const ProfileDocument& doc, SettingsLoadTarget& target,
-                                          std::vector<int>& autoActivateFlags);
+                                          std::vector<int>& autoActivateFlags,
+                                          SettingsLoadResult* result = nullptr);
 
 // "default.stj" in programDir, with `separator` put between only when programDir
 // does not already end in it ("C:\" gives "C:\default.stj"). An empty programDir

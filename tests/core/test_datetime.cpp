@@ -48,4 +48,7 @@ TEST(EntryText, everyFormBeginsWithBlankAndTimestamp)
     EXPECT_EQ(entry::error(ts, ctx::SavingSettings, makeError(err::PermissionDenied)),
               " 5/9/2003 5:27:00 PM : Error Saving Settings: 70 : Permission denied");
     EXPECT_EQ(entry::error(ts, ctx::Session, Error{-5, "odd"}), " 5/9/2003 5:27:00 PM : Error: -5 : odd");
+    EXPECT_EQ(entry::sessionsNotOpened(ts, 32766),
+              " 5/9/2003 5:27:00 PM : 32766 empty sessions were not opened: the settings file counts more "
+              "sessions than it holds");
 }

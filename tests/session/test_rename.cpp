@@ -4,7 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include "session/rename.h"
 
@@ -77,6 +79,9 @@ TEST_F(RenameTest, missingInputIsError53AndMissingFolderIs76)
 
 TEST_F(RenameTest, readOnlyFolderIsPermissionDenied)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "a Windows folder's read-only attribute does not stop renaming in it";
+#else
     if (::geteuid() == 0)
         GTEST_SKIP() << "root may write into any folder";
     write(path("in.log"), "x");
@@ -85,4 +90,34 @@ TEST_F(RenameTest, readOnlyFolderIsPermissionDenied)
     fs::permissions(dir_, fs::perms::owner_all);
     ASSERT_TRUE(e.has_value());
     EXPECT_EQ(e->number, 70);
+#endif
+}
+
+TEST_F(RenameTest, existingInputWithMissingTargetFolderIsAPathErrorNotAMissingFile)
+{
+    write(path("in.log"), "x");
+    const auto e = RenameNoReplace(path("in.log"), path("no-such-dir/X.txt"));
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->number, 76);
+    EXPECT_EQ(read(path("in.log")), "x");
+}
+
+TEST_F(RenameTest, namesOutsideAsciiAreRenamed)
+{
+    // UTF-8 paths, as the session window passes them: "Déjà.log" to "Übersicht€030514.txt".
+    const auto utf8 = [this](const std::string& name) {
+        const std::u8string folder = dir_.u8string();
+        return std::string(folder.begin(), folder.end()) + "/" + name;
+    };
+    const auto native = [](const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); };
+    const std::string from = utf8("D\xC3\xA9j\xC3\xA0.log");
+    const std::string to = utf8("\xC3\x9C\x62\x65rsicht\xE2\x82\xAC" "030514.txt");
+    std::ofstream(native(from), std::ios::binary) << "payload";
+
+    EXPECT_EQ(RenameNoReplace(from, to), std::nullopt);
+    EXPECT_FALSE(fs::exists(native(from)));
+    std::ifstream in(native(to), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    EXPECT_EQ(s.str(), "payload");
 }

@@ -7,12 +7,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+#else
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -61,6 +70,95 @@ public:
     void setFrequencyIndex(int) override {}
 };
 
+// What a saving process does until it is killed: saves the two sets in turn,
+// starting with A or B. Ends with 1 only when a save fails.
+[[noreturn]] void saveUntilKilled(const std::string& path, bool startWithA)
+{
+    const std::vector<SessionSettings> setA = manySessions("alpha", 150);
+    const std::vector<SessionSettings> setB = manySessions("beta", 20);
+    for (int i = 0;; ++i) {
+        const bool a = (i % 2 == 0) == startWithA;
+        if (saveSettingsFile(path, a ? 0 : 2, a ? setA : setB))
+            std::_Exit(1);
+    }
+}
+
+#ifdef _WIN32
+
+// A saving process: this test program started again with "--save", stopped
+// with TerminateProcess, the nearest Windows has to SIGKILL.
+class Saver {
+public:
+    Saver(const std::string& path, bool startWithA)
+    {
+        // The child sets this event once it is about to save, so the random
+        // delay before the kill is spent saving, not starting the process.
+        SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        ready_ = ::CreateEventW(&inherit, TRUE, FALSE, nullptr);
+        wchar_t self[MAX_PATH];
+        ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+        std::wstring command = L"\"" + std::wstring(self) + L"\" --save "
+                               + std::to_wstring(reinterpret_cast<std::uintptr_t>(ready_)) + L" "
+                               + (startWithA ? L"A" : L"B") + L" \""
+                               + settings_test::pathFromUtf8(path).wstring() + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        started_ = ready_ && ::CreateProcessW(self, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                              nullptr, &startup, &process_);
+        if (started_) {
+            ::CloseHandle(process_.hThread);
+            started_ = ::WaitForSingleObject(ready_, 60000) == WAIT_OBJECT_0;
+        }
+    }
+    ~Saver()
+    {
+        if (process_.hProcess)
+            ::CloseHandle(process_.hProcess);
+        if (ready_)
+            ::CloseHandle(ready_);
+    }
+    Saver(const Saver&) = delete;
+    Saver& operator=(const Saver&) = delete;
+
+    bool started() const { return started_; }
+
+    // Kills the saver; true when it was still saving.
+    bool kill()
+    {
+        if (!process_.hProcess)
+            return false;
+        ::TerminateProcess(process_.hProcess, kKilled);
+        ::WaitForSingleObject(process_.hProcess, INFINITE);
+        DWORD code = 0;
+        ::GetExitCodeProcess(process_.hProcess, &code);
+        return code == kKilled;
+    }
+
+private:
+    static constexpr UINT kKilled = 99;
+    HANDLE ready_ = nullptr;
+    PROCESS_INFORMATION process_{};
+    bool started_ = false;
+};
+
+#endif
+
+// ".sessions.stj.<pid>.<n>.tmp": the name a writer gives its temporary file.
+bool isTemporaryName(const std::string& name)
+{
+    const std::string head = ".sessions.stj.";
+    const std::string tail = ".tmp";
+    if (name.size() <= head.size() + tail.size() || name.rfind(head, 0) != 0
+        || name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    const std::string middle = name.substr(head.size(), name.size() - head.size() - tail.size());
+    const std::size_t dot = middle.find('.');
+    const auto digits = [](const std::string& s) {
+        return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+    };
+    return dot != std::string::npos && digits(middle.substr(0, dot)) && digits(middle.substr(dot + 1));
+}
+
 class CrashSafety : public ::testing::Test {
 protected:
     TempFolder folder;
@@ -70,7 +168,11 @@ protected:
     std::string bytesA;
     std::string bytesB;
     std::chrono::microseconds saveTime{0};
+#ifdef _WIN32
+    std::vector<std::unique_ptr<Saver>> children;
+#else
     std::vector<pid_t> children;
+#endif
 
     void SetUp() override
     {
@@ -99,27 +201,32 @@ protected:
     // A process that saves the two sets in turn, starting with A or B, until killed.
     void startSaver(bool startWithA)
     {
+#ifdef _WIN32
+        children.push_back(std::make_unique<Saver>(path, startWithA));
+        ASSERT_TRUE(children.back()->started()) << "the saving process did not start";
+#else
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (int i = 0;; ++i) {
-                const bool a = (i % 2 == 0) == startWithA;
-                if (saveSettingsFile(path, a ? 0 : 2, a ? setA : setB))
-                    ::_exit(1);
-            }
-        }
+        if (child == 0)
+            saveUntilKilled(path, startWithA);
         children.push_back(child);
+#endif
     }
 
     // Kills every saver; each must have been still saving.
     void killChildren()
     {
+#ifdef _WIN32
+        for (const auto& child : children)
+            EXPECT_TRUE(child->kill()) << "a saving child stopped on its own";
+#else
         for (const pid_t child : children) {
             ::kill(child, SIGKILL);
             int status = 0;
             ASSERT_EQ(::waitpid(child, &status, 0), child);
             EXPECT_TRUE(WIFSIGNALED(status)) << "a saving child stopped on its own, status " << status;
         }
+#endif
         children.clear();
     }
 
@@ -136,7 +243,7 @@ protected:
         for (const std::string& name : folder.entries()) {
             if (name == "sessions.stj")
                 continue;
-            EXPECT_THAT(name, ::testing::MatchesRegex("\\.sessions\\.stj\\.[0-9]+\\.[0-9]+\\.tmp"));
+            EXPECT_TRUE(isTemporaryName(name)) << name;
             std::filesystem::remove(folder.file(name));
             ++temporaries;
         }
@@ -201,3 +308,21 @@ TEST_F(CrashSafety, twoWritersAtOnceLeaveOneWholeFile)
 
 }  // namespace
 }  // namespace stampel
+
+// "--save EVENT A|B PATH" makes this program a saving child (Windows, which has
+// no fork); anything else runs the tests.
+int main(int argc, char** argv)
+{
+#ifdef _WIN32
+    int count = 0;
+    wchar_t** args = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (args && count == 5 && std::wstring(args[1]) == L"--save") {
+        const auto ready = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(std::wcstoull(args[2], nullptr, 10)));
+        const std::u8string path = std::filesystem::path(args[4]).u8string();
+        ::SetEvent(ready);
+        stampel::saveUntilKilled(std::string(path.begin(), path.end()), std::wstring(args[3]) == L"A");
+    }
+#endif
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -5,8 +5,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
 
 #include <csignal>
 
@@ -16,8 +23,8 @@ namespace stampel {
 namespace {
 
 using settings_test::crlf;
-using settings_test::errorNumberInChild;
 using settings_test::readBytes;
+using settings_test::runningAsRoot;
 using settings_test::TempFolder;
 using settings_test::writeBytes;
 using ::testing::ElementsAre;
@@ -67,7 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"firstSectionWins", "[S]\r\nK=1\r\n[s]\r\nK=2\r\nL=3\r\n", "S", "L", std::nullopt},
         ValueCase{"lfLineEnds", "[S]\nA=1\nK=x\n", "S", "K", "x"},
         ValueCase{"noFinalLineEnd", "[S]\r\nK=x", "S", "K", "x"},
-        ValueCase{"bomDropped", "\xEF\xBB\xBF[S]\r\nK=x\r\n", "S", "K", "x"}),
+        ValueCase{"bomDropped", "\xEF\xBB\xBF[S]\r\nK=x\r\n", "S", "K", "x"},
+        ValueCase{"crOnlyLineEnds", "[S]\rA=1\rK=x\r", "S", "K", "x"},
+        ValueCase{"allThreeLineEndsMixed", "[T]\rK=1\n[S]\r\nA=1\rK=x\nL=y", "S", "K", "x"},
+        ValueCase{"nulEndsTheValue", std::string("[S]\r\nK=/d/a\0b.txt\r\n", 19), "S", "K", "/d/a"},
+        ValueCase{"nulBeforeTheClosingQuote", std::string("[S]\r\nK= \"x\0y\" \r\n", 16), "S", "K", "\"x"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProfileText, longValueComesBackAs199Characters)
@@ -131,6 +142,30 @@ TEST(ProfileEncoding, bytesThatAreNotUtf8AreReadAsWindows1252)
     for (const Case& c : cases) {
         const auto doc = ProfileDocument::fromBytes("[S]\r\nK=" + c.stored + "\r\n");
         EXPECT_EQ(doc.value("S", "K"), c.expected) << ::testing::PrintToString(c.stored);
+    }
+}
+
+TEST(ProfileEncoding, utf16WithAByteOrderMarkIsReadAndWrittenBackInItsOwnEncoding)
+{
+    // "[S]" CR LF "K=Café 😀" CR LF: é in one unit, the face as a surrogate pair.
+    const std::u16string text = u"[S]\r\nK=Caf\u00E9 \U0001F600\r\n";
+    for (const bool bigEndian : {false, true}) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char16_t unit : text) {
+            const char high = static_cast<char>(unit >> 8);
+            const char low = static_cast<char>(unit & 0xFF);
+            bytes += bigEndian ? high : low;
+            bytes += bigEndian ? low : high;
+        }
+        auto doc = ProfileDocument::fromBytes(bytes);
+        EXPECT_EQ(doc.value("S", "K"), "Caf\xC3\xA9 \xF0\x9F\x98\x80") << "big-endian " << bigEndian;
+        EXPECT_EQ(doc.toBytes(), bytes) << "big-endian " << bigEndian;
+
+        // A value written into it is written in the file's own encoding too.
+        doc.setValue("S", "L", "\xE2\x82\xAC");
+        const auto reread = ProfileDocument::fromBytes(doc.toBytes());
+        EXPECT_EQ(reread.value("S", "L"), "\xE2\x82\xAC");
+        EXPECT_EQ(doc.toBytes().substr(0, 2), bytes.substr(0, 2));
     }
 }
 
@@ -228,6 +263,13 @@ TEST(ProfileSetValue, lineBreaksInAValueNeverMakeLinesOfTheirOwn)
     EXPECT_EQ(reread.value("Session1", "Preamble"), "a  [Stampel] NumSessions=999");
 }
 
+TEST(ProfileSetValue, aValueIsWrittenUpToANulAsItReadsBack)
+{
+    ProfileDocument doc;
+    doc.setValue("S", "K", std::string("/d/a\0b.txt", 10));
+    EXPECT_EQ(doc.toBytes(), crlf({"[S]", "K=/d/a"}));
+}
+
 TEST(ProfileBytes, writesEveryLineWithCrLfInUtf8)
 {
     const auto doc = ProfileDocument::fromBytes("\xEF\xBB\xBF[S]\nK=\xE9\r\n\r\nlast");
@@ -259,18 +301,20 @@ TEST_F(ProfileFile, missingFileReadsAsEmptyDocument)
 TEST_F(ProfileFile, folderInsteadOfFileIsAnError)
 {
     ProfileDocument doc;
-    const auto e = readProfileFile(folder.path().string(), doc);
-    ASSERT_TRUE(e.has_value());
-    EXPECT_EQ(e->number, err::PathFileAccessError);
-    EXPECT_TRUE(writeProfileFile(folder.path().string(), sample()).has_value());
+    EXPECT_EQ(readProfileFile(folder.text(), doc), makeError(err::PathFileAccessError));
+    EXPECT_EQ(writeProfileFile(folder.text(), sample()), makeError(err::PathFileAccessError));
 }
 
 TEST_F(ProfileFile, writesNewFileReadBackAlikeAndLeavesNoTemporaryFile)
 {
     const std::string path = folder.file("new.stj");
+#ifndef _WIN32
     const mode_t oldMask = ::umask(022);
+#endif
     const auto e = writeProfileFile(path, sample());
+#ifndef _WIN32
     ::umask(oldMask);
+#endif
     ASSERT_EQ(e, std::nullopt);
 
     EXPECT_EQ(readBytes(path), "[Stampel]\r\nNumSessions=1\r\n");
@@ -278,13 +322,37 @@ TEST_F(ProfileFile, writesNewFileReadBackAlikeAndLeavesNoTemporaryFile)
     ASSERT_EQ(readProfileFile(path, doc), std::nullopt);
     EXPECT_EQ(doc.getInt("Stampel", "NumSessions", 0), 1);
     EXPECT_THAT(folder.entries(), ElementsAre("new.stj"));
+#ifndef _WIN32
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
+#endif
+}
+
+TEST_F(ProfileFile, namesOutsideAsciiAreReadAndWritten)
+{
+    // "Café €.stj" in a folder "Sessões": UTF-8 text all the way to the file system.
+    std::filesystem::create_directory(settings_test::pathFromUtf8(folder.file("Sess\xC3\xB5\x65s")));
+    const std::string path = folder.file("Sess\xC3\xB5\x65s/Caf\xC3\xA9 \xE2\x82\xAC.stj");
+    ASSERT_EQ(writeProfileFile(path, sample()), std::nullopt);
+    EXPECT_EQ(readBytes(path), "[Stampel]\r\nNumSessions=1\r\n");
+    ASSERT_EQ(writeProfileFile(path, sample()), std::nullopt);  // replacing it too
+
+    ProfileDocument doc;
+    ASSERT_EQ(readProfileFile(path, doc), std::nullopt);
+    EXPECT_EQ(doc.getInt("Stampel", "NumSessions", 0), 1);
+    EXPECT_THAT(folder.entries(), ElementsAre("Sess\xC3\xB5\x65s"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(settings_test::pathFromUtf8(
+                                folder.file("Sess\xC3\xB5\x65s"))),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_F(ProfileFile, replacingKeepsPermissionBits)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no POSIX permission bits";
+#else
     for (const mode_t mode : {0600u, 0640u, 0604u}) {
         const std::string path = folder.file("perm.stj");
         writeBytes(path, "old\r\n");
@@ -295,35 +363,78 @@ TEST_F(ProfileFile, replacingKeepsPermissionBits)
         EXPECT_EQ(st.st_mode & 07777, mode);
         EXPECT_EQ(readBytes(path), "[Stampel]\r\nNumSessions=1\r\n");
     }
+#endif
 }
 
 TEST_F(ProfileFile, symbolicLinkIsWrittenThroughAndStaysALink)
 {
-    std::filesystem::create_directory(folder.path() / "real");
+    namespace fs = std::filesystem;
+    using settings_test::isSymlink;
+    using settings_test::makeSymlink;
+    fs::create_directory(folder.path() / "real");
     const std::string target = folder.file("real/settings.stj");
     writeBytes(target, "old\r\n");
     const std::string absoluteLink = folder.file("absolute.stj");
     const std::string relativeLink = folder.file("relative.stj");
-    std::filesystem::create_symlink(target, absoluteLink);
-    std::filesystem::create_symlink("real/settings.stj", relativeLink);
+    // The links go first: under Wine a link whose file is gone can no longer
+    // be seen, so nothing could remove it.
+    struct RemoveLinks {
+        std::vector<std::string> links;
+        ~RemoveLinks()
+        {
+            std::error_code ec;
+            for (const auto& link : links)
+                fs::remove(settings_test::pathFromUtf8(link), ec);
+        }
+    } removeLinks{{absoluteLink, relativeLink}};
+    if (!makeSymlink(target, absoluteLink))
+        GTEST_SKIP() << "this system makes no symbolic links here";
+    ASSERT_TRUE(makeSymlink("real/settings.stj", relativeLink));
 
     for (const std::string& link : {absoluteLink, relativeLink}) {
         writeBytes(target, "old\r\n");
         ASSERT_EQ(writeProfileFile(link, sample()), std::nullopt);
-        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_TRUE(isSymlink(link));
         EXPECT_EQ(readBytes(target), "[Stampel]\r\nNumSessions=1\r\n");
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path() / "real"),
-                            std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path() / "real"), fs::directory_iterator()), 1);
+}
 
-    // A link to a file that does not exist yet makes that file.
+TEST_F(ProfileFile, linkToAFileNotYetThereMakesThatFile)
+{
+    if (settings_test::runningUnderWine())
+        GTEST_SKIP() << "Wine shows a link to a missing file as no file at all";
+    std::filesystem::create_directory(folder.path() / "real");
     const std::string dangling = folder.file("dangling.stj");
-    std::filesystem::create_symlink("real/later.stj", dangling);
+    if (!settings_test::makeSymlink("real/later.stj", dangling))
+        GTEST_SKIP() << "this system makes no symbolic links here";
     ASSERT_EQ(writeProfileFile(dangling, sample()), std::nullopt);
-    EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+    EXPECT_TRUE(settings_test::isSymlink(dangling));
     EXPECT_EQ(readBytes(folder.file("real/later.stj")), "[Stampel]\r\nNumSessions=1\r\n");
 }
+
+#ifdef _WIN32
+
+TEST_F(ProfileFile, readOnlyFileIsNotReplaced)
+{
+    const std::string path = folder.file("locked.stj");
+    writeBytes(path, "old\r\n");
+    // The read-only attribute: what Windows has in place of the write bits.
+    std::filesystem::permissions(settings_test::pathFromUtf8(path), std::filesystem::perms::owner_read);
+
+    EXPECT_EQ(writeProfileFile(path, sample()), makeError(err::PermissionDenied));
+    EXPECT_EQ(readBytes(path), "old\r\n");
+    EXPECT_THAT(folder.entries(), ElementsAre("locked.stj"));
+}
+
+TEST_F(ProfileFile, readOnlyFolderIsAnError)
+{
+    GTEST_SKIP() << "a Windows folder's read-only attribute does not stop writing into it";
+}
+
+#else
+
+using settings_test::errorNumberInChild;
 
 TEST_F(ProfileFile, readOnlyFileIsNotReplaced)
 {
@@ -341,8 +452,8 @@ TEST_F(ProfileFile, readOnlyFileIsNotReplaced)
     // Someone else's file that only its owner may write.
     ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
     EXPECT_EQ(errorNumberInChild([&] { return writeProfileFile(path, sample()); }),
-              ::geteuid() == 0 ? err::PermissionDenied : 0);
-    EXPECT_EQ(readBytes(path), ::geteuid() == 0 ? "old\r\n" : "[Stampel]\r\nNumSessions=1\r\n");
+              runningAsRoot() ? err::PermissionDenied : 0);
+    EXPECT_EQ(readBytes(path), runningAsRoot() ? "old\r\n" : "[Stampel]\r\nNumSessions=1\r\n");
     EXPECT_THAT(folder.entries(), ElementsAre("locked.stj"));
 }
 
@@ -360,6 +471,8 @@ TEST_F(ProfileFile, readOnlyFolderIsAnError)
     EXPECT_THAT(folder.entries(), ElementsAre("any.stj"));
 }
 
+#endif
+
 TEST_F(ProfileFile, missingFolderIsPathNotFound)
 {
     const auto e = writeProfileFile(folder.file("no-folder/x.stj"), sample());
@@ -375,6 +488,9 @@ TEST_F(ProfileFile, missingFolderIsPathNotFound)
 
 TEST_F(ProfileFile, failedWriteKeepsTheOldFileWhole)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "no file size limit on Windows to stop a write part way";
+#else
     const std::string path = folder.file("big.stj");
     writeBytes(path, "old\r\n");
     ProfileDocument doc;
@@ -391,7 +507,113 @@ TEST_F(ProfileFile, failedWriteKeepsTheOldFileWhole)
     EXPECT_GT(number, 0);
     EXPECT_EQ(readBytes(path), "old\r\n");
     EXPECT_THAT(folder.entries(), ElementsAre("big.stj"));
+#endif
 }
+
+TEST_F(ProfileFile, folderThatMakesNoFilesIsAnAccessErrorNotAMissingPath)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "no folder on Windows is there but refuses every new file";
+#else
+    if (!std::filesystem::is_directory("/proc/self"))
+        GTEST_SKIP() << "no /proc here";
+    // /proc exists, and says "no such file" to a new one.
+    EXPECT_EQ(writeProfileFile("/proc/x.stj", sample()), makeError(err::PathFileAccessError));
+#endif
+}
+
+TEST_F(ProfileFile, saveRemovesTemporaryFilesThatKilledSavesLeft)
+{
+    // Process ids that no process has: above every system's limit.
+    const std::string gone = "4000000001";
+    const std::string alive = std::to_string(
+#ifdef _WIN32
+        ::GetCurrentProcessId()
+#else
+        ::getppid()
+#endif
+    );
+    const std::vector<std::string> stale = {".s.stj." + gone + ".0.tmp", ".s.stj." + gone + ".7.tmp"};
+    std::vector<std::string> kept = {
+        ".s.stj." + alive + ".0.tmp",  // a save under way in a process that runs
+        ".other.stj." + gone + ".0.tmp",  // another file's
+        ".s.stj.x.0.tmp", ".s.stj." + gone + ".tmp", "s.stj." + gone + ".0.tmp", "s.stj.bak"};
+    for (const auto& name : stale)
+        writeBytes(folder.file(name), "half");
+    for (const auto& name : kept)
+        writeBytes(folder.file(name), "keep");
+#ifndef _WIN32
+    // Another user's is theirs to remove.
+    if (runningAsRoot()) {
+        kept.push_back(".s.stj." + gone + ".3.tmp");
+        writeBytes(folder.file(kept.back()), "theirs");
+        ASSERT_EQ(::chown(folder.file(kept.back()).c_str(), 12345, 12345), 0);
+    }
+#endif
+    const std::string path = folder.file("s.stj");
+    writeBytes(path, "old\r\n");
+
+    ASSERT_EQ(writeProfileFile(path, sample()), std::nullopt);
+    std::vector<std::string> expected = kept;
+    expected.push_back("s.stj");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder.entries(), expected);
+    EXPECT_EQ(readBytes(path), "[Stampel]\r\nNumSessions=1\r\n");
+}
+
+#ifndef _WIN32
+
+// The owner, group and mode of a saved file, as a save must leave them.
+struct OwnerCase {
+    const char* name;
+    mode_t folderMode;
+    uid_t owner;  // of the file before the save
+    gid_t group;
+    mode_t fileMode;
+    bool savedByNobody;  // else by root
+};
+
+class ProfileOwner : public ::testing::TestWithParam<OwnerCase> {};
+
+TEST_P(ProfileOwner, saveKeepsOwnerGroupAndModeOrWritesInPlace)
+{
+    if (!runningAsRoot())
+        GTEST_SKIP() << "only root can give a file to another user";
+    const OwnerCase& c = GetParam();
+    TempFolder folder;
+    ASSERT_EQ(::chmod(folder.path().c_str(), c.folderMode), 0);
+    const std::string path = folder.file("shared.stj");
+    writeBytes(path, "old content, longer than the new one\r\n");
+    ASSERT_EQ(::chown(path.c_str(), c.owner, c.group), 0);
+    ASSERT_EQ(::chmod(path.c_str(), c.fileMode), 0);
+
+    ProfileDocument doc;
+    doc.setValue("Stampel", "NumSessions", "1");
+    const int number = c.savedByNobody ? settings_test::errorNumberInChild([&] { return writeProfileFile(path, doc); })
+                                       : writeProfileFile(path, doc).value_or(Error{}).number;
+    ASSERT_NE(number, -1) << "could not run without root's rights";
+    EXPECT_EQ(number, 0);
+    EXPECT_EQ(readBytes(path), "[Stampel]\r\nNumSessions=1\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, c.owner);
+    EXPECT_EQ(st.st_gid, c.group);
+    EXPECT_EQ(st.st_mode & 07777, c.fileMode);
+    EXPECT_THAT(folder.entries(), ElementsAre("shared.stj"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileOwner,
+    ::testing::Values(
+        // Someone else's file that anyone may write: rewritten in place, never given away.
+        OwnerCase{"othersWritableFile", 0777, 0, 0, 0666, true},
+        // A sticky folder lets only the owner replace a file, but the file may be written.
+        OwnerCase{"othersFileInAStickyFolder", 01777, 0, 0, 0666, true},
+        // Root saving another user's file gives the new file back to its owner.
+        OwnerCase{"savedByRootForItsOwner", 0755, 12345, 12346, 0640, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+#endif
 
 }  // namespace
 }  // namespace stampel

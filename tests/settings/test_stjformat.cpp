@@ -6,6 +6,17 @@
 #include <gtest/gtest.h>
 
 #include "core/calendar.h"
+#include "settings/profile.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
 #include "test_profile_support.h"
 
 namespace stampel {
@@ -396,12 +407,25 @@ INSTANTIATE_TEST_SUITE_P(
                     concat({{"state 0"}, kSessionOneCalls, kSessionTwoTexts,
                             {"hour 5", "min 20", "ampm 1", "freq 6", "catchup 1", "last 2026-12-16",
                              "datefmt 1"}}),
-                    {0, 1, 0, 0, 0}}),
+                    {0, 1, 0, 0, 0}},
+        // Sessions the count cannot number: no window opens, so none can be saved over them.
+        LoadFailure{"countThatIsNoNumber", {"[Stampel]", "NumSessions=abc", "[Session1]", "InputFile=one"},
+                    err::TypeMismatch, {}, {0, 0}},
+        LoadFailure{"countWithAPlusSign", {"[Stampel]", "NumSessions=+2", "[Session1]", "[Session2]"},
+                    err::TypeMismatch, {}, {0, 0}},
+        LoadFailure{"countWithTextAfterIt", {"[Stampel]", "NumSessions=2 sessions", "[Session2]"},
+                    err::TypeMismatch, {}, {0, 0}},
+        LoadFailure{"emptyCount", {"[Stampel]", "NumSessions=", "[session1]", "InputFile=one"},
+                    err::TypeMismatch, {}, {0, 0}},
+        LoadFailure{"noCount", {"[Stampel]", "WindowState=1", "[Session1]", "InputFile=one"},
+                    err::SubscriptOutOfRange, {}, {0, 0}},
+        LoadFailure{"noApplicationSection", {"[Session1]", "InputFile=one", "[Session2]"},
+                    err::SubscriptOutOfRange, {}, {0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StjFile, unreadableFileFailsAfterClosingTheWindows)
 {
-    path = folder.path().string();  // a folder, not a file
+    path = folder.text();  // a folder, not a file
     const auto e = load();
     ASSERT_TRUE(e.has_value());
     EXPECT_EQ(e->number, err::PathFileAccessError);
@@ -419,14 +443,220 @@ TEST_F(StjFile, saveFailureIsReturnedAndWritesNothing)
 
 TEST_F(StjFile, readOnlySettingsFileIsNotChanged)
 {
-    ::chmod(folder.path().c_str(), 0777);
     writeBytes(path, crlf(kExampleLines));
+#ifdef _WIN32
+    std::filesystem::permissions(settings_test::pathFromUtf8(path), std::filesystem::perms::owner_read);
+    const int number = saveSettingsFile(path, 0, {}).value_or(Error{}).number;
+#else
+    ::chmod(folder.path().c_str(), 0777);
     ::chmod(path.c_str(), 0444);
     const int number = settings_test::errorNumberInChild(
         [&] { return saveSettingsFile(path, 0, {}); });
     ASSERT_NE(number, -1) << "could not run without root's rights";
+#endif
     EXPECT_EQ(number, err::PermissionDenied);
     EXPECT_EQ(readBytes(path), crlf(kExampleLines));
+}
+
+// ---------------------------------------------------------------- files from elsewhere
+
+TEST_F(StjFile, countsThatCannotNumberSessionsWithoutAnyAreHarmless)
+{
+    // With no session in the file there is nothing to lose: one empty window, as before.
+    for (const char* count : {"NumSessions=abc", "NumSessions=+2", "NumSessions=", "WindowState=0"}) {
+        writeBytes(path, crlf({"[Stampel]", count, "[Session0]", "[Other]", "[Sessions1]"}));
+        target.calls.clear();
+        ASSERT_EQ(load(), std::nullopt) << count;
+        EXPECT_THAT(target.calls, ElementsAre("close", "state 0", "open")) << count;
+    }
+    // Sections numbered above a good count are what saving fewer sessions leaves behind.
+    writeBytes(path, crlf({"[Stampel]", "NumSessions=0", "[Session1]", "InputFile=old"}));
+    target.calls.clear();
+    ASSERT_EQ(load(), std::nullopt);
+    EXPECT_THAT(target.calls, ElementsAre("close", "state 0", "open"));
+}
+
+// The example file as other editors and systems write it.
+std::string utf16(const std::string& ascii, bool bigEndian)
+{
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char c : ascii) {
+        out += bigEndian ? '\0' : c;
+        out += bigEndian ? c : '\0';
+    }
+    return out;
+}
+
+std::string crOnly(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const auto& line : lines)
+        out += line + "\r";
+    return out;
+}
+
+TEST_F(StjFile, otherLineEndsAndUtf16ReadAsTheSameSessionsAndAreWrittenBackAlike)
+{
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string afterSave;  // the same sessions saved into it
+    };
+    const Case cases[] = {
+        {"crOnly", crOnly(kExampleLines), crlf(kExampleLines)},
+        {"utf16LittleEndian", utf16(crlf(kExampleLines), false), utf16(crlf(kExampleLines), false)},
+        {"utf16BigEndian", utf16(crlf(kExampleLines), true), utf16(crlf(kExampleLines), true)},
+        {"utf16CrOnly", utf16(crOnly(kExampleLines), false), utf16(crlf(kExampleLines), false)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path, c.file);
+        target.calls.clear();
+        flags = {0, 0};
+        ASSERT_EQ(load(), std::nullopt);
+        EXPECT_EQ(target.calls, concat({{"close", "state 0"}, sessionCalls(kExampleSessions[0]),
+                                        sessionCalls(kExampleSessions[1])}));
+        EXPECT_THAT(flags, ElementsAre(0, 1, 0, 0));
+
+        ASSERT_EQ(saveSettingsFile(path, 0, kExampleSessions), std::nullopt);
+        EXPECT_EQ(readBytes(path), c.afterSave);
+    }
+}
+
+TEST_F(StjFile, aValueEndsAtANulAsShownSoUsed)
+{
+    writeBytes(path, crlf({"[Stampel]", "NumSessions=1", "[Session1]", std::string("InputFile=/d/a\0b.txt", 20),
+                           std::string("Preamble=P\0../ESC", 17)}));
+    ASSERT_EQ(load(), std::nullopt);
+    EXPECT_EQ(target.calls, concat({{"close", "state 0"}, sessionCalls(session("/d/a", "", "P", 0, "Min", 0, 0, false))}));
+}
+
+TEST_F(StjFile, onlyARegularFileIsReadAndNoneIsWaitedOn)
+{
+#ifdef _WIN32
+    // The null device, by its reserved name in any folder.
+    EXPECT_EQ(loadSettingsFile("NUL", target, flags), makeError(err::PathFileAccessError));
+    EXPECT_EQ(saveSettingsFile(folder.file("NUL"), 0, kExampleSessions), makeError(err::PathFileAccessError));
+#else
+    const std::string fifo = folder.file("fifo.stj");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string link = folder.file("zero.stj");
+    ASSERT_TRUE(settings_test::makeSymlink("/dev/zero", link));
+    for (const std::string& special : {fifo, std::string("/dev/zero"), link}) {
+        SCOPED_TRACE(special);
+        // In a child that an alarm ends, so a reader that waits fails the test instead of hanging it.
+        const auto inChild = [](const std::function<std::optional<Error>()>& step) {
+            return settings_test::errorNumberInChild(step, /*unprivileged=*/false, [] { ::alarm(10); });
+        };
+        EXPECT_EQ(inChild([&] {
+                      RecordingTarget t;
+                      std::vector<int> f{0, 0};
+                      return loadSettingsFile(special, t, f);
+                  }),
+                  err::PathFileAccessError);
+        EXPECT_EQ(inChild([&] { return saveSettingsFile(special, 0, kExampleSessions); }), err::PathFileAccessError);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+#endif
+}
+
+TEST_F(StjFile, fileFarLargerThanAnySettingsFileIsRefusedBeforeItIsRead)
+{
+    writeBytes(path, crlf(kExampleLines));
+    std::filesystem::resize_file(settings_test::pathFromUtf8(path), kMaxProfileFileBytes + 1);  // sparse
+    EXPECT_EQ(load(), makeError(err::OutOfMemory));
+    EXPECT_THAT(target.calls, ElementsAre("close"));
+    EXPECT_EQ(saveSettingsFile(path, 0, kExampleSessions), makeError(err::OutOfMemory));
+}
+
+// A count far beyond the sessions the file holds opens those it holds and
+// says how many it skipped; a few missing ones still open as empty windows.
+struct CountCase {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<std::string> inputs;  // of the windows opened, in order
+    std::vector<int> flags;
+    int skipped;
+};
+
+class StjSessionCount : public ::testing::TestWithParam<CountCase> {};
+
+// The count, then sessions numbered `numbers`, each with input "s<k>", the last one active.
+std::vector<std::string> countedFile(int count, const std::vector<int>& numbers)
+{
+    std::vector<std::string> lines = {"[Stampel]", "NumSessions=" + std::to_string(count)};
+    for (const int k : numbers) {
+        lines.push_back("[Session" + std::to_string(k) + "]");
+        lines.push_back("InputFile=s" + std::to_string(k));
+        lines.push_back(k == numbers.back() ? "AutoActivate=1" : "AutoActivate=0");
+    }
+    return lines;
+}
+
+TEST_P(StjSessionCount, opensTheSessionsTheFileHolds)
+{
+    const CountCase& c = GetParam();
+    TempFolder folder;
+    const std::string path = folder.file("count.stj");
+    writeBytes(path, crlf(c.lines));
+    RecordingTarget target;
+    std::vector<int> flags{0, 0};
+    SettingsLoadResult result;
+
+    ASSERT_EQ(loadSettingsFile(path, target, flags, &result), std::nullopt);
+    std::vector<std::string> inputs;
+    for (const auto& call : target.calls) {
+        if (call.rfind("input ", 0) == 0)
+            inputs.push_back(call.substr(6));
+    }
+    const auto opened = std::count(target.calls.begin(), target.calls.end(), "open");
+    EXPECT_EQ(opened, static_cast<long>(std::max<std::size_t>(c.inputs.size(), 1)));
+    EXPECT_EQ(inputs, c.inputs);
+    EXPECT_EQ(flags, c.flags);
+    EXPECT_EQ(result.skippedSessions, c.skipped);
+    EXPECT_FALSE(result.stopped);
+}
+
+std::vector<std::string> inputsWithEmpty(std::vector<std::string> held, int empty)
+{
+    held.insert(held.end(), static_cast<std::size_t>(empty), "");
+    return held;
+}
+
+std::vector<int> flagsWithZeros(std::vector<int> flags, int zeros)
+{
+    flags.insert(flags.end(), static_cast<std::size_t>(zeros), 0);
+    return flags;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StjSessionCount,
+    ::testing::Values(
+        // A 29-byte file: one empty window, not 32,766.
+        CountCase{"countAloneAtTheCeiling", {"[Stampel]", "NumSessions=32766"}, {}, {0, 0}, 32766},
+        CountCase{"twoOfFiveHundred", countedFile(500, {1, 2}), {"s1", "s2"}, {0, 0, 1, 0}, 498},
+        CountCase{"heldOnesFarApart", countedFile(5000, {1, 4000}), {"s1", "s4000"}, {0, 0, 1, 0}, 4998},
+        CountCase{"aFewMissingOpenEmpty", countedFile(3, {1, 2}), {"s1", "s2", ""}, {0, 0, 1, 0, 0}, 0},
+        CountCase{"asManyMissingAsStillOpenEmpty", countedFile(2 + kMaxEmptySessions, {1, 2}),
+                  inputsWithEmpty({"s1", "s2"}, kMaxEmptySessions), flagsWithZeros({0, 0, 1}, kMaxEmptySessions + 1),
+                  0},
+        CountCase{"oneMoreMissingIsSkipped", countedFile(3 + kMaxEmptySessions, {1, 2}), {"s1", "s2"},
+                  {0, 0, 1, 0}, 1 + kMaxEmptySessions}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StjFile, theCallerCanStopTheLoadBetweenSessions)
+{
+    // Asks to stop once two windows are open, as the program does when told to end.
+    class StoppingTarget : public RecordingTarget {
+    public:
+        bool stopRequested() override { return std::count(calls.begin(), calls.end(), "open") == 2; }
+    } stopping;
+    writeBytes(path, crlf(countedFile(5, {1, 2, 3, 4, 5})));
+    SettingsLoadResult result;
+    ASSERT_EQ(loadSettingsFile(path, stopping, flags, &result), std::nullopt);
+    EXPECT_TRUE(result.stopped);
+    EXPECT_EQ(std::count(stopping.calls.begin(), stopping.calls.end(), "open"), 2);
+    EXPECT_EQ(stopping.calls.back(), "collision 0");
 }
 
 // ---------------------------------------------------------------- paths

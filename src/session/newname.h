@@ -1,0 +1,27 @@
+#pragma once
+// Whether a preamble and an extension can make a new file name beside the
+// input file. Settings files come from anywhere (one opened from the file
+// manager is activated at start-up), so these texts are checked before they
+// are used: a separator or ".." in them would move the file elsewhere.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/error.h"
+
+namespace stampel {
+
+// Why the texts cannot be used: the error for the history entry at the tick
+// (52 Bad file name or number) and the message shown at Activate.
+struct NewNameProblem {
+    Error error;
+    std::string message;
+};
+
+// Refuses a preamble or extension that holds a path separator ("/" or "\" on
+// every platform, since settings files travel between systems) or a NUL
+// character, or that is exactly "." or "..". nullopt when both may be used.
+std::optional<NewNameProblem> CheckNewNameParts(std::string_view preamble, std::string_view extension);
+
+}  // namespace stampel
