@@ -317,7 +317,7 @@ private slots:
     void closingWithYes_andNoFile_savesWhereTheUserSays_orNowhereOnCancel()
     {
         main->NewSessionWindow()->Text1->setText(QStringLiteral("/edited"));
-        main->setWindowTitle(QStringLiteral("Stampel - kept.stj"));
+        main->setMainCaption(QStringLiteral("Stampel - kept.stj"));
         MessageBoxes::startScript({QMessageBox::Yes});
         main->mnuFileClose_Click();  // the save dialog is cancelled
         QVERIFY(globals().SettingsChanged);
@@ -344,7 +344,7 @@ private slots:
         test::closeAllSessions(*main);
         main->NewSessionWindow()->Text1->setText(QStringLiteral("/unsaved"));
         globals().CurrentSettingsFile = path("current.stj");
-        main->setWindowTitle(QStringLiteral("Stampel - current.stj"));
+        main->setMainCaption(QStringLiteral("Stampel - current.stj"));
         MessageBoxes::startScript({QMessageBox::Yes});
         clsFileOpenSave::startScript({DialogAnswer(true, path("next.stj"))});
         main->mnuFileOpen_Click();
