@@ -15,6 +15,7 @@
 #include "app/imagelist.h"
 #include "app/sessionslist.h"
 #include "app/trayicon.h"
+#include "base/ending.h"
 #include "base/qtstrings.h"
 #include "base/seams.h"
 #include "base/twips.h"
@@ -221,23 +222,24 @@ frmDocument* frmMain::activeSession() const
 
 void frmMain::closeSessionWindow(frmDocument* doc)
 {
+    // A window kept open (the program was told to end while it asked
+    // whether to save) stays whole for the exit saving.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(doc->parentWidget())) {
-        sub->close();
-        delete sub;
-    } else {
-        doc->close();
+        if (sub->close())
+            delete sub;
+    } else if (doc->close()) {
         delete doc;
     }
 }
 
-void frmMain::saveprofilesettings(const QString& path)
+bool frmMain::saveprofilesettings(const QString& path)
 {
-    saveSessions(*this, path);
+    return saveSessions(*this, path);
 }
 
-void frmMain::getprofilesettings(const QString& path)
+LoadResult frmMain::getprofilesettings(const QString& path)
 {
-    loadSessions(*this, path);
+    return loadSessions(*this, path);
 }
 
 int frmMain::windowStateCode() const
@@ -304,8 +306,11 @@ void frmMain::closeEvent(QCloseEvent* event)
     }
     closing_ = true;
     // The closing step: the sessions go to the default settings file first,
-    // then every session window closes (and may ask to save).
-    saveprofilesettings(QString());
+    // then every session window closes (and may ask to save). A load that was
+    // stopped halfway left only part of a file's sessions open: written over
+    // the default file they would replace the whole set, so nothing is written.
+    if (!sessionsIncomplete_)
+        saveprofilesettings(QString());
     while (!sessionWindows().isEmpty()) {
         frmDocument* doc = activeSession();
         closeSessionWindow(doc ? doc : sessionWindows().constLast());
@@ -318,9 +323,16 @@ void frmMain::closeEvent(QCloseEvent* event)
 void frmMain::closeUnattended()
 {
     unattended_ = true;
-    // A modal box of ours would keep the program from ending.
-    if (QWidget* modal = QApplication::activeModalWidget())
-        modal->close();
+    noteEndRequested();
+    if (modalDepth() > 0) {
+        // Inside a dialog's own loop: closing now would delete the session
+        // windows, and with them the dialog, under that loop. The dialogs
+        // close as cancelled, the work that opened them stops, and the
+        // closing steps follow once the last loop has returned.
+        endModalDialogs();
+        afterModalDialogs(this, [this] { close(); });
+        return;
+    }
     close();
 }
 

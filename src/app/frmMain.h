@@ -16,6 +16,7 @@
 #include "core/error.h"
 #include "session/sessionhost.h"
 #include "settings/sessionframe.h"
+#include "settings/settingsio.h"
 
 namespace stampel {
 
@@ -51,8 +52,8 @@ public:
     bool hasCurrentSettingsFile() const override;
 
     // Settings files: writes all open sessions / replaces them by a file's.
-    void saveprofilesettings(const QString& path) override;
-    void getprofilesettings(const QString& path);
+    bool saveprofilesettings(const QString& path) override;
+    LoadResult getprofilesettings(const QString& path);
 
     // 0 normal, 1 minimised, 2 maximised.
     int windowStateCode() const override;
@@ -66,6 +67,7 @@ public:
     QString mainCaption() const override { return caption_; }
     void setMainCaption(const QString& caption) override;
     QWidget* dialogOwner() override { return this; }
+    void setSessionsIncomplete() override { sessionsIncomplete_ = true; }
 
     // The command surface.
     void mnuFileOpen_Click();
@@ -162,6 +164,7 @@ private:
     QLabel* statusTime_ = nullptr;
     bool closing_ = false;
     bool unattended_ = false;
+    bool sessionsIncomplete_ = false;
 };
 
 // The one main window of the run.

@@ -14,6 +14,7 @@
 #include "app/listmode.h"
 #include "app/singleinstance.h"
 #include "app/trayicon.h"
+#include "base/ending.h"
 #include "dialogs/messagebox.h"
 
 #ifndef _WIN32
@@ -74,8 +75,11 @@ int g_signalPipe[2] = {-1, -1};
 
 void onSignal(int)
 {
+    // Seen at once by work that runs before the main loop (the loading at
+    // start-up), which stops at its next step.
+    noteEndRequested();
     const char c = 1;
-    // Only an async-signal-safe write here; the main loop does the rest.
+    // Only async-signal-safe work here; the main loop does the rest.
     [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &c, 1);
 }
 }  // namespace
@@ -98,8 +102,7 @@ void installTerminationHandlers()
         } else {
             // Before the main loop runs (a box saying that the running
             // program does not answer), quit() would go unheard.
-            if (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
+            endModalDialogs();
             QCoreApplication::quit();
         }
     });

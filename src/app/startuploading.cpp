@@ -3,6 +3,7 @@
 
 #include "app/frmMain.h"
 #include "base/appglobals.h"
+#include "base/ending.h"
 #include "session/frmDocument.h"
 
 namespace stampel {
@@ -10,13 +11,25 @@ namespace stampel {
 void frmMain::startupLoading(const QString& commandLine)
 {
     AutoActivateFlags.assign(2, 0);
-    getprofilesettings(commandLine);
+    if (getprofilesettings(commandLine) == LoadResult::Stopped)
+        return;
     // The windows are counted once; window k is examined against slot k.
     const QList<frmDocument*> docs = sessionWindows();
+    QList<frmDocument*> marked;
     for (qsizetype k = 1; k <= docs.size(); ++k) {
         const auto slot = static_cast<std::size_t>(k);
         if (slot < AutoActivateFlags.size() && AutoActivateFlags[slot] == 1)
-            docs[k - 1]->cmdActivate_Click();
+            marked.append(docs[k - 1]);
+    }
+    // Until its activation has run, a marked session is saved as active: a
+    // program told to end before it got there brings it back active next time.
+    for (frmDocument* doc : marked)
+        doc->ActivationPending = true;
+    for (frmDocument* doc : marked) {
+        if (endRequested())
+            break;
+        doc->ActivationPending = false;
+        doc->cmdActivate_Click();
     }
     // The activations marked the settings as changed; a fresh start has no edits.
     globals().SettingsChanged = false;

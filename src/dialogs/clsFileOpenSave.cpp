@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "base/ending.h"
 #include "core/error.h"
 #include "dialogs/filedialogcore.h"
 
@@ -43,10 +44,12 @@ QString fromStd(const std::string& s)
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-void refuseIfTooLong(const QString& text, int bufferSize)
+// A proposal longer than any path the platform takes names no file that can
+// be opened or saved: it is left out rather than keeping the dialog from
+// showing (a path, once that long, would otherwise block every later dialog).
+QString proposal(const QString& text, int bufferSize)
 {
-    if (text.size() > bufferSize)
-        throw Failure(Error{5, "Invalid procedure call or argument"});
+    return text.size() > bufferSize ? QString() : text;
 }
 
 // The folder a dialog opens in: that of a proposed name with a folder, else
@@ -79,6 +82,8 @@ QString completedPath(const QString& path, const DialogRequest& r)
     return fromStd(WithDefaultExtension(toStd(absolute), toStd(r.defaultExt), "/"));
 }
 
+Outcome showFileDialog(const DialogRequest& r);
+
 Outcome answerFromScript(Script& s, const DialogRequest& r)
 {
     recorded().push_back(r);
@@ -86,6 +91,8 @@ Outcome answerFromScript(Script& s, const DialogRequest& r)
         return {};
     const DialogAnswer a = s.answers.front();
     s.answers.pop_front();
+    if (a.showReal)
+        return showFileDialog(r);
     if (!a.accepted)
         return {};
     Outcome o{true, {completedPath(a.path, r)}, a.filterIndex};
@@ -147,7 +154,7 @@ Outcome showFileDialog(const DialogRequest& r)
     if (!r.fileName.isEmpty())
         dlg.selectFile(r.fileName);
 
-    if (dlg.exec() != QDialog::Accepted)
+    if (execModal(dlg, QDialog::Rejected) != QDialog::Accepted)
         return {};
     Outcome o{true, dlg.selectedFiles(), r.filterIndex};
     if (!nameFilters.isEmpty()) {
@@ -220,11 +227,10 @@ bool clsFileOpenSave::VBGetOpenFileName(OpenFileParams& p)
         FinalOpenFlags(p.Flags, p.ReadOnly, p.HideReadOnly, p.MultiSelect, p.FileMustExist);
     const std::string converted = ConvertFilter(toStd(p.Filter));
     const int bufferSize = FileBufferSize(flags);
-    refuseIfTooLong(p.FileName, bufferSize);
-    refuseIfTooLong(p.FileTitle, bufferSize);
+    const QString proposed = proposal(p.FileName, bufferSize);
 
     const DialogRequest request{DialogRequest::Open, p.DlgTitle,   fromStd(converted),
-                                p.FilterIndex,       p.FileName,   p.InitDir,
+                                p.FilterIndex,       proposed,     p.InitDir,
                                 p.DefaultExt,        flags,        p.owner};
     const Outcome o = runFileDialog(request);
     if (!o.accepted || o.files.isEmpty())
@@ -250,11 +256,10 @@ bool clsFileOpenSave::VBGetSaveFileName(SaveFileParams& p)
 {
     const int flags = FinalSaveFlags(p.Flags, p.OverWritePrompt);
     const std::string converted = ConvertFilter(toStd(p.Filter));
-    refuseIfTooLong(p.FileName, kFileBufferSize);
-    refuseIfTooLong(p.FileTitle, kFileBufferSize);
+    const QString proposed = proposal(p.FileName, kFileBufferSize);
 
     const DialogRequest request{DialogRequest::Save, p.DlgTitle,   fromStd(converted),
-                                p.FilterIndex,       p.FileName,   p.InitDir,
+                                p.FilterIndex,       proposed,     p.InitDir,
                                 p.DefaultExt,        flags,        p.owner};
     const Outcome o = runFileDialog(request);
     if (!o.accepted || o.files.isEmpty())
@@ -277,9 +282,11 @@ QString clsFileOpenSave::VBGetDirectory(QWidget* xForm, const QString& szTitle)
             return {};
         const DialogAnswer a = s->answers.front();
         s->answers.pop_front();
-        if (!a.accepted)
-            return {};
-        return nativePath(QDir::cleanPath(QDir::current().absoluteFilePath(a.path)));
+        if (!a.showReal) {
+            if (!a.accepted)
+                return {};
+            return nativePath(QDir::cleanPath(QDir::current().absoluteFilePath(a.path)));
+        }
     }
 
     QFileDialog dlg(xForm, szTitle);
@@ -287,7 +294,7 @@ QString clsFileOpenSave::VBGetDirectory(QWidget* xForm, const QString& szTitle)
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setOption(QFileDialog::ShowDirsOnly);
     dlg.setFileMode(QFileDialog::Directory);
-    if (dlg.exec() != QDialog::Accepted)
+    if (execModal(dlg, QDialog::Rejected) != QDialog::Accepted)
         return {};
     const QStringList chosen = dlg.selectedFiles();
     return chosen.isEmpty() ? QString() : nativePath(chosen.first());

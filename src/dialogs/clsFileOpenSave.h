@@ -51,8 +51,16 @@ struct SaveFileParams {
 
 // What a scripted dialog answers. `path` is the chosen file or folder; a path
 // without a folder is taken in the folder the dialog would have opened in.
-// `morePaths` are further files of a multiple selection.
+// `morePaths` are further files of a multiple selection. DialogAnswer::real()
+// shows the real dialog instead, for tests of what happens while one is open.
 struct DialogAnswer {
+    static DialogAnswer real()
+    {
+        DialogAnswer a;
+        a.showReal = true;
+        return a;
+    }
+
     DialogAnswer(bool accepted_ = false, QString path_ = {}, int filterIndex_ = 1,
                  QStringList morePaths_ = {})
         : accepted(accepted_), path(std::move(path_)), filterIndex(filterIndex_),
@@ -64,6 +72,7 @@ struct DialogAnswer {
     QString path;
     int filterIndex;
     QStringList morePaths;
+    bool showReal = false;
 };
 
 // A dialog as it would have been shown, recorded while a script runs.
@@ -104,8 +113,8 @@ public:
     // and Filter that filter's entry (description, NUL, pattern); ReadOnly turns
     // true only when the flags hold the read-only bit. On cancel FileName,
     // FileTitle and Filter are empty, Flags and FilterIndex 0, ReadOnly unchanged.
-    // Throws Failure (5) before any dialog when FileName or FileTitle is longer
-    // than the dialog's buffer (260 characters, 8192 with MultiSelect).
+    // A FileName longer than any path the platform takes (kFileBufferSize) is
+    // not proposed; the dialog shows without it.
     bool VBGetOpenFileName(OpenFileParams& p);
 
     // Show the Save As dialog; outputs as for Open, without multiple selection and

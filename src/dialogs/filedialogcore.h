@@ -2,6 +2,7 @@
 // The plain rules behind the file dialogs: the filter list, the dialog flags,
 // the default extension and the two path-splitting operations.
 
+#include <climits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,10 +22,17 @@ inline constexpr int AllowMultiSelect = 0x200;
 inline constexpr int FileMustExist = 0x1000;
 }  // namespace ofn
 
-// Longest FileName or FileTitle a dialog accepts: 260 characters, 8192 when
-// several files may be chosen at once.
-inline constexpr int kFileBufferSize = 260;
-inline constexpr int kMultiSelectBufferSize = 8192;
+// Longest FileName or FileTitle a dialog takes as its proposal: the longest
+// path this platform's file functions accept (4096 bytes on Linux, 32767
+// characters on Windows with long paths), at least 8192 when several files
+// may be chosen at once. A longer proposal is left out, and the dialog shows
+// all the same.
+#ifdef _WIN32
+inline constexpr int kFileBufferSize = 32767;
+#else
+inline constexpr int kFileBufferSize = PATH_MAX;
+#endif
+inline constexpr int kMultiSelectBufferSize = kFileBufferSize > 8192 ? kFileBufferSize : 8192;
 int FileBufferSize(int finalFlags);
 
 // "Settings (*.stj)|*.stj" -> "Settings (*.stj)", NUL, "*.stj", NUL, NUL.

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "base/ending.h"
 #include "base/seams.h"
 #include "base/twips.h"
 #include "dialogs/messagebox.h"
@@ -207,7 +208,7 @@ void frmAbout::showAbout(QWidget* owner)
     // The owner may go away while the box is open (its children go with it),
     // so the box is held by a guarded pointer rather than on the stack.
     QPointer<frmAbout> box = new frmAbout(owner);
-    box->exec();
+    execModal(*box, QDialog::Rejected);
     delete box.data();
 }
 

@@ -1,5 +1,7 @@
 #include "dialogs/messagebox.h"
 
+#include "base/ending.h"
+
 #include <optional>
 
 namespace stampel {
@@ -19,6 +21,15 @@ std::vector<MessageBoxRequest>& lastShown()
     static std::vector<MessageBoxRequest> v;
     return v;
 }
+// What a box answers when nobody is there to answer it.
+QMessageBox::StandardButton unattendedAnswer(QMessageBox::StandardButtons buttons)
+{
+    for (const auto b : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Ok}) {
+        if (buttons.testFlag(b))
+            return b;
+    }
+    return QMessageBox::NoButton;
+}
 }  // namespace
 
 QMessageBox::StandardButton MessageBoxes::show(QWidget* parent, const QString& text,
@@ -27,19 +38,24 @@ QMessageBox::StandardButton MessageBoxes::show(QWidget* parent, const QString& t
                                                const QString& title)
 {
     const QString caption = title.isEmpty() ? applicationTitle() : title;
+    const QMessageBox::StandardButton unattended = unattendedAnswer(buttons);
+    if (endRequested())
+        return unattended;
     if (auto& s = script()) {
         s->shown.push_back({text, caption, icon, buttons});
         lastShown() = s->shown;
         if (!s->answers.empty()) {
             const auto a = s->answers.front();
             s->answers.pop_front();
-            return a;
+            if (a != ShowRealBox)
+                return a;
+        } else {
+            return buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
         }
-        return buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
     }
     QMessageBox box(icon, caption, text, buttons, parent);
     box.setObjectName(QStringLiteral("stampelMessageBox"));
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    return static_cast<QMessageBox::StandardButton>(execModal(box, unattended));
 }
 
 void MessageBoxes::startScript(std::deque<QMessageBox::StandardButton> answers)

@@ -20,7 +20,9 @@ struct MessageBoxRequest {
 class MessageBoxes {
 public:
     // Shows a modal message box (title "Stampel" when none is given) and returns
-    // the button pressed.
+    // the button pressed. When the program is told to end while the box is
+    // open, or was told before, the answer is Cancel, or No, or Ok, the first
+    // of them that the box offers.
     static QMessageBox::StandardButton show(QWidget* parent, const QString& text,
                                             QMessageBox::Icon icon = QMessageBox::NoIcon,
                                             QMessageBox::StandardButtons buttons = QMessageBox::Ok,
@@ -28,6 +30,9 @@ public:
 
     // Test hooks. While a script is set, no real box is shown: each request is
     // recorded and answered with the next queued answer (Ok/Yes when none is left).
+    // The queued answer ShowRealBox shows the real box instead, for tests of what
+    // happens while one is open.
+    static constexpr QMessageBox::StandardButton ShowRealBox = QMessageBox::NoButton;
     static void startScript(std::deque<QMessageBox::StandardButton> answers = {});
     static void stopScript();
     static const std::vector<MessageBoxRequest>& shown();

@@ -13,8 +13,10 @@
 #include "dialogs/messagebox.h"
 #include "history/entrytext.h"
 #include "history/historypane.h"
+#include "session/newname.h"
 #include "session/rename.h"
 #include "session/schedule.h"
+#include "session/sessionrule.h"
 
 namespace stampel {
 
@@ -57,6 +59,15 @@ QComboBox* combo(QWidget* parent, const char* name, const QRect& geometry, bool 
         c->setCompleter(nullptr);
     }
     return c;
+}
+
+bool isBefore(const LocalDate& a, const LocalDate& b)
+{
+    if (a.year != b.year)
+        return a.year < b.year;
+    if (a.month != b.month)
+        return a.month < b.month;
+    return a.day < b.day;
 }
 
 }  // namespace
@@ -159,8 +170,17 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     // field does not, choosing one of its items does.
     for (QLineEdit* e : {Text1, Text2, txtPreAmble})
         connect(e, &QLineEdit::textChanged, this, &frmDocument::markChanged);
-    for (QComboBox* c : {cboHour, cboMin, cboAmPm, Combo1})
-        connect(c, &QComboBox::activated, this, &frmDocument::markChanged);
+    for (QComboBox* c : {cboHour, cboMin, cboAmPm, Combo1}) {
+        connect(c, &QComboBox::activated, this, [this, c] {
+            // Qt also reports a typed text that matches an item as activated,
+            // once typing ends; typing is no choice. A choice from the list
+            // puts the item's text into the field, so the field no longer
+            // counts as typed then.
+            if (c->lineEdit() && c->lineEdit()->isModified())
+                return;
+            markChanged();
+        });
+    }
     connect(cmdActivate, &QPushButton::clicked, this, &frmDocument::cmdActivate_Click);
     connect(cmdInput, &QToolButton::clicked, this, &frmDocument::cmdInput_Click);
     connect(Timer1, &QTimer::timeout, this, &frmDocument::Timer1_Timer);
@@ -203,11 +223,35 @@ void frmDocument::cmdActivate_Click()
             MessageBoxes::show(this, QStringLiteral("You forgot to set the time!"));
             return;
         }
+        const bool activating = cmdActivate->text() == QLatin1String("Activate");
+        if (activating) {
+            // An active session is saved as the hour's list position and the
+            // minute's text: only a time that both hold exactly may run, so
+            // that what was active comes back due at the same time.
+            switch (parseSetTime(fromQ(cboHour->currentText()), fromQ(cboMin->currentText()),
+                                 fromQ(cboAmPm->currentText()))
+                        .problem) {
+            case SetTime::NotSet:
+                MessageBoxes::show(this, QStringLiteral("You forgot to set the time!"));
+                return;
+            case SetTime::NotValid:
+                MessageBoxes::show(this, QStringLiteral("That is not a time! Set an hour from 1 to 12 "
+                                                        "and a minute from 00 to 59."));
+                return;
+            case SetTime::Ok:
+                break;
+            }
+        }
         if (Text1->text().isEmpty()) {
             MessageBoxes::show(this, QStringLiteral("You forgot to select a file to rename!"));
             return;
         }
-        if (cmdActivate->text() == QLatin1String("Activate")) {
+        if (activating) {
+            if (const auto problem =
+                    CheckNewNameParts(fromQ(txtPreAmble->text()), fromQ(Text2->text()))) {
+                MessageBoxes::show(this, toQ(problem->message));
+                return;
+            }
             Timer1->start();
             cmdActivate->setText(QStringLiteral("Deactivate"));
             AddToHistory(IconInfo, entry::activated(nowTimestamp(), fromQ(caption())));
@@ -234,14 +278,24 @@ void frmDocument::Timer1_Timer()
                          fromQ(cboAmPm->currentText()), fromQ(Combo1->currentText()), now,
                          appLocale()))
             return;
-        if (LastRenameDate == now.date())
+        // One attempt per date, and never for a date before the last one: a
+        // clock set back after the day's rename must not rename again, nor
+        // to a name with an earlier date.
+        if (!LastRenameDate.isNull() && !isBefore(LastRenameDate, now.date()))
             return;
         // From here the attempt counts for the day, whatever comes of it.
         LastRenameDate = now.date();
 
+        const std::string timestamp = formatTimestamp(now, appLocale());
+        // The texts may have been edited since the session was activated: a
+        // new name that would leave the input file's folder is refused here too.
+        if (const auto problem = CheckNewNameParts(fromQ(txtPreAmble->text()), fromQ(Text2->text()))) {
+            beep();
+            AddToHistory(IconError, entry::error(timestamp, ctx::Session, problem->error));
+            return;
+        }
         const std::string newPath =
             BuildNewFileName(input, fromQ(txtPreAmble->text()), extension, now.date());
-        const std::string timestamp = formatTimestamp(now, appLocale());
         if (const auto failure = RenameNoReplace(input, newPath)) {
             beep();
             if (failure->number == err::FileNotFound)
@@ -262,11 +316,16 @@ void frmDocument::Timer1_Timer()
 
 void frmDocument::closeEvent(QCloseEvent* event)
 {
-    // A session window never refuses to close; its closing step runs once.
+    // A session window closes whatever the answer; its closing step runs once.
+    // Only a program told to end while the step asked keeps it open: the exit
+    // saving then still writes its session, and the closing steps close it.
     if (!unloaded_) {
         unloaded_ = true;
         Timer1->stop();
-        Form_Unload();
+        if (!Form_Unload()) {
+            event->ignore();
+            return;
+        }
     }
     event->accept();
 }

@@ -43,6 +43,9 @@ public:
     void setListIndex(QComboBox* box, int index);
 
     LocalDate LastRenameDate;
+    // Marked for activation at start-up, which has not reached it yet: it is
+    // saved as active all the same.
+    bool ActivationPending = false;
 
     QGroupBox* Frame1;
     QLabel* Label1;
@@ -69,8 +72,9 @@ public:
     QSize designSize() const;
 
     // The closing step: offers to save unsaved settings, then forgets the
-    // current settings file as far as the main window's caption goes.
-    void Form_Unload();
+    // current settings file as far as the main window's caption goes. False
+    // when the program was told to end while it asked: it then stops there.
+    bool Form_Unload();
 
     // What the sessions list and the tray icon show of this session.
     SessionStatus status() const;

@@ -12,8 +12,9 @@ public:
     virtual bool isClosingUnattended() const = 0;
     // A settings file is current: named in the caption and in CurrentSettingsFile.
     virtual bool hasCurrentSettingsFile() const = 0;
-    // Writes every open session to the settings file at `path`.
-    virtual void saveprofilesettings(const QString& path) = 0;
+    // Writes every open session to the settings file at `path`; false when
+    // the file could not be written (the failure is in the history pane).
+    virtual bool saveprofilesettings(const QString& path) = 0;
     virtual void setMainCaption(const QString& caption) = 0;
 
 protected:

@@ -67,7 +67,8 @@ void openFile(SessionFrame& frame, const QString& path)
         const QString title = fileNamePart(path);
         // The windows close while CurrentSettingsFile still names the previous
         // file, so a save their prompt makes never goes into the file being opened.
-        loadSessions(frame, path);
+        if (loadSessions(frame, path) == LoadResult::Stopped)
+            return;  // the program is ending; the file was not read
         globals().CurrentSettingsFile = path;
         frame.setMainCaption(QStringLiteral("Stampel - ") + title);
         globals().SettingsChanged = false;
@@ -92,8 +93,10 @@ void save(SessionFrame& frame)
             saveAs(frame);
             return;
         }
-        saveSessions(frame, globals().CurrentSettingsFile);
-        globals().SettingsChanged = false;
+        // Only a file really written holds the edits; after a failure the close
+        // prompt must still ask.
+        if (saveSessions(frame, globals().CurrentSettingsFile))
+            globals().SettingsChanged = false;
     } catch (const Failure& f) {
         reportError(ctx::SavingFile, f.error);
     }
@@ -110,8 +113,8 @@ void saveAs(SessionFrame& frame)
         if (!chosen || globals().CurrentSettingsFile.isEmpty())
             return;
         frame.setMainCaption(QStringLiteral("Stampel - ") + fileNamePart(globals().CurrentSettingsFile));
-        saveSessions(frame, globals().CurrentSettingsFile);
-        globals().SettingsChanged = false;
+        if (saveSessions(frame, globals().CurrentSettingsFile))
+            globals().SettingsChanged = false;
     } catch (const Failure& f) {
         reportError(ctx::SavingFile, f.error);
     }

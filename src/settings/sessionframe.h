@@ -34,6 +34,9 @@ public:
     virtual void setMainCaption(const QString& caption) = 0;
     // The window the file dialogs belong to.
     virtual QWidget* dialogOwner() = 0;
+    // A load was stopped halfway, the program being told to end: the open
+    // session windows hold only part of a set and are not to be saved as one.
+    virtual void setSessionsIncomplete() = 0;
 
 protected:
     ~SessionFrame() = default;

@@ -10,11 +10,13 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "base/ending.h"
 #include "base/qtstrings.h"
 #include "base/seams.h"
 #include "history/entrytext.h"
 #include "history/historypane.h"
 #include "session/frmDocument.h"
+#include "settings/profile.h"
 #include "settings/sessionframe.h"
 #include "settings/stjformat.h"
 
@@ -38,6 +40,10 @@ void reportError(const char* context, const Error& e)
 class WindowLoadTarget final : public SettingsLoadTarget {
 public:
     explicit WindowLoadTarget(SessionFrame& frame) : frame_(frame) {}
+
+    // Told to end: the load stops before the next session, within moments
+    // even at start-up, before the main loop runs.
+    bool stopRequested() override { return endRequested(); }
 
     void closeAllSessions() override
     {
@@ -66,7 +72,11 @@ private:
 // of the file as it was is kept beside it, under a name nothing else uses.
 void keepBrokenCopy(const QString& file)
 {
-    if (!QFileInfo(file).isFile())
+    // Not a regular file (a pipe, a device), or one too large to be a settings
+    // file: the reader refused it unread, and the writer refuses it just the
+    // same, so nothing can be saved over it and no copy is needed.
+    const QFileInfo info(file);
+    if (!info.isFile() || static_cast<std::size_t>(info.size()) > kMaxProfileFileBytes)
         return;
     for (int n = 1; n < 100; ++n) {
         const QString copy = file + (n == 1 ? QStringLiteral(".broken") : QStringLiteral(".broken%1").arg(n));
@@ -128,7 +138,7 @@ QString defaultSettingsFile()
                                    QDir::separator().toLatin1()));
 }
 
-void saveSessions(const SessionFrame& frame, const QString& path)
+bool saveSessions(const SessionFrame& frame, const QString& path)
 {
     try {
         const QString file = path.isEmpty() ? defaultSettingsFile() : path;
@@ -142,32 +152,66 @@ void saveSessions(const SessionFrame& frame, const QString& path)
             s.min = fromQ(d->cboMin->currentText());
             s.amPm = frmDocument::listIndex(d->cboAmPm);
             s.frequency = d->Combo1->currentIndex();
-            s.active = d->isActive();
+            s.active = d->isActive() || d->ActivationPending;
             sessions.push_back(std::move(s));
         }
-        if (const auto failure = saveSettingsFile(localPath(file), frame.windowStateCode(), sessions))
+        if (const auto failure = saveSettingsFile(localPath(file), frame.windowStateCode(), sessions)) {
             reportError(ctx::SavingSettings, *failure);
+            return false;
+        }
+        return true;
     } catch (const Failure& f) {
         reportError(ctx::SavingSettings, f.error);
     } catch (const std::exception& e) {
         reportError(ctx::SavingSettings, Error{51, e.what()});
     }
+    return false;
 }
 
-void loadSessions(SessionFrame& frame, const QString& path)
+LoadResult loadSessions(SessionFrame& frame, const QString& path)
 {
     try {
         const QString file = path.isEmpty() ? defaultSettingsFile() : path;
+        // The open windows close first, newest first. The first may ask
+        // whether to save; a program told to end meanwhile keeps that window
+        // open, and reads nothing.
+        bool closedAny = false;
+        for (QList<frmDocument*> docs = frame.sessionWindows(); !docs.isEmpty();) {
+            if (endRequested()) {
+                if (closedAny)
+                    frame.setSessionsIncomplete();
+                return LoadResult::Stopped;
+            }
+            frame.closeSessionWindow(docs.constLast());
+            const QList<frmDocument*> left = frame.sessionWindows();
+            closedAny = closedAny || left.size() < docs.size();
+            docs = left;
+        }
+        if (endRequested()) {
+            if (closedAny)
+                frame.setSessionsIncomplete();
+            return LoadResult::Stopped;
+        }
         WindowLoadTarget target(frame);
-        if (const auto failure = loadSettingsFile(localPath(file), target, frame.autoActivateFlags())) {
+        SettingsLoadResult result;
+        const auto failure = loadSettingsFile(localPath(file), target, frame.autoActivateFlags(), &result);
+        if (failure) {
             reportError(ctx::LoadingSettings, *failure);
             keepBrokenCopy(file);
+        }
+        if (result.skippedSessions > 0)
+            AddToHistory(IconInfo, entry::sessionsNotOpened(nowTimestamp(), result.skippedSessions));
+        if (result.stopped) {
+            // Only part of the file is open: saved, it would stand for the whole.
+            frame.setSessionsIncomplete();
+            return LoadResult::Stopped;
         }
     } catch (const Failure& f) {
         reportError(ctx::LoadingSettings, f.error);
     } catch (const std::exception& e) {
         reportError(ctx::LoadingSettings, Error{51, e.what()});
     }
+    return LoadResult::Done;
 }
 
 }  // namespace stampel

@@ -19,6 +19,7 @@
 
 #include "core/error.h"
 #include "dialogs/clsFileOpenSave.h"
+#include "dialogs/filedialogcore.h"
 
 using stampel::clsFileOpenSave;
 using stampel::DialogAnswer;
@@ -182,7 +183,7 @@ private slots:
     void readOnlyTrue_staysTrueAfterOpen();
     void otherFilterChosen_givesThatEntryOrEmptyWhenOutOfRange();
     void multipleSelection_givesFolderAndNamesSeparatedByNul();
-    void tooLongName_failsBeforeAnyDialog();
+    void tooLongProposal_showsTheDialogWithoutIt();
     void directory_givesChosenFolderOrEmpty();
 
     void realSave_typedNameGetsDefaultExtension();
@@ -380,40 +381,29 @@ void FileDialogTest::multipleSelection_givesFolderAndNamesSeparatedByNul()
     QCOMPARE(single.FileTitle, QString());
 }
 
-void FileDialogTest::tooLongName_failsBeforeAnyDialog()
+void FileDialogTest::tooLongProposal_showsTheDialogWithoutIt()
 {
-    const QString tooLong(261, u'x');
-    clsFileOpenSave::startScript({DialogAnswer{true, QStringLiteral("/jobs/a.stj")}});
+    // 261 characters are proposed as they are; a name longer than any path
+    // the platform takes is left out, and the dialog shows all the same.
+    const QString long261 = QStringLiteral("/") + QString(260, u'x');
+    const QString tooLong = QStringLiteral("/") + QString(stampel::kMultiSelectBufferSize, u'x');
+    clsFileOpenSave::startScript({DialogAnswer{true, QStringLiteral("/jobs/a.stj")},
+                                  DialogAnswer{true, QStringLiteral("/jobs/b.stj")},
+                                  DialogAnswer{true, QStringLiteral("/jobs/c.stj")}});
+    SaveFileParams save = settingsSave(long261);
+    QVERIFY(dialogs().VBGetSaveFileName(save));
+    SaveFileParams saveTooLong = settingsSave(tooLong);
+    QVERIFY(dialogs().VBGetSaveFileName(saveTooLong));
+    QCOMPARE(saveTooLong.FileName, QStringLiteral("/jobs/b.stj"));
+    OpenFileParams openTooLong = settingsOpen(tooLong);
+    openTooLong.MultiSelect = true;
+    QVERIFY(dialogs().VBGetOpenFileName(openTooLong));
 
-    const auto failureNumber = [](auto&& call) {
-        try {
-            call();
-        } catch (const stampel::Failure& f) {
-            return f.error.number;
-        }
-        return 0;
-    };
-    SaveFileParams save = settingsSave(tooLong);
-    QCOMPARE(failureNumber([&] { dialogs().VBGetSaveFileName(save); }), 5);
-    QCOMPARE(save.FileName, tooLong);
-    SaveFileParams title = settingsSave(QString());
-    title.FileTitle = tooLong;
-    QCOMPARE(failureNumber([&] { dialogs().VBGetSaveFileName(title); }), 5);
-    OpenFileParams open = settingsOpen(tooLong);
-    QCOMPARE(failureNumber([&] { dialogs().VBGetOpenFileName(open); }), 5);
-    OpenFileParams multi = settingsOpen(QString(8193, u'x'));
-    multi.MultiSelect = true;
-    QCOMPARE(failureNumber([&] { dialogs().VBGetOpenFileName(multi); }), 5);
-    QVERIFY(clsFileOpenSave::requests().empty());
-
-    // 260 characters fit, and so do 261 when several files may be chosen.
-    clsFileOpenSave::startScript();
-    SaveFileParams fits = settingsSave(QString(260, u'x'));
-    QCOMPARE(failureNumber([&] { dialogs().VBGetSaveFileName(fits); }), 0);
-    OpenFileParams multiFits = settingsOpen(tooLong);
-    multiFits.MultiSelect = true;
-    QCOMPARE(failureNumber([&] { dialogs().VBGetOpenFileName(multiFits); }), 0);
-    QCOMPARE(clsFileOpenSave::requests().size(), 2u);
+    const auto& requests = clsFileOpenSave::requests();
+    QCOMPARE(requests.size(), 3u);
+    QCOMPARE(requests[0].fileName, long261);
+    QCOMPARE(requests[1].fileName, QString());
+    QCOMPARE(requests[2].fileName, QString());
 }
 
 void FileDialogTest::directory_givesChosenFolderOrEmpty()

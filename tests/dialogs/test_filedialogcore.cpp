@@ -94,10 +94,11 @@ TEST(SaveFlags, alwaysHideReadOnlyAndAskWhenOverwritePrompt)
     EXPECT_EQ(FinalSaveFlags(0x20 | 0x40 | 0x1, false), 0x5);
 }
 
-TEST(FileBufferSize, is8192OnlyWithMultiSelect)
+TEST(FileBufferSize, isThePlatformsPathLimitNotTheOld260)
 {
-    EXPECT_EQ(FileBufferSize(0x1004), 260);
-    EXPECT_EQ(FileBufferSize(0x1204), 8192);
+    // Paths longer than 260 characters are common; the platforms take 4096 or more.
+    EXPECT_GE(FileBufferSize(0x1004), 4096);
+    EXPECT_GE(FileBufferSize(0x1204), 8192);
 }
 
 TEST(MatchPatterns, matchWhatTheWindowsDialogShows)

@@ -51,6 +51,40 @@ done
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
 check_layout "$root" "$source"
+
+# Lintian, as Debian checks its own packages: no error, no warning and no
+# hardening tag. Only a hardened, optimised build is judged so: a debug or
+# sanitizer build has no checked buffer functions by design.
+cache=$build/CMakeCache.txt
+if grep -qE '^(STAMPEL_SANITIZE:BOOL=ON|STAMPEL_HARDEN:BOOL=OFF|CMAKE_BUILD_TYPE:STRING=Debug)$' "$cache"; then
+  echo "lintian not run: $build is not a hardened build"
+else
+  need_tool lintian lintian
+  lintian -I --pedantic --show-overrides "$deb" >"$tmp/lintian.out" 2>"$tmp/lintian.err" || true
+  if grep -q '^E: ' "$tmp/lintian.err"; then
+    cat "$tmp/lintian.err" >&2
+    fail "lintian could not check the package"
+  fi
+  while IFS= read -r line; do
+    case "$line" in
+      E:* | W:*) fail "lintian: $line" ;;
+      *unused-override* | *malformed-override* | *mismatched-override*) fail "lintian: $line" ;;
+      *hardening-*) fail "lintian: $line" ;;
+    esac
+  done <"$tmp/lintian.out"
+  # Every compile of the program's own sources had the checked functions on,
+  # with the optimiser they need.
+  unfortified=$(python3 - "$build/compile_commands.json" "$source/src/" <<'PY'
+import json, re, sys
+for entry in json.load(open(sys.argv[1])):
+    command = entry.get("command", " ".join(entry.get("arguments", [])))
+    if entry["file"].startswith(sys.argv[2]) and not (
+            "-D_FORTIFY_SOURCE=2" in command and re.search(r"(^| )-O[1-3s]( |$)", command)):
+        print(entry["file"])
+PY
+  )
+  [ -z "$unfortified" ] || fail "compiled without -D_FORTIFY_SOURCE=2 and optimisation: $unfortified"
+fi
 changelog=$root/usr/share/doc/stampel/changelog.gz
 if [ -f "$changelog" ]; then
   head=$(gzip -dc "$changelog" | head -n 1)

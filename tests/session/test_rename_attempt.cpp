@@ -6,8 +6,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <stdlib.h>
-
 #include "session/renameattempt.h"
 #include "session/sessiontick.h"
 
@@ -25,9 +23,11 @@ class RenameAttempt : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "stampel-attempt-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = fs::temp_directory_path() /
+               ("stampel-attempt-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
         rule_.inputPath = path("report.log");
         rule_.preamble = "RPT";
         rule_.extension = "log";

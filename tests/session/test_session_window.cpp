@@ -82,10 +82,16 @@ private slots:
     void edits_markSettingsChanged()
     {
         frmDocument* d = newSession();
-        // Typing into a combo box's text does not count; choosing an item does.
-        QTest::keyClicks(d->cboMin->lineEdit(), QStringLiteral("07"));
+        // Typing into a combo box's text does not count, not even the exact
+        // text of an item, which Qt reports as activated once typing ends;
+        // choosing an item does.
+        d->cboMin->lineEdit()->clear();
+        QTest::keyClicks(d->cboMin->lineEdit(), QStringLiteral("05"));
+        QTest::keyClick(d->cboMin->lineEdit(), Qt::Key_Return);
+        QCOMPARE(d->cboMin->currentIndex(), 1);
         QVERIFY(!globals().SettingsChanged);
-        emit d->cboMin->activated(1);
+        QTest::keyClick(d->cboMin, Qt::Key_Down);
+        QCOMPARE(d->cboMin->currentText(), QStringLiteral("10"));
         QVERIFY(globals().SettingsChanged);
 
         globals().SettingsChanged = false;
@@ -136,14 +142,57 @@ private slots:
         QCOMPARE(main->rtbHistory->lines().size(), before);
     }
 
-    void activate_acceptsTypedOrEmptyHour()
+    // What is active is saved as the hour's list position and the minute's
+    // text, so only a time both hold exactly may be activated. An empty
+    // message means the session becomes active.
+    void activate_takesOnlyAWholeTime_data()
     {
+        QTest::addColumn<QString>("hour");
+        QTest::addColumn<QString>("minute");
+        QTest::addColumn<QString>("message");
+        const QString notSet = QStringLiteral("You forgot to set the time!");
+        const QString notATime =
+            QStringLiteral("That is not a time! Set an hour from 1 to 12 and a minute from 00 to 59.");
+        QTest::newRow("typed 7:5") << "7" << "5" << QString();
+        QTest::newRow("typed 07:59") << "07" << "59" << QString();
+        QTest::newRow("12:00 with blanks") << " 12 " << "00" << QString();
+        QTest::newRow("empty hour") << "" << "05" << notSet;  // as a stored -1 leaves it
+        QTest::newRow("empty minute") << "7" << "" << notSet;
+        QTest::newRow("7pm") << "7pm" << "05" << notATime;
+        QTest::newRow("hour 19") << "19" << "05" << notATime;
+        QTest::newRow("hour 0") << "0" << "05" << notATime;
+        QTest::newRow("hour +7") << "+7" << "05" << notATime;
+        QTest::newRow("minute 60") << "7" << "60" << notATime;
+        QTest::newRow("minute 1.5") << "7" << "1.5" << notATime;
+    }
+    void activate_takesOnlyAWholeTime()
+    {
+        QFETCH(QString, hour);
+        QFETCH(QString, minute);
+        QFETCH(QString, message);
         frmDocument* d = newSession();
-        d->setListIndex(d->cboHour, -1);  // as a settings file's -1 leaves it: empty text
-        d->cboMin->setEditText(QStringLiteral("05"));
         d->Text1->setText(QStringLiteral("/tmp/whatever"));
+        d->cboHour->setEditText(hour);
+        d->cboMin->setEditText(minute);
+
         d->cmdActivate_Click();
-        QVERIFY(d->isActive());
+
+        if (message.isEmpty()) {
+            QVERIFY(MessageBoxes::shown().empty());
+            QVERIFY(d->isActive());
+        } else {
+            QCOMPARE(MessageBoxes::shown().size(), size_t(1));
+            QCOMPARE(MessageBoxes::shown().back().text, message);
+            QVERIFY(!d->isActive());
+        }
+    }
+
+    void deactivate_asksNothingOfTheTime()
+    {
+        frmDocument* d = activeSession(QStringLiteral("/tmp/in.log"));
+        d->cboHour->setEditText(QStringLiteral("19"));
+        d->cmdActivate_Click();
+        QVERIFY(!d->isActive());
         QVERIFY(MessageBoxes::shown().empty());
     }
 
@@ -205,6 +254,79 @@ private slots:
         d->Timer1_Timer();
         QVERIFY(!QFile::exists(input));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("LOG030515.TXT"))));
+    }
+
+    void tick_clockSetBack_neverRenamesAgainNorToAnEarlierDate()
+    {
+        QTemporaryDir dir;
+        const QString input = dir.filePath(QStringLiteral("today.log"));
+        writeFile(input, "one");
+        frmDocument* d = activeSession(input);
+        env->clock.set({2003, 5, 14, 10, 5, 0});
+        d->Timer1_Timer();
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("LOG030514.TXT"))));
+
+        // The clock goes back a day, to the due minute again, with a new file
+        // under the input name: no attempt, no entry.
+        writeFile(input, "two");
+        const auto entries = main->rtbHistory->lines().size();
+        env->clock.set({2003, 5, 13, 10, 5, 0});
+        d->Timer1_Timer();
+        QVERIFY(QFile::exists(input));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("LOG030513.TXT"))));
+        QCOMPARE(main->rtbHistory->lines().size(), entries);
+
+        // The day after the last rename renames again.
+        env->clock.set({2003, 5, 15, 10, 5, 0});
+        d->Timer1_Timer();
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("LOG030515.TXT"))));
+    }
+
+    // A preamble or extension that would put the new name anywhere but beside
+    // the input file is refused at Activate, and at the tick after an edit.
+    void newNameLeavingTheFolder_isRefused_data()
+    {
+        QTest::addColumn<QString>("preamble");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("preamble ../ESC") << "../ESC" << "txt";
+        QTest::newRow("preamble sub/P") << "sub/P" << "txt";
+        QTest::newRow("preamble with a backslash") << "a\\b" << "txt";
+        QTest::newRow("preamble ..") << ".." << "txt";
+        QTest::newRow("extension a/b") << "LOG" << "a/b";
+        QTest::newRow("extension .") << "LOG" << ".";
+    }
+    void newNameLeavingTheFolder_isRefused()
+    {
+        QFETCH(QString, preamble);
+        QFETCH(QString, extension);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+        const QString input = dir.filePath(QStringLiteral("in.log"));
+        writeFile(input, "x");
+
+        frmDocument* refused = newSession();
+        refused->Text1->setText(input);
+        refused->txtPreAmble->setText(preamble);
+        refused->Text2->setText(extension);
+        refused->setListIndex(refused->cboHour, 9);
+        refused->cboMin->setEditText(QStringLiteral("05"));
+        refused->cmdActivate_Click();
+        QVERIFY(!refused->isActive());
+        QCOMPARE(MessageBoxes::shown().size(), size_t(1));
+        QVERIFY(MessageBoxes::shown().back().text.startsWith(QStringLiteral("The new filename ")));
+
+        // Edited while active: the tick refuses with an entry, and moves nothing.
+        frmDocument* d = activeSession(input);
+        d->txtPreAmble->setText(preamble);
+        d->Text2->setText(extension);
+        env->clock.set({2003, 5, 14, 10, 5, 0});
+        d->Timer1_Timer();
+        QCOMPARE(env->beeps, 1);
+        QCOMPARE(main->rtbHistory->lines().constLast(),
+                 QStringLiteral(" 5/14/2003 10:05:00 AM : Error: 52 : Bad file name or number"));
+        QVERIFY(QFile::exists(input));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({QStringLiteral("in.log")}));
+        QVERIFY(QDir(dir.filePath(QStringLiteral("sub"))).isEmpty());
     }
 
     void tick_missingInputBeepsAndNamesTheFile()

@@ -2,9 +2,12 @@
 // them back into new windows, start-up and exit, the File commands and the
 // save prompt of a closing session window.
 
+#include <QDir>
 #include <QFile>
 #include <QFileDevice>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include "history/entrytext.h"
 #include "testsupport.h"
@@ -296,6 +299,134 @@ private slots:
         main->mnuFileSave_Click();
         QVERIFY(globals().SettingsChanged);
         QCOMPARE(main->windowTitle(), QStringLiteral("Stampel"));
+    }
+
+    // A save that fails leaves the edits unsaved, whichever way it was asked
+    // for: the close prompt still asks, and the edit is not lost unasked.
+    // The file is named in a folder that does not exist.
+    void failedSave_keepsTheEditsUnsaved_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("File Save") << "save";
+        QTest::newRow("File Save As") << "saveAs";
+        QTest::newRow("close prompt, file named") << "prompt";
+        QTest::newRow("close prompt, name chosen") << "promptSaveAs";
+    }
+    void failedSave_keepsTheEditsUnsaved()
+    {
+        QFETCH(QString, how);
+        const QString nowhere = path("no-such-folder/jobs.stj");
+        frmDocument* first = main->NewSessionWindow();
+        main->NewSessionWindow();
+        first->Text1->setText(QStringLiteral("/edited"));
+        globals().CurrentSettingsFile = nowhere;
+        main->setWindowTitle(QStringLiteral("Stampel - jobs.stj"));
+        if (how == QLatin1String("save")) {
+            main->mnuFileSave_Click();
+        } else if (how == QLatin1String("saveAs")) {
+            clsFileOpenSave::startScript({DialogAnswer(true, nowhere)});
+            main->mnuFileSaveAs_Click();
+        } else {
+            if (how == QLatin1String("promptSaveAs")) {
+                main->setWindowTitle(QStringLiteral("Stampel"));
+                clsFileOpenSave::startScript({DialogAnswer(true, nowhere)});
+            }
+            MessageBoxes::startScript({QMessageBox::Yes});
+            main->closeSessionWindow(first);
+        }
+        QVERIFY(test::historyLines(*main).constLast().endsWith(QStringLiteral(": 76 : Path not found")));
+        QVERIFY(globals().SettingsChanged);
+
+        // The next window to close still asks.
+        MessageBoxes::startScript({QMessageBox::No});
+        main->closeSessionWindow(main->sessionWindows().constLast());
+        QCOMPARE(MessageBoxes::shown().size(), size_t(1));
+    }
+
+    // Once a settings file lives in a folder whose path is longer than the
+    // 260 characters of old Windows dialogs, the dialogs still show, and
+    // propose it.
+    void longFolder_dialogsStillShowAndProposeIt()
+    {
+        QString folder = dir->path();
+        while (folder.size() <= 300)
+            folder += QLatin1Char('/') + QString(60, u'f');
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/jobs.stj");
+        main->NewSessionWindow()->Text1->setText(QStringLiteral("/edited"));
+        clsFileOpenSave::startScript({DialogAnswer(true, file), DialogAnswer(true, file),
+                                      DialogAnswer(true, file)});
+        main->mnuFileSaveAs_Click();
+        QVERIFY(test::fileLines(file).contains(QStringLiteral("InputFile=/edited")));
+        main->mnuFileSaveAs_Click();
+        main->mnuFileOpen_Click();
+
+        const auto& requests = clsFileOpenSave::requests();
+        QCOMPARE(requests.size(), size_t(3));
+        QCOMPARE(requests[1].fileName, file);
+        QCOMPARE(requests[2].fileName, file);
+        QCOMPARE(globals().CurrentSettingsFile, file);
+        QCOMPARE(main->windowTitle(), QStringLiteral("Stampel - jobs.stj"));
+        for (const QString& line : test::historyLines(*main))
+            QVERIFY2(!line.contains(QStringLiteral(" : Error")), qPrintable(line));
+    }
+
+    // The activation at start-up checks the time as the Activate button does.
+    void startup_activatesOnlyAWholeTime()
+    {
+        test::writeFile(path("times.stj"),
+                        "[Stampel]\r\nNumSessions=3\r\n"
+                        "[Session1]\r\nInputFile=/a\r\nHour=-1\r\nMin=05\r\nAutoActivate=1\r\n"
+                        "[Session2]\r\nInputFile=/b\r\nHour=1\r\nMin=61\r\nAutoActivate=1\r\n"
+                        "[Session3]\r\nInputFile=/c\r\nHour=1\r\nMin=5\r\nAutoActivate=1\r\n");
+        main->Form_Load(path("times.stj"));
+        const QList<frmDocument*> docs = main->sessionWindows();
+        QCOMPARE(docs.size(), 3);
+        QVERIFY(!docs[0]->isActive());
+        QVERIFY(!docs[1]->isActive());
+        QVERIFY(docs[2]->isActive());
+        QCOMPARE(MessageBoxes::shown().size(), size_t(2));
+        QCOMPARE(MessageBoxes::shown()[0].text, QStringLiteral("You forgot to set the time!"));
+        QVERIFY(MessageBoxes::shown()[1].text.startsWith(QStringLiteral("That is not a time!")));
+    }
+
+    // A value ends at a NUL, as the Windows functions read it: the window shows
+    // the path the rename uses, and the rename moves that file.
+    void valueWithNul_showsAndRenamesThePathItEndsAt()
+    {
+        test::writeFile(path("a"), "x");
+        test::writeFile(path("a b.txt"), "y");
+        QByteArray file = "[Stampel]\r\nNumSessions=1\r\n[Session1]\r\nInputFile=";
+        file += path("a").toUtf8() + QByteArray("\0b.txt", 6);
+        file += "\r\nHour=9\r\nMin=05\r\nAutoActivate=1\r\n";
+        test::writeFile(path("nul.stj"), file);
+        main->Form_Load(path("nul.stj"));
+        frmDocument* d = main->sessionWindows().constFirst();
+        QCOMPARE(d->Text1->text(), path("a"));
+        QVERIFY(d->isActive());
+        env->clock.set({2003, 5, 14, 10, 5, 0});
+        d->Timer1_Timer();
+        QCOMPARE(test::historyLines(*main).constLast(),
+                 QStringLiteral(" 5/14/2003 10:05:00 AM ") + path("a") + QStringLiteral(" has been renamed ") +
+                     path("030514.txt"));
+        QVERIFY(QFile::exists(path("a b.txt")));
+    }
+
+    // Files the reader refuses or cuts short: an entry with a familiar number
+    // or what was skipped, and no hang.
+    void unusualFiles_giveAnEntryAndNeverBlock()
+    {
+        QVERIFY(::mkfifo(QFile::encodeName(path("pipe.stj")).constData(), 0600) == 0);
+        main->getprofilesettings(path("pipe.stj"));
+        QCOMPARE(test::historyLines(*main).constLast(),
+                 QStringLiteral(" 5/14/2003 10:04:30 AM : Error loading Settings: 75 : Path/File access error"));
+        QVERIFY(!QFile::exists(path("pipe.stj.broken")));
+
+        test::writeFile(path("count.stj"), "[Stampel]\r\nNumSessions=32766");
+        main->getprofilesettings(path("count.stj"));
+        QCOMPARE(main->sessionWindows().size(), 1);
+        QVERIFY(test::historyLines(*main).constLast().contains(
+            QStringLiteral("32766 empty sessions were not opened")));
     }
 
     void closingThreeEditedWindows_promptsOnce()
