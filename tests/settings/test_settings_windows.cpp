@@ -320,7 +320,7 @@ private slots:
         main->NewSessionWindow();
         first->Text1->setText(QStringLiteral("/edited"));
         globals().CurrentSettingsFile = nowhere;
-        main->setWindowTitle(QStringLiteral("Stampel - jobs.stj"));
+        main->setMainCaption(QStringLiteral("Stampel - jobs.stj"));
         if (how == QLatin1String("save")) {
             main->mnuFileSave_Click();
         } else if (how == QLatin1String("saveAs")) {
@@ -328,7 +328,7 @@ private slots:
             main->mnuFileSaveAs_Click();
         } else {
             if (how == QLatin1String("promptSaveAs")) {
-                main->setWindowTitle(QStringLiteral("Stampel"));
+                main->setMainCaption(QStringLiteral("Stampel"));
                 clsFileOpenSave::startScript({DialogAnswer(true, nowhere)});
             }
             MessageBoxes::startScript({QMessageBox::Yes});
