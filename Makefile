@@ -1,6 +1,6 @@
 # Stampel: the two commands of the quick start, and a few more.
-#   make run    installs what is missing, builds, starts Stampel
-#   make test   installs what is missing, builds, runs every test
+#   make run    installs what the program needs, builds it alone, starts it
+#   make test   installs the rest, builds everything, runs every test
 #   make test SANITIZE=1   the same with AddressSanitizer and UBSan
 #   make bench  benchmarks, each figure beside its target
 #   make fuzz   the fuzz targets, FUZZ_SECONDS each (60)
@@ -21,20 +21,29 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DSTAMPEL_WERROR=ON
 endif
 
-.PHONY: all deps configure build run test test-windows package bench fuzz clean
+.PHONY: all deps run-deps configure build run test test-windows package bench fuzz clean
 
 all: build
 
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh all
+
+run-deps:
+	@bash scripts/install-deps.sh run
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DSTAMPEL_BUILD_TESTS=ON $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# The program alone: a first configuration leaves the test suite out (it needs
+# GoogleTest); one that make test made keeps it, and only the program is built.
+RUN_FLAGS = $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-DSTAMPEL_BUILD_TESTS=OFF)
+
+run: run-deps
+	@cmake -S . -B $(BUILD_DIR) $(RUN_FLAGS) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD_DIR) --target stampel -j $(JOBS)
 	./$(BUILD_DIR)/stampel
 
 test: build
@@ -71,5 +80,7 @@ fuzz: deps
 package: build
 	@cmake --build $(BUILD_DIR) --target package
 
+# Build folders only: the sessions of the program built here live in the
+# per-user data folder (~/.local/share/Stampel), never in a build folder.
 clean:
 	rm -rf build build-sanitize build-bench build-fuzz build-windows

@@ -1,23 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Stampel need,
-# and only those that are missing, so a second run costs a few milliseconds.
-#   install-deps.sh           what make run, make test, make bench and make fuzz need
-#   install-deps.sh windows   what make test-windows needs: MinGW-w64, Wine, GoogleTest's sources
+# Installs the Debian packages Stampel needs, and only those that are missing,
+# so a second run costs a few milliseconds.
+#   install-deps.sh run       what building and running the program needs
+#   install-deps.sh all       that, and what the tests, benchmarks, fuzzers and
+#                             the Debian package need besides (the default)
+#   install-deps.sh windows   what make test-windows needs: MinGW-w64, Wine,
+#                             GoogleTest's sources (so make run never pulls in Wine)
 set -euo pipefail
 
-packages=(
+run_packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+)
+other_packages=(
+  qt6-qpa-plugins
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file lintian
   xvfb xauth python3 faketime
 )
 
-# Only the Windows cross-build needs these, so make run never pulls in Wine.
-if [ "${1:-}" = windows ]; then
-  packages=(cmake g++-mingw-w64-x86-64-posix wine wine64 googletest)
-fi
+case "${1:-all}" in
+  run) packages=("${run_packages[@]}") ;;
+  all) packages=("${run_packages[@]}" "${other_packages[@]}") ;;
+  windows) packages=(cmake g++-mingw-w64-x86-64-posix wine wine64 googletest) ;;
+  *) echo "usage: $0 [run|all|windows]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -44,9 +44,9 @@ void frmMain::mnuFileSaveAs_Click()
 
 void frmMain::mnuSaveLog_Click()
 {
+    // The pane is the program's only log: it can be saved with or without
+    // session windows.
     try {
-        if (!activeSession())
-            return;
         SaveFileParams p;
         p.FileName = QString();
         p.FileTitle = QString();
@@ -82,15 +82,39 @@ void frmMain::mnuHelpAbout_Click()
     frmAbout::showAbout(this);
 }
 
+namespace {
+
+// The modal box the program waits on, if any: on top of the modal stack.
+QWidget* waitingBox()
+{
+    return QApplication::activeModalWidget();
+}
+
+}  // namespace
+
 bool frmMain::isMinimisedToTray() const
 {
-    return windowState() & Qt::WindowMinimized;
+    if (windowState() & Qt::WindowMinimized)
+        return true;
+    // A window manager may minimise a modal box alone; the main window then
+    // waits on a box nobody sees, and only the icon can bring it back.
+    const QWidget* box = waitingBox();
+    return box && (box->windowState() & Qt::WindowMinimized);
 }
 
 void frmMain::restoreFromTray()
 {
-    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-    show();
+    if ((windowState() & Qt::WindowMinimized) || isHidden()) {
+        setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+        show();
+    }
+    // The box the program waits on comes back with it, on top.
+    if (QWidget* box = waitingBox()) {
+        box->setWindowState(box->windowState() & ~Qt::WindowMinimized);
+        box->show();
+        box->raise();
+        box->activateWindow();
+    }
 }
 
 void frmMain::trayDoubleClicked()
@@ -100,8 +124,10 @@ void frmMain::trayDoubleClicked()
         return;
     try {
         restoreFromTray();
-        raise();
-        activateWindow();
+        if (!waitingBox()) {
+            raise();
+            activateWindow();
+        }
     } catch (const Failure& f) {
         reportError(ctx::MouseMove, f.error);
     }
@@ -112,6 +138,10 @@ void frmMain::trayContextRequested(const QPoint& at)
     if (!isMinimisedToTray())
         return;
     try {
+        // Leaving the program under a box that waits for an answer would pull
+        // the windows away from under it: the box is answered first.
+        if (auto* exitItem = mnuPopup->findChild<QAction*>(QStringLiteral("mnuPopupExit")))
+            exitItem->setEnabled(!waitingBox());
         mnuPopup->popup(at, mnuPopup->defaultAction());
     } catch (const Failure& f) {
         reportError(ctx::MouseMove, f.error);

@@ -5,16 +5,22 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <optional>
+#include <utility>
+
 #include "app/failurewatch.h"
 #include "app/imagelist.h"
 #include "app/sessionslist.h"
 #include "app/trayicon.h"
+#include "app/workspace.h"
 #include "base/ending.h"
 #include "base/qtstrings.h"
 #include "base/seams.h"
@@ -30,7 +36,13 @@ namespace {
 
 frmMain* g_main = nullptr;
 
-constexpr int px(double twips) { return static_cast<int>(twips / kTwipsPerPixel + 0.5); }
+// To the nearest pixel, halves away from zero on both sides: a window on a
+// screen left of the primary comes back where it was stored.
+constexpr int px(double twips)
+{
+    return twips < 0 ? -static_cast<int>(-twips / kTwipsPerPixel + 0.5)
+                     : static_cast<int>(twips / kTwipsPerPixel + 0.5);
+}
 
 }  // namespace
 
@@ -64,6 +76,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
     mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea->installEventFilter(this);
     // View > Sessions shows the sessions list beside the workspace.
     auto* split = new QSplitter(Qt::Horizontal, central);
     split->setObjectName(QStringLiteral("workspaceSplit"));
@@ -80,17 +93,21 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     // Picture1 hosts the history pane along the bottom edge.
     Picture1 = new QWidget(central);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setFixedHeight(px(1335));
     Picture1->installEventFilter(this);
     layout->addWidget(Picture1);
     rtbHistory = new HistoryPane(
         [this](int index) { return imlToolbarIcons->picture(index); }, Picture1);
+    // 1335 twips held five history lines in the font the window was drawn
+    // for; in a larger desktop font it grows to hold them still.
+    Picture1->setFixedHeight(std::max(px(1335), rtbHistory->heightForEntries(5) + px(75)));
     setHistoryPane(rtbHistory);
     setCentralWidget(central);
 
     createMenus();
     createToolBar();
     createStatusBar();
+    tbToolBar->installEventFilter(this);
+    sbStatusBar->installEventFilter(this);
 
     tray = new TrayIcon(this);
     connect(tray, &TrayIcon::doubleClicked, this, &frmMain::trayDoubleClicked);
@@ -114,20 +131,22 @@ void frmMain::reportError(const char* context, const Error& e)
 
 void frmMain::Form_Load(const QString& commandLine)
 {
+    Placement placement;
     try {
         AddToHistory(IconInfo, entry::programStarted(nowTimestamp()));
         DocumentCount = 0;
         tray->add();
         try {
-            applyPlacement(readPlacement());
+            placement = readPlacement();
         } catch (const Failure& f) {
             // A broken stored placement is reported, and the window opens at
             // the default place. Stopping here would leave the sessions
             // unread, and the exit saving would then write an empty set over
             // the default settings file.
             reportError(ctx::LoadingProgram, f.error);
-            applyPlacement(Placement{});
+            placement = Placement{};
         }
+        applyPlacement(placement);
         showSessionsList(readSessionsListShown());
         startupLoading(commandLine);
     } catch (const Failure& f) {
@@ -135,25 +154,67 @@ void frmMain::Form_Load(const QString& commandLine)
     } catch (const std::exception& e) {
         reportError(ctx::LoadingProgram, Error{51, e.what()});
     }
+    if (!placement.sizeStored)
+        fitFirstStartSize();
+}
+
+void frmMain::fitFirstStartSize()
+{
+    // The designed size was drawn for a smaller font: in most desktop fonts a
+    // session window would not fit whole. The first start makes room for the
+    // first session window and for the next one a cascade step on, so that
+    // File New shows it whole too.
+    const QList<frmDocument*> docs = sessionWindows();
+    if (docs.isEmpty())
+        return;
+    const auto* sub = qobject_cast<const QMdiSubWindow*>(docs.first()->parentWidget());
+    const int step = sub ? cascadeStep(sub) : 0;
+    const QSize workspace = docs.first()->designSize() + QSize(step, step);
+    // Everything around the workspace stacks above and below it: the menu bar,
+    // the toolbar, the history pane and the status bar.
+    const int around = sizeHint().height() - mdiArea->sizeHint().height();
+    const int frame = 2 * mdiArea->frameWidth();
+    QSize wanted = QSize(workspace.width() + frame, workspace.height() + frame + around)
+                       .expandedTo(size());
+    QPoint place = pos();
+    if (const QScreen* screen = this->screen()) {
+        const QRect avail = screen->availableGeometry();
+        wanted = wanted.boundedTo(avail.size());
+        // Grown past the screen's edge, it moves back as far as it grew.
+        if (place.x() + wanted.width() > avail.right() + 1)
+            place.setX(std::max(avail.left(), avail.right() + 1 - wanted.width()));
+        if (place.y() + wanted.height() > avail.bottom() + 1)
+            place.setY(std::max(avail.top(), avail.bottom() + 1 - wanted.height()));
+    }
+    move(place);
+    resize(wanted);
 }
 
 frmMain::Placement frmMain::readPlacement()
 {
     QSettings s = placementStore();
     s.beginGroup(QStringLiteral("Settings"));
+    const bool sizeStored =
+        s.contains(QStringLiteral("MainWidth")) || s.contains(QStringLiteral("MainHeight"));
     // All four are read before any is applied.
     const QString texts[4] = {s.value(QStringLiteral("MainLeft"), QStringLiteral("1000")).toString(),
                               s.value(QStringLiteral("MainTop"), QStringLiteral("1000")).toString(),
                               s.value(QStringLiteral("MainWidth"), QStringLiteral("8000")).toString(),
                               s.value(QStringLiteral("MainHeight"), QStringLiteral("6500")).toString()};
+    // A window system places and sizes windows in 16-bit pixels: a value that
+    // is no finite number, a size that is not positive, or a value beyond what
+    // a window can take is as bad as a text that is no number at all.
+    constexpr double kLimit = 32767.0 * kTwipsPerPixel;
     double values[4];
     for (int i = 0; i < 4; ++i) {
         bool ok = false;
         values[i] = static_cast<double>(texts[i].trimmed().toFloat(&ok));
-        if (!ok)
+        const bool isSize = i >= 2;
+        if (!ok || !std::isfinite(values[i]) || std::abs(values[i]) > kLimit ||
+            (isSize && values[i] <= 0))
             throw Failure(Error{13, "Type mismatch"});
     }
-    return {values[0], values[1], values[2], values[3]};
+    return {values[0], values[1], values[2], values[3], sizeStored};
 }
 
 void frmMain::storePlacement(const QRect& frame)
@@ -194,9 +255,37 @@ frmDocument* frmMain::NewSessionWindow()
     QMdiSubWindow* sub = mdiArea->addSubWindow(doc);
     sub->setWindowIcon(applicationIcon());
     sub->resize(doc->designSize());
+    placeSessionWindow(sub);
     watchSession(doc);
     doc->show();
     return doc;
+}
+
+void frmMain::placeSessionWindow(QMdiSubWindow* sub)
+{
+    // The workspace has no size of its own before the main window first shows
+    // (or while it is hidden in the tray): such windows are placed when it shows.
+    if (!mdiArea->isVisible()) {
+        unplaced_.append(sub);
+        return;
+    }
+    std::optional<QPoint> previous;
+    for (QMdiSubWindow* other : mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (other == sub)
+            break;
+        if (!other->isMinimized() && !other->isMaximized() && !unplaced_.contains(other))
+            previous = other->pos();
+    }
+    sub->move(cascadePlace(previous, sub->size(), cascadeStep(sub), mdiArea->viewport()->size()));
+}
+
+void frmMain::placeWaitingSessionWindows()
+{
+    const QList<QPointer<QMdiSubWindow>> waiting = std::exchange(unplaced_, {});
+    for (const QPointer<QMdiSubWindow>& sub : waiting) {
+        if (sub)
+            placeSessionWindow(sub);
+    }
 }
 
 QList<frmDocument*> frmMain::sessionWindows() const
@@ -286,6 +375,18 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Picture1 && event->type() == QEvent::Resize)
         layoutHistoryPane();
+    // Before the workspace's own show step, which would place the waiting
+    // windows by its own rule.
+    if (watched == mdiArea && event->type() == QEvent::Show)
+        placeWaitingSessionWindows();
+    // However a bar came to be shown or hidden (Qt's own toolbar menu is one
+    // way), the check mark of its View item follows.
+    if ((watched == tbToolBar || watched == sbStatusBar) &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+        const QString item = QLatin1String(watched == tbToolBar ? "mnuViewToolbar" : "mnuViewStatusBar");
+        if (auto* a = findChild<QAction*>(item))
+            a->setChecked(event->type() == QEvent::ShowToParent);
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
@@ -127,6 +129,9 @@ public:
     // The per-user placement store: defaults and round trip, in twips.
     struct Placement {
         double left = 1000, top = 1000, width = 8000, height = 6500;
+        // False at the first start: the window then grows, where the screen
+        // allows, to show one whole session window (see fitFirstStartSize).
+        bool sizeStored = false;
     };
     // The per-user store: application "Stampel", group "Settings".
     static QSettings placementStore();
@@ -150,6 +155,11 @@ private:
     void applyPlacement(const Placement& p);
     void startupLoading(const QString& commandLine);
     void Form_Unload();
+    // A new session window goes wholly inside the workspace, one cascade step
+    // from the one opened before it.
+    void placeSessionWindow(QMdiSubWindow* sub);
+    void placeWaitingSessionWindows();
+    void fitFirstStartSize();
     // The sessions list, the tray icon's tip and alert, and the title follow
     // each session window.
     void watchSession(frmDocument* doc);
@@ -165,6 +175,8 @@ private:
     bool closing_ = false;
     bool unattended_ = false;
     bool sessionsIncomplete_ = false;
+    // Session windows opened while the workspace was not shown.
+    QList<QPointer<QMdiSubWindow>> unplaced_;
 };
 
 // The one main window of the run.

@@ -5,12 +5,15 @@
 #include <QDir>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QUrl>
 
 #include "app/autostart.h"
 #include "app/frmMain.h"
 #include "app/imagelist.h"
+#include "app/workspace.h"
 #include "dialogs/messagebox.h"
 #include "session/frmDocument.h"
 
@@ -127,7 +130,9 @@ void frmMain::createMenus()
         for (frmDocument* doc : docs) {
             QAction* a = window->addAction(QStringLiteral("&%1 %2").arg(++n).arg(doc->caption()));
             a->setProperty("windowListEntry", true);
-            a->setCheckable(true);
+            // Only the active window carries a mark; a checkable entry would
+            // draw an empty box before every other one.
+            a->setCheckable(doc == active);
             a->setChecked(doc == active);
             connect(a, &QAction::triggered, this, [this, doc] {
                 if (auto* sub = qobject_cast<QMdiSubWindow*>(doc->parentWidget()))
@@ -139,7 +144,7 @@ void frmMain::createMenus()
             this, [this] { NewSessionWindow(); });
     separator(window, "mnuWindowBar0");
     connect(item(window, "mnuWindowCascade", QStringLiteral("&Cascade")), &QAction::triggered,
-            mdiArea, &QMdiArea::cascadeSubWindows);
+            this, [this] { cascadeSessionWindows(mdiArea); });
     connect(item(window, "mnuWindowTileHorizontal", QStringLiteral("Tile &Horizontal")),
             &QAction::triggered, this, [this] { tileSessionWindows(mdiArea, Qt::Vertical); });
     connect(item(window, "mnuWindowTileVertical", QStringLiteral("Tile &Vertical")),
@@ -247,8 +252,41 @@ void frmMain::mnuStartAtLogin_Click()
 void frmMain::mnuMapNetwork_Click()
 {
     // No system dialog for network drives here: the desktop's network
-    // location opens in the file manager, where the desktop has one.
-    QDesktopServices::openUrl(QUrl(QStringLiteral("network:///")));
+    // location opens in the file manager, where the desktop has one. When
+    // nothing opens it, the user hears so rather than seeing nothing happen.
+    const QUrl network(QStringLiteral("network:///"));
+    const auto tellIfNothingOpened = [this](bool opened) {
+        if (!opened)
+            MessageBoxes::show(this,
+                               QStringLiteral("This desktop has no program that shows the network "
+                                              "locations. Connect the network drive in your file "
+                                              "manager instead."),
+                               QMessageBox::Information);
+    };
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // xdg-open starts whatever the desktop offers and fails when it offers
+    // nothing; Qt would report only that xdg-open itself started.
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!xdgOpen.isEmpty()) {
+        auto* process = new QProcess(this);
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+        connect(process, &QProcess::finished, this,
+                [process, tellIfNothingOpened](int code, QProcess::ExitStatus status) {
+                    process->deleteLater();
+                    tellIfNothingOpened(status == QProcess::NormalExit && code == 0);
+                });
+        connect(process, &QProcess::errorOccurred, this,
+                [process, tellIfNothingOpened](QProcess::ProcessError error) {
+                    if (error != QProcess::FailedToStart)
+                        return;
+                    process->deleteLater();
+                    tellIfNothingOpened(false);
+                });
+        process->start(xdgOpen, {network.toString()});
+        return;
+    }
+#endif
+    tellIfNothingOpened(QDesktopServices::openUrl(network));
 }
 
 }  // namespace stampel

@@ -1,12 +1,16 @@
 #include "app/trayicon.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QWidget>
+#include <QWindow>
 
 #include "app/imagelist.h"
 
 namespace stampel {
 
-TrayIcon::TrayIcon(QObject* parent) : QObject(parent), icon_(new QSystemTrayIcon(this))
+TrayIcon::TrayIcon(QWidget* mainWindow)
+    : QObject(mainWindow), mainWindow_(mainWindow), icon_(new QSystemTrayIcon(this))
 {
     setObjectName(QStringLiteral("trayIcon"));
     icon_->setIcon(applicationIcon());
@@ -23,12 +27,39 @@ void TrayIcon::add()
 {
     icon_->show();
     added_ = true;
+    qApp->installEventFilter(this);
 }
 
 void TrayIcon::remove()
 {
+    qApp->removeEventFilter(this);
     icon_->hide();
     added_ = false;
+}
+
+bool TrayIcon::eventFilter(QObject* watched, QEvent* event)
+{
+    // Qt keeps all input from every other window of the program while an
+    // application-modal box is open: the icon's own window among them, so a
+    // box minimised together with the main window would leave no way back.
+    // Modal to the main window (through its owner, or directly for a box
+    // without one) the box keeps the main window waiting just the same. The
+    // Show event comes before the window system shows the box, while its
+    // modality can still change.
+    if (event->type() != QEvent::Show || !watched->isWidgetType())
+        return false;
+    auto* box = static_cast<QWidget*>(watched);
+    if (!box->isWindow() || box == mainWindow_ || box->windowModality() != Qt::ApplicationModal)
+        return false;
+    QWindow* window = box->windowHandle();
+    if (!window)
+        return false;
+    // A main window that started in the tray has no window of its own yet.
+    if (!window->transientParent() && mainWindow_->winId())
+        window->setTransientParent(mainWindow_->windowHandle());
+    box->setWindowModality(Qt::WindowModal);
+    window->setModality(Qt::WindowModal);
+    return false;
 }
 
 void TrayIcon::onActivated(QSystemTrayIcon::ActivationReason reason)

@@ -6,12 +6,15 @@
 #include <QPoint>
 #include <QSystemTrayIcon>
 
+class QWidget;
+
 namespace stampel {
 
 class TrayIcon : public QObject {
     Q_OBJECT
 public:
-    explicit TrayIcon(QObject* parent = nullptr);
+    // `mainWindow` is the window the icon brings back.
+    explicit TrayIcon(QWidget* mainWindow);
 
     void add();
     void remove();
@@ -21,6 +24,11 @@ public:
     // Whether a tray is there to bring a hidden main window back.
     static bool available();
 
+protected:
+    // While the icon is there, every modal box of the program is modal to the
+    // main window's family only, so that the icon stays reachable.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     void doubleClicked();
     void contextRequested(const QPoint& globalPos);
@@ -28,6 +36,7 @@ signals:
 private:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
 
+    QWidget* mainWindow_;
     QSystemTrayIcon* icon_;
     bool added_ = false;
 };

@@ -8,6 +8,8 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include <cmath>
+
 #include "core/error.h"
 #include "core/fileio.h"
 
@@ -77,6 +79,25 @@ void HistoryPane::addEntry(int historyIcon, const QString& text)
     } else {
         bar->setValue(oldValue);
     }
+}
+
+int HistoryPane::heightForEntries(int entries) const
+{
+    // Measured on a document laid out as addEntry writes the pane's own: a
+    // picture and a text each entry, and the empty paragraph after the last.
+    QTextDocument probe;
+    probe.setDefaultFont(document()->defaultFont());
+    probe.setDocumentMargin(document()->documentMargin());
+    QTextCursor c(&probe);
+    QTextImageFormat image;
+    image.setWidth(16);
+    image.setHeight(16);
+    for (int i = 0; i < entries; ++i) {
+        c.insertImage(image);
+        c.insertText(QStringLiteral("0:00"));
+        c.insertBlock();
+    }
+    return static_cast<int>(std::ceil(probe.size().height())) + 2 * frameWidth();
 }
 
 QStringList HistoryPane::lines() const

@@ -31,6 +31,10 @@ public:
     // The same bytes as SaveFile writes.
     QByteArray plainTextBytes() const;
 
+    // The height the pane needs to show `entries` one-line entries whole,
+    // without a scroll bar, in its own font.
+    int heightForEntries(int entries) const;
+
     // The icon numbers of the entries, in writing order.
     QList<int> icons() const { return icons_; }
 

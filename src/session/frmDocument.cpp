@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFont>
+#include <QFontInfo>
 #include <QStyle>
 
 #include <algorithm>
@@ -22,12 +23,8 @@ namespace stampel {
 
 namespace {
 
-// Places and sizes are kept in twips, as the window was designed.
-QRect twips(int left, int top, int width, int height)
-{
-    return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
-            height / kTwipsPerPixel};
-}
+// The font the window was laid out for.
+constexpr double kDesignPointSize = 8.25;
 
 template <typename W>
 W* make(QWidget* parent, const char* name, const QRect& geometry)
@@ -42,10 +39,11 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const QRec
 {
     auto* l = make<QLabel>(parent, name, geometry);
     l->setText(text);
-    // The design's widths fit a smaller font than most desktops use: a label
+    // The design's sizes fit a smaller font than most desktops use: a label
     // grows to its text rather than cutting it.
     l->setMinimumWidth(l->sizeHint().width());
-    l->resize(std::max(geometry.width(), l->sizeHint().width()), geometry.height());
+    l->resize(std::max(geometry.width(), l->sizeHint().width()),
+              std::max(geometry.height(), l->sizeHint().height()));
     return l;
 }
 
@@ -72,9 +70,18 @@ bool isBefore(const LocalDate& a, const LocalDate& b)
 
 }  // namespace
 
+QRect frmDocument::twips(int left, int top, int width, int height) const
+{
+    // Places and sizes are kept in twips, as the window was designed, and
+    // grow with the font as a dialog's units do.
+    const auto px = [this](int t) { return static_cast<int>(t * scale_ / kTwipsPerPixel); };
+    return {px(left), px(top), px(width), px(height)};
+}
+
 QSize frmDocument::designSize() const
 {
-    return {7215 / kTwipsPerPixel, 3645 / kTwipsPerPixel + extraHeight_};
+    const QRect design = twips(0, 0, 7215, 3645);
+    return {design.width(), design.height() + extraHeight_};
 }
 
 frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
@@ -82,10 +89,12 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmDocument"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("File Stampel"));
-    // The window was laid out for an 8-point dialog font.
-    QFont small = font();
-    small.setPointSizeF(8.25);
-    setFont(small);
+    // The window was laid out for an 8-point dialog font at 96 dots an inch;
+    // it keeps the desktop's font, as large as the user chose it, and its
+    // layout grows by as much.
+    const double pixels = QFontInfo(font()).pointSizeF() * logicalDpiY() / 72.0;
+    const double designPixels = kDesignPointSize * 96.0 / 72.0;
+    scale_ = pixels > designPixels ? pixels / designPixels : 1.0;
 
     Frame1 = make<QGroupBox>(this, "Frame1", twips(120, 120, 3255, 2295));
     Frame1->setTitle(QStringLiteral("File Details:"));
@@ -115,7 +124,7 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     Label5 = label(Frame2, "Label5", QStringLiteral(":"), twips(1150, 600, 135, 255));
     QFont bold = Label5->font();
     bold.setBold(true);
-    bold.setPointSizeF(9.75);
+    bold.setPointSizeF(9.75 * scale_);
     Label5->setFont(bold);
     cboMin = combo(Frame2, "cboMin", twips(1270, 600, 855, 315), true);
     cboMin->setToolTip(QStringLiteral("Minute"));

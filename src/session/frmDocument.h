@@ -90,10 +90,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // A place and size of the design, in twips, in this window's pixels.
+    QRect twips(int left, int top, int width, int height) const;
     void markChanged();
     void reportError(const char* context, const Error& e);
     bool unloaded_ = false;
     int extraHeight_ = 0;
+    double scale_ = 1.0;  // this window's font against the design's
 };
 
 }  // namespace stampel

@@ -115,15 +115,26 @@ QString defaultSettingsDirectory()
     // Beside the program when it may write there (a copy of its own); an
     // installed program's folder is read-only, so then the per-user data folder.
     // An installed program (under /usr, or in the install prefix's bin folder)
-    // never writes beside itself, not even when run as root.
+    // never writes beside itself, not even when run as root. Nor does the
+    // program in the build folder it was built in: cleaning the build would
+    // take the user's sessions with it.
     const QString programDir = QCoreApplication::applicationDirPath();
     const bool installed =
         programDir == QStringLiteral(STAMPEL_INSTALL_BINDIR) ||
         programDir.startsWith(QStringLiteral("/usr/")) || programDir == QStringLiteral("/bin");
-    if (!installed && QFileInfo(programDir).isWritable())
+    const QString buildDir = QFileInfo(QStringLiteral(STAMPEL_BUILD_DIR)).canonicalFilePath();
+    const bool inItsBuild = !buildDir.isEmpty() && programDir == buildDir;
+    if (!installed && !inItsBuild && QFileInfo(programDir).isWritable())
         return programDir;
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(data);
+    if (inItsBuild) {
+        // Sessions an earlier build kept beside itself come along once.
+        const QString kept = QDir(programDir).filePath(QStringLiteral("default.stj"));
+        const QString moved = QDir(data).filePath(QStringLiteral("default.stj"));
+        if (QFileInfo(kept).isFile() && !QFileInfo::exists(moved))
+            QFile::copy(kept, moved);
+    }
     return data;
 }
 

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QSettings>
 #include <QTest>
 
@@ -39,18 +40,47 @@ class CommandsTest : public QObject {
 
     static QSettings store() { return frmMain::placementStore(); }
 
+    // A stand-in for the desktop's xdg-open, first on the PATH: it notes what
+    // it was asked to open and ends with the code in the file "exit".
+    QTemporaryDir fakeBin;
+    QByteArray savedPath;
+    QString opened() const { return fakeBin.filePath(QStringLiteral("opened")); }
+    QStringList asked() const
+    {
+        QFile f(opened());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    void setXdgOpenExit(int code)
+    {
+        test::writeFile(fakeBin.filePath(QStringLiteral("exit")), QByteArray::number(code));
+    }
+
 private slots:
     void initTestCase()
     {
         QDesktopServices::setUrlHandler(QStringLiteral("network"), &urls, "open");
         HelpWindow::setHelpDirectory(QStringLiteral(STAMPEL_SOURCE_DIR "/help"));
+        const QString script = fakeBin.filePath(QStringLiteral("xdg-open"));
+        test::writeFile(script, "#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/opened\"\n"
+                                "exit \"$(cat \"$(dirname \"$0\")/exit\")\"\n");
+        QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+        savedPath = qgetenv("PATH");
+        qputenv("PATH", fakeBin.path().toLocal8Bit() + ':' + savedPath);
     }
-    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("network")); }
+    void cleanupTestCase()
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("network"));
+        qputenv("PATH", savedPath);
+    }
     void init()
     {
         env = new test::Surroundings;
         main = new frmMain;
         urls.opened.clear();
+        QFile::remove(opened());
+        setXdgOpenExit(0);
     }
     void cleanup()
     {
@@ -106,7 +136,10 @@ private slots:
         } else {
             QVERIFY(requests.empty());
         }
-        QCOMPARE(urls.opened.size(), effect == QLatin1String("network") ? 1 : 0);
+        if (effect == QLatin1String("network"))
+            QTRY_COMPARE(asked(), QStringList{QStringLiteral("network:///")});
+        else
+            QVERIFY(!QFile::exists(opened()));
         QCOMPARE(HelpWindow::current() != nullptr, effect == QLatin1String("help"));
         // The toolbar's buttons carry the keys as their tooltips.
         QStringList tips;
@@ -182,13 +215,21 @@ private slots:
         QCOMPARE(main->rtbHistory->lines().size(), 2);  // a successful save writes no entry
     }
 
-    void saveLog_withoutSessionsOrWhenCancelled_writesNothing()
+    void saveLog_withoutSessionWindows_stillSavesTheHistory()
     {
         QTemporaryDir dir;
+        AddToHistory(IconInfo, entry::programStarted("5/14/2003 10:04:30 AM"));
+        QVERIFY(main->sessionWindows().isEmpty());
         clsFileOpenSave::startScript({DialogAnswer(true, dir.filePath(QStringLiteral("a.log")))});
-        main->mnuSaveLog_Click();  // no session window: no dialog at all
-        QVERIFY(clsFileOpenSave::requests().empty());
-        main->NewSessionWindow();
+        main->mnuSaveLog_Click();
+        QCOMPARE(clsFileOpenSave::requests().size(), size_t(1));
+        QCOMPARE(test::fileLines(dir.filePath(QStringLiteral("a.log"))),
+                 QStringList{QStringLiteral(" 5/14/2003 10:04:30 AM : Stampel program started")});
+    }
+
+    void saveLog_cancelled_writesNothing()
+    {
+        QTemporaryDir dir;
         clsFileOpenSave::startScript({DialogAnswer(false)});
         main->mnuSaveLog_Click();
         QCOMPARE(clsFileOpenSave::requests().size(), size_t(1));
@@ -204,6 +245,40 @@ private slots:
         QCOMPARE(main->rtbHistory->lines().constLast(),
                  QStringLiteral(" 5/14/2003 10:04:30 AM : Error Saving Log File: 76 : Path not found"));
         QCOMPARE(main->rtbHistory->icons().constLast(), int(IconError));
+    }
+
+    void mapNetwork_whenNothingOpensTheLocation_tellsTheUser_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("a program shows it") << "opens" << false;
+        QTest::newRow("xdg-open finds no program") << "fails" << true;
+        QTest::newRow("no xdg-open, no handler") << "none" << true;
+    }
+    void mapNetwork_whenNothingOpensTheLocation_tellsTheUser()
+    {
+        QFETCH(QString, desktop);
+        QFETCH(bool, told);
+        const QByteArray path = qgetenv("PATH");
+        QTemporaryDir emptyBin;
+        if (desktop == QLatin1String("fails"))
+            setXdgOpenExit(3);  // what xdg-open ends with when no program is there
+        if (desktop == QLatin1String("none")) {
+            qputenv("PATH", emptyBin.path().toLocal8Bit());
+            QDesktopServices::unsetUrlHandler(QStringLiteral("network"));
+        }
+        main->mnuMapNetwork_Click();
+        // Wait until the desktop's answer is in.
+        QTRY_VERIFY(main->findChildren<QProcess*>().isEmpty());
+        if (desktop != QLatin1String("none"))
+            QTRY_COMPARE(asked().size(), 1);
+        qputenv("PATH", path);
+        QDesktopServices::setUrlHandler(QStringLiteral("network"), &urls, "open");
+        QTRY_COMPARE(MessageBoxes::shown().size(), size_t(told ? 1 : 0));
+        if (told) {
+            QVERIFY(MessageBoxes::shown().front().text.contains(QLatin1String("network")));
+            QCOMPARE(MessageBoxes::shown().front().title, QStringLiteral("Stampel"));
+        }
     }
 
     void tray_actsOnlyWhileMinimised_andRestoresToNormal()

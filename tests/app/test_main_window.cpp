@@ -66,6 +66,7 @@ private slots:
         QCOMPARE(p.top, 1000.0);
         QCOMPARE(p.width, 8000.0);
         QCOMPARE(p.height, 6500.0);
+        QVERIFY(!p.sizeStored);
     }
 
     void placement_roundTripThroughTheStore()
@@ -81,25 +82,55 @@ private slots:
         QCOMPARE(p.top, 900.0);
         QCOMPARE(p.width, 9000.0);
         QCOMPARE(p.height, 6000.0);
+        QVERIFY(p.sizeStored);
     }
 
-    void placement_notANumber_isReportedAndTheSessionsStillLoad()
+    void placement_badStoredValue_isReportedAndTheSessionsStillLoad_data()
     {
-        store().setValue(QStringLiteral("Settings/MainWidth"), QStringLiteral("wide"));
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("bad");
+        QTest::newRow("not a number") << "MainWidth" << "wide" << true;
+        QTest::newRow("negative width") << "MainWidth" << "-3000" << true;
+        QTest::newRow("zero height") << "MainHeight" << "0" << true;
+        QTest::newRow("nan") << "MainHeight" << "nan" << true;
+        QTest::newRow("inf") << "MainWidth" << "inf" << true;
+        QTest::newRow("huge left") << "MainLeft" << "1e30" << true;
+        QTest::newRow("huge negative top") << "MainTop" << "-1e30" << true;
+        QTest::newRow("beyond a window's reach") << "MainWidth" << "600000" << true;
+        QTest::newRow("a screen to the left") << "MainLeft" << "-1500" << false;
+    }
+    void placement_badStoredValue_isReportedAndTheSessionsStillLoad()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(bool, bad);
+        // What a first start, with nothing stored, gives.
+        main->Form_Load(QStringLiteral("/nonexistent/none.stj"));
+        const QRect firstStart(main->pos(), main->size());
+        test::closeAllSessions(*main);
+        delete main;
+        main = new frmMain;
+
+        store().setValue(QStringLiteral("Settings/") + key, value);
         main->Form_Load(QStringLiteral("/nonexistent/none.stj"));
         const QStringList lines = main->rtbHistory->lines();
-        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.size(), bad ? 2 : 1);
         QCOMPARE(lines.at(0), QStringLiteral(" 5/14/2003 10:04:30 AM : Stampel program started"));
-        QCOMPARE(lines.at(1), QStringLiteral(" 5/14/2003 10:04:30 AM : Error loading Program: 13 : Type mismatch"));
-        QCOMPARE(main->size(), QSize(533, 433));  // the default placement
+        if (bad) {
+            QCOMPARE(lines.at(1), QStringLiteral(" 5/14/2003 10:04:30 AM : Error loading Program: 13 : Type mismatch"));
+            QCOMPARE(QRect(main->pos(), main->size()), firstStart);  // the default placement
+        } else {
+            QCOMPARE(main->pos(), QPoint(-100, firstStart.top()));
+        }
         // The settings file is still read, so the exit saving has the sessions to write.
         QCOMPARE(main->sessionWindows().size(), 1);
     }
 
     void placement_offEveryScreen_comesBackOntoThePrimary()
     {
-        store().setValue(QStringLiteral("Settings/MainLeft"), QStringLiteral("900000"));
-        store().setValue(QStringLiteral("Settings/MainTop"), QStringLiteral("900000"));
+        store().setValue(QStringLiteral("Settings/MainLeft"), QStringLiteral("450000"));
+        store().setValue(QStringLiteral("Settings/MainTop"), QStringLiteral("450000"));
         main->Form_Load(QString());
         const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY(avail.intersects(QRect(main->pos(), main->size())));
@@ -115,7 +146,8 @@ private slots:
         QCOMPARE(main->sessionWindows().first()->caption(), QStringLiteral("File Stampel 1"));
         QVERIFY(!globals().SettingsChanged);
         QCOMPARE(main->pos(), QPoint(67, 67));  // 1000 twips, to the nearest pixel
-        QCOMPARE(main->size(), QSize(533, 433));
+        // At least 8000 by 6500 twips, and more where a session window needs it.
+        QVERIFY(main->width() >= 533 && main->height() >= 433);
     }
 };
 

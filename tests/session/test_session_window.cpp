@@ -56,6 +56,53 @@ private slots:
                              [](QWidget* w) { return w->isVisible(); }));
     }
 
+    void controls_holdTheirTexts_inAnyDesktopFont_data()
+    {
+        QTest::addColumn<double>("points");
+        QTest::newRow("8.25 points, the design's") << 8.25;
+        QTest::newRow("9 points") << 9.0;
+        QTest::newRow("11 points") << 11.0;
+        QTest::newRow("16 points") << 16.0;
+    }
+    void controls_holdTheirTexts_inAnyDesktopFont()
+    {
+        QFETCH(double, points);
+        const QFont desktop = QApplication::font();
+        QFont font = desktop;
+        font.setPointSizeF(points);
+        QApplication::setFont(font);
+        frmDocument doc;
+        QApplication::setFont(desktop);
+        QCOMPARE(doc.font().pointSizeF(), points);  // the desktop's font, not a smaller one
+        doc.resize(doc.designSize());
+        const QRect window(QPoint(0, 0), doc.designSize());
+        for (QWidget* w : doc.findChildren<QWidget*>()) {
+            const QString name = w->objectName();
+            if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+                continue;  // parts of a control, such as a combo box's line edit
+            const QRect inWindow(w->mapTo(&doc, QPoint(0, 0)), w->size());
+            QVERIFY2(window.contains(inWindow), qPrintable(name));
+            QVERIFY2(w->parentWidget()->rect().contains(w->geometry()), qPrintable(name));
+            const QFontMetrics fm = w->fontMetrics();
+            if (auto* l = qobject_cast<QLabel*>(w)) {
+                if (l->wordWrap()) {
+                    QVERIFY2(l->heightForWidth(l->width()) <= l->height(), qPrintable(name));
+                } else {
+                    QVERIFY2(l->width() >= l->sizeHint().width(), qPrintable(name));
+                    QVERIFY2(l->height() >= fm.height(), qPrintable(name));
+                }
+            } else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+                       qobject_cast<QPushButton*>(w)) {
+                QVERIFY2(w->height() >= fm.height() + 2, qPrintable(name));
+            }
+        }
+        // The longest texts the button and the frequency list show.
+        QVERIFY(doc.cmdActivate->width() >
+                doc.cmdActivate->fontMetrics().horizontalAdvance(QStringLiteral("Deactivate")));
+        QVERIFY(doc.Combo1->width() >
+                doc.Combo1->fontMetrics().horizontalAdvance(QStringLiteral("Wednesday")));
+    }
+
     void newWindow_showsPlaceholdersAndIsIdle()
     {
         globals().SettingsChanged = true;  // another window's unsaved edit

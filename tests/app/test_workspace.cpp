@@ -1,0 +1,245 @@
+// The main window as a place to work in: where session windows open, Cascade,
+// the first start's size, the Window menu's marks and the View items' check
+// marks.
+
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+
+#include "app/workspace.h"
+#include "history/entrytext.h"
+#include "testsupport.h"
+
+using namespace stampel;
+
+namespace {
+
+QMdiSubWindow* frameOf(frmDocument* doc)
+{
+    return qobject_cast<QMdiSubWindow*>(doc->parentWidget());
+}
+
+// The part of a window's title bar that holds its caption (the left half)
+// lies in the workspace and under no window stacked above it.
+bool captionShows(QMdiArea* area, QMdiSubWindow* window)
+{
+    const int step = cascadeStep(window);
+    const QRect caption(window->pos(), QSize(window->width() / 2, step));
+    if (!area->viewport()->rect().contains(caption))
+        return false;
+    const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
+    for (qsizetype i = stack.indexOf(window) + 1; i < stack.size(); ++i)
+        if (stack[i]->isVisible() && stack[i]->geometry().intersects(caption))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+class WorkspaceTest : public QObject {
+    Q_OBJECT
+
+    test::Surroundings* env = nullptr;
+    frmMain* main = nullptr;
+
+    QAction* action(const char* name)
+    {
+        auto* a = main->findChild<QAction*>(QLatin1String(name));
+        Q_ASSERT(a && a->isEnabled());
+        return a;
+    }
+    QRect workspace() const { return main->mdiArea->viewport()->rect(); }
+
+    // The first start: no stored placement, no settings file.
+    void firstStart()
+    {
+        main->Form_Load(env->home.filePath(QStringLiteral("none.stj")));
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+    }
+
+private slots:
+    void init()
+    {
+        frmMain::placementStore().clear();
+        env = new test::Surroundings;
+        main = new frmMain;
+    }
+    void cleanup()
+    {
+        test::closeAllSessions(*main);
+        delete main;
+        delete env;
+        frmMain::placementStore().clear();
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+
+    void firstStart_showsOneWholeSessionWindowAndFiveHistoryLines()
+    {
+        firstStart();
+        for (int i = 2; i <= 5; ++i)
+            AddToHistory(IconInfo, QStringLiteral(" 5/14/2003 10:0%1:00 AM : entry %1").arg(i));
+        QCOMPARE(main->rtbHistory->lines().size(), 5);
+        QCOMPARE(main->rtbHistory->verticalScrollBar()->maximum(), 0);
+        QMdiSubWindow* first = frameOf(main->sessionWindows().first());
+        QCOMPARE(first->size(), main->sessionWindows().first()->designSize());
+        QVERIFY(workspace().contains(first->geometry()));
+        QVERIFY(!main->mdiArea->verticalScrollBar()->isVisible());
+        QVERIFY(!main->mdiArea->horizontalScrollBar()->isVisible());
+    }
+
+    void newWindow_opensWhollyInsideOneStepOn_thenWrapsToTheTopLeft()
+    {
+        firstStart();
+        QMdiSubWindow* first = frameOf(main->sessionWindows().first());
+        const int step = cascadeStep(first);
+        QCOMPARE(first->pos(), QPoint(0, 0));
+
+        action("mnuFileNew")->trigger();
+        QMdiSubWindow* second = frameOf(main->sessionWindows().last());
+        QCOMPARE(main->mdiArea->activeSubWindow(), second);
+        QCOMPARE(second->size(), main->sessionWindows().last()->designSize());
+        QCOMPARE(second->pos(), first->pos() + QPoint(step, step));
+        QVERIFY(workspace().contains(second->geometry()));
+
+        // The first start leaves room for one step: the next goes back to the top left.
+        action("mnuFileNew")->trigger();
+        QMdiSubWindow* third = frameOf(main->sessionWindows().last());
+        QCOMPARE(third->pos(), QPoint(0, 0));
+        QVERIFY(!main->mdiArea->verticalScrollBar()->isVisible());
+    }
+
+    void windowsRestoredInTheTray_comeBackCascadedWhenTheWindowShows()
+    {
+        // A settings file whose main window was minimised: the program starts
+        // in the tray, and the workspace has no size until it shows.
+        const QString file = env->home.filePath(QStringLiteral("two.stj"));
+        test::writeFile(file, "[Stampel]\r\nNumSessions=2\r\nWindowState=1\r\n"
+                              "[Session1]\r\nInputFile=/data/a.log\r\n"
+                              "[Session2]\r\nInputFile=/data/b.log\r\n");
+        frmMain::storePlacement(QRect(40, 40, 900, 700));
+        main->Form_Load(file);
+        QCOMPARE(main->sessionWindows().size(), 2);
+        main->restoreFromTray();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QMdiSubWindow* first = frameOf(main->sessionWindows().first());
+        QMdiSubWindow* second = frameOf(main->sessionWindows().last());
+        QCOMPARE(first->pos(), QPoint(0, 0));
+        QCOMPARE(second->pos(), QPoint(cascadeStep(second), cascadeStep(second)));
+        QVERIFY(workspace().contains(second->geometry()));
+    }
+
+    void cascade_keepsTheDesignedSizeAndShowsEveryCaption()
+    {
+        main->resize(900, 700);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QList<QMdiSubWindow*> windows;
+        for (int i = 0; i < 3; ++i)
+            windows << frameOf(main->NewSessionWindow());
+        windows[0]->showMaximized();
+        windows[1]->resize(200, 60);
+        main->mdiArea->setActiveSubWindow(windows[1]);
+
+        action("mnuWindowCascade")->trigger();
+
+        const QList<QMdiSubWindow*> stack = main->mdiArea->subWindowList(QMdiArea::StackingOrder);
+        QCOMPARE(stack.last(), windows[1]);  // the active window ends on top
+        const int step = cascadeStep(windows[0]);
+        for (qsizetype i = 0; i < stack.size(); ++i) {
+            auto* doc = qobject_cast<frmDocument*>(stack[i]->widget());
+            QVERIFY(!stack[i]->isMaximized());
+            QCOMPARE(stack[i]->size(), doc->designSize());
+            QCOMPARE(stack[i]->pos(), QPoint(int(i) * step, int(i) * step));
+            QVERIFY2(captionShows(main->mdiArea, stack[i]), qPrintable(doc->caption()));
+        }
+    }
+
+    void cascade_inASmallWorkspace_startsAgainWhereACaptionWouldLeaveIt()
+    {
+        main->resize(600, 400);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        for (int i = 0; i < 12; ++i)
+            main->NewSessionWindow();
+        action("mnuWindowCascade")->trigger();
+        const QList<QMdiSubWindow*> stack = main->mdiArea->subWindowList(QMdiArea::StackingOrder);
+        const int step = cascadeStep(stack.first());
+        int restarts = 0;
+        for (qsizetype i = 0; i < stack.size(); ++i) {
+            const QPoint pos = stack[i]->pos();
+            if (i > 0 && pos == QPoint(0, 0))
+                ++restarts;
+            else if (i > 0)
+                QCOMPARE(pos, stack[i - 1]->pos() + QPoint(step, step));
+            const QRect caption(pos, QSize(stack[i]->width() / 2, step));
+            QVERIFY(workspace().contains(caption));
+        }
+        QVERIFY(restarts >= 1);
+        // The last cascade's captions all show.
+        for (qsizetype i = stack.size() - 1; i >= 0 && stack[i]->pos() != QPoint(0, 0); --i)
+            QVERIFY(captionShows(main->mdiArea, stack[i]));
+    }
+
+    void windowMenu_marksTheActiveWindowOnly()
+    {
+        main->show();
+        QList<frmDocument*> docs;
+        for (int i = 0; i < 3; ++i)
+            docs << main->NewSessionWindow();
+        main->mdiArea->setActiveSubWindow(frameOf(docs[1]));
+        auto* menu = main->findChild<QMenu*>(QStringLiteral("mnuWindow"));
+        menu->popup(QPoint(0, 0));
+        QStringList marked, checkable;
+        for (QAction* a : menu->actions()) {
+            if (!a->property("windowListEntry").toBool() || a->isSeparator())
+                continue;
+            if (a->isCheckable())
+                checkable << a->text();
+            if (a->isChecked())
+                marked << a->text();
+        }
+        menu->hide();
+        QCOMPARE(marked, QStringList{QStringLiteral("&2 File Stampel 2")});
+        QCOMPARE(checkable, marked);  // no empty box before the others
+    }
+
+    void viewItems_followTheBars_howeverTheyWereHidden()
+    {
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QAction* toolbarItem = action("mnuViewToolbar");
+        QAction* statusItem = action("mnuViewStatusBar");
+
+        // Qt's own menu on the toolbar: the one a right click opens.
+        QMenu* contextMenu = main->createPopupMenu();
+        QAction* qtToggle = nullptr;
+        for (QAction* a : contextMenu->actions())
+            if (a->text().remove(QLatin1Char('&')) == QLatin1String("Toolbar"))
+                qtToggle = a;
+        QVERIFY(qtToggle);
+        qtToggle->trigger();
+        delete contextMenu;
+        QVERIFY(!main->tbToolBar->isVisible());
+        QVERIFY(!toolbarItem->isChecked());
+        // The next click shows it again, as its check mark says.
+        toolbarItem->trigger();
+        QVERIFY(main->tbToolBar->isVisible());
+        QVERIFY(toolbarItem->isChecked());
+
+        main->sbStatusBar->hide();
+        QVERIFY(!statusItem->isChecked());
+        statusItem->trigger();
+        QVERIFY(main->sbStatusBar->isVisible());
+        QVERIFY(statusItem->isChecked());
+
+        // Hiding the whole window to the tray leaves both marks alone.
+        main->hide();
+        QVERIFY(toolbarItem->isChecked());
+        QVERIFY(statusItem->isChecked());
+    }
+};
+
+QTEST_MAIN(WorkspaceTest)
+#include "test_workspace.moc"
