@@ -54,14 +54,14 @@ class SettingsWindowsTest : public QObject {
                 QStringLiteral("FileExtension=csv"), QStringLiteral("Preamble=EXP"),
                 QStringLiteral("Hour=6"),          QStringLiteral("Min=30"),
                 QStringLiteral("AmPm=1"),          QStringLiteral("Frequency=0"),
-                QStringLiteral("AutoActivate=1"),  QStringLiteral("CatchUp=0"),
+                QStringLiteral("AutoActivate=1"),  QStringLiteral("CatchUp=1"),
                 QStringLiteral("LastRename="),     QStringLiteral("DateFormat=0"),
                 QStringLiteral("OnCollision=0"),   QStringLiteral("[Session2]"),
                 QStringLiteral("InputFile=D:\\Logs\\server.log"),
                 QStringLiteral("FileExtension=log"), QStringLiteral("Preamble=SRV"),
                 QStringLiteral("Hour=11"),         QStringLiteral("Min=05"),
                 QStringLiteral("AmPm=0"),          QStringLiteral("Frequency=2"),
-                QStringLiteral("AutoActivate=0"),  QStringLiteral("CatchUp=0"),
+                QStringLiteral("AutoActivate=0"),  QStringLiteral("CatchUp=1"),
                 QStringLiteral("LastRename="),     QStringLiteral("DateFormat=0"),
                 QStringLiteral("OnCollision=0")};
     }
