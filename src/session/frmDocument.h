@@ -134,6 +134,7 @@ private:
     bool updatePending_ = false;
     // The last rename attempt of this run, for status().
     QString lastTime_;
+    LocalDate lastAttemptDate_;
     QString lastResult_;
     bool lastFailed_ = false;
     bool unloaded_ = false;

@@ -146,7 +146,10 @@ void frmDocument::cmdRenameNow_Click()
                                          .arg(caption(), toQ(isoDateText(last))));
             return;
         }
-        if (last == today && pathExists(newPathFor(r, today))) {
+        // Renamed today already: this run saw it happen, or (after a restart)
+        // the day's name is there. After a failed attempt it may be tried again.
+        const bool failedToday = lastFailed_ && lastAttemptDate_ == today;
+        if (last == today && !failedToday && pathExists(newPathFor(r, today))) {
             MessageBoxes::show(this, QStringLiteral("%1 has renamed its file today already: %2")
                                          .arg(caption(), toQ(newPathFor(r, today))));
             return;
@@ -175,6 +178,7 @@ void frmDocument::reportAttempt(const RenameResult& result, const LocalDateTime&
         beep();
     const bool caughtUp = result.kind == RenameKind::CatchUp && !result.failed;
     lastTime_ = toQ(timestamp);
+    lastAttemptDate_ = at.date();
     lastFailed_ = result.failed;
     lastResult_ = result.failed ? withoutTimestamp(result.entry->text, timestamp)
                   : caughtUp    ? QStringLiteral("caught up")

@@ -133,6 +133,67 @@ private slots:
         main->hide();
     }
 
+    void sessionsList_oneRowPerSessionWindow_followingEveryChange()
+    {
+        QTemporaryDir dir;
+        QList<frmDocument*> docs;
+        for (int i = 1; i <= 10; ++i) {
+            frmDocument* d = main->NewSessionWindow();
+            d->Text1->setText(dir.filePath(QStringLiteral("in%1.log").arg(i)));
+            test::writeFile(d->Text1->text(), "x");
+            d->txtPreAmble->setText(QStringLiteral("S%1_").arg(i));
+            d->setListIndex(d->cboHour, 9);
+            d->cboMin->setEditText(QStringLiteral("05"));
+            docs.append(d);
+        }
+        SessionsList* list = main->sessionsList;
+        QTRY_COMPARE(list->topLevelItemCount(), 10);
+        QTreeWidgetItem* third = list->rowOf(docs[2]);
+        QCOMPARE(list->indexOfTopLevelItem(third), 2);
+        QCOMPARE(third->text(SessionsList::Session), QStringLiteral("File Stampel 3"));
+        QCOMPARE(third->text(SessionsList::State), QStringLiteral("inactive"));
+        QTRY_COMPARE(third->text(SessionsList::InputFile), dir.filePath(QStringLiteral("in3.log")));
+
+        // Activated: the next rename; renamed: its time and result.
+        docs[2]->cmdActivate_Click();
+        QCOMPARE(third->text(SessionsList::State), QStringLiteral("active"));
+        QCOMPARE(third->text(SessionsList::NextRename), QStringLiteral("Wed 14 May 2003 10:05 AM \u2192 S3_030514.txt"));
+        env->clock.set({2003, 5, 14, 10, 5, 0});
+        docs[2]->Timer1_Timer();
+        QCOMPARE(third->text(SessionsList::LastRename), QStringLiteral("5/14/2003 10:05:00 AM"));
+        QCOMPARE(third->text(SessionsList::Result), QStringLiteral("done"));
+        QCOMPARE(third->text(SessionsList::NextRename), QStringLiteral("Thu 15 May 2003 10:05 AM \u2192 S3_030515.txt "
+                                                                       "(input file missing)"));
+        QCOMPARE(third->foreground(SessionsList::NextRename).color(), SessionsList::warningColour());
+        QVERIFY(third->foreground(SessionsList::Result).color() != SessionsList::warningColour());
+
+        // A failure shows in the warning colour, with its text.
+        QFile::remove(docs[4]->Text1->text());
+        docs[4]->chkCatchUp->setChecked(false);
+        docs[4]->cmdActivate_Click();
+        env->clock.set({2003, 5, 15, 10, 5, 0});
+        docs[4]->Timer1_Timer();
+        QTreeWidgetItem* fifth = list->rowOf(docs[4]);
+        QCOMPARE(fifth->text(SessionsList::Result), QStringLiteral("Error: in5.log does not exist."));
+        QCOMPARE(fifth->foreground(SessionsList::Result).color(), SessionsList::warningColour());
+        // Out of sight, that failure reached the tray icon's tip too.
+        QCOMPARE(main->failures->unseenFailures(), 1);
+        QTRY_VERIFY(main->tray->icon()->toolTip().contains(
+            QStringLiteral("\nFile Stampel 5: Fri 16 May 2003 10:05 AM \u2192 S5_030516.txt (input file missing)\n")));
+        QVERIFY(main->tray->icon()->toolTip().startsWith(QStringLiteral("Stampel\n")));
+        QVERIFY(main->tray->icon()->toolTip().endsWith(QStringLiteral("\n1 failed rename since you last looked")));
+
+        // An edit shows at once; a double-click brings that window to the front.
+        docs[7]->Text1->setText(QStringLiteral("/elsewhere/other.log"));
+        QTRY_COMPARE(list->rowOf(docs[7])->text(SessionsList::InputFile), QStringLiteral("/elsewhere/other.log"));
+        emit list->itemDoubleClicked(list->rowOf(docs[0]), 0);
+        QCOMPARE(main->activeSession(), docs[0]);
+
+        // A closed window leaves the list.
+        main->closeSessionWindow(docs[9]);
+        QCOMPARE(list->topLevelItemCount(), 9);
+    }
+
     void viewSessions_togglesTheListAndIsKeptWithThePlacement()
     {
         QAction* view = action("mnuViewSessions");
