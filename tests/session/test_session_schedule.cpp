@@ -264,6 +264,9 @@ private slots:
         QVERIFY(d->isActive());
         QCOMPARE(d->chkCatchUp->isChecked(), renamed);
         QCOMPARE(!QFile::exists(input), renamed);
+        if (renamed)
+            QCOMPARE(lastEntry(), QStringLiteral(" 5/14/2003 11:00:00 AM ") + input + QStringLiteral(" has been renamed ") +
+                                      file("P030514.txt") + QStringLiteral(" (caught up)"));
         QVERIFY(!globals().SettingsChanged);
 
         main->saveprofilesettings(QString());
