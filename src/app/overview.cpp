@@ -3,6 +3,10 @@
 // renames in the title where there is no tray.
 
 #include <QMdiSubWindow>
+#include <QSplitter>
+#include <QTimer>
+
+#include <algorithm>
 
 #include "app/failurewatch.h"
 #include "app/frmMain.h"
@@ -45,7 +49,20 @@ void frmMain::showSessionsList(bool shown)
 {
     if (auto* a = findChild<QAction*>(QStringLiteral("mnuViewSessions")))
         a->setChecked(shown);
+    const bool wasHidden = sessionsList->isHidden();
     sessionsList->setVisible(shown);
+    if (shown && wasHidden) {
+        // Shown, it takes the room its columns need, up to three fifths of the
+        // width; at start-up, once the window has its size.
+        QTimer::singleShot(0, sessionsList, [this] {
+            auto* split = qobject_cast<QSplitter*>(sessionsList->parentWidget());
+            if (!split || sessionsList->isHidden())
+                return;
+            const int total = split->width();
+            const int list = std::min(sessionsList->wantedWidth(), total * 3 / 5);
+            split->setSizes({total - list, list});
+        });
+    }
 }
 
 void frmMain::mnuViewSessions_Click()

@@ -1,6 +1,9 @@
 #include "app/sessionslist.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
+
+#include <algorithm>
 
 #include "session/frmDocument.h"
 
@@ -17,7 +20,9 @@ SessionsList::SessionsList(QWidget* parent) : QTreeWidget(parent)
     setAllColumnsShowFocus(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     header()->setStretchLastSection(true);
-    header()->setSectionResizeMode(QHeaderView::Interactive);
+    // Each column as wide as its texts, the input file taking the rest.
+    for (int c = 0; c < InputFile; ++c)
+        header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* row, int) {
         if (frmDocument* doc = sessionOf(row))
             emit sessionChosen(doc);
@@ -67,6 +72,14 @@ void SessionsList::showStatus(frmDocument* doc, const SessionStatus& s)
     row->setForeground(NextRename, s.active && !s.warnings.isEmpty() ? warning : normal);
     row->setForeground(Result, s.lastFailed ? warning : normal);
     row->setForeground(LastRename, s.lastFailed ? warning : normal);
+}
+
+int SessionsList::wantedWidth() const
+{
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c <= InputFile; ++c)
+        width += c == InputFile ? header()->sectionSizeHint(c) * 2 : sizeHintForColumn(c);
+    return std::max(width, header()->length() / 2);
 }
 
 void SessionsList::removeSession(frmDocument* doc)

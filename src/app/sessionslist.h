@@ -29,6 +29,9 @@ public:
     // The colour of failures and warnings, here and in the session windows.
     static QColor warningColour();
 
+    // The width that shows every column but the input file whole.
+    int wantedWidth() const;
+
 signals:
     void sessionChosen(frmDocument* doc);
 
