@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSettings>
+#include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -16,7 +17,9 @@
 #include <optional>
 #include <utility>
 
+#include "app/failurewatch.h"
 #include "app/imagelist.h"
+#include "app/sessionslist.h"
 #include "app/trayicon.h"
 #include "app/workspace.h"
 #include "base/appglobals.h"
@@ -76,7 +79,18 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea->installEventFilter(this);
-    layout->addWidget(mdiArea, 1);
+    // View > Sessions shows the sessions list beside the workspace.
+    auto* split = new QSplitter(Qt::Horizontal, central);
+    split->setObjectName(QStringLiteral("workspaceSplit"));
+    split->setChildrenCollapsible(false);
+    split->addWidget(mdiArea);
+    sessionsList = new SessionsList(split);
+    split->addWidget(sessionsList);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    sessionsList->hide();
+    connect(sessionsList, &SessionsList::sessionChosen, this, &frmMain::showSession);
+    layout->addWidget(split, 1);
 
     // Picture1 hosts the history pane along the bottom edge.
     Picture1 = new QWidget(central);
@@ -100,6 +114,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     tray = new TrayIcon(this);
     connect(tray, &TrayIcon::doubleClicked, this, &frmMain::trayDoubleClicked);
     connect(tray, &TrayIcon::contextRequested, this, &frmMain::trayContextRequested);
+    failures = new FailureWatch(tray->icon(), this, this);
+    connect(failures, &FailureWatch::changed, this, &frmMain::updateTitle);
 }
 
 frmMain::~frmMain()
@@ -133,6 +149,7 @@ void frmMain::Form_Load(const QString& commandLine)
             placement = Placement{};
         }
         applyPlacement(placement);
+        showSessionsList(readSessionsListShown());
         startupLoading(commandLine);
     } catch (const Failure& f) {
         reportError(ctx::LoadingProgram, f.error);
@@ -262,6 +279,7 @@ frmDocument* frmMain::NewSessionWindow()
     // Named once it is in place: the frame measures its title afresh at every
     // step above, where an untitled window costs nothing.
     doc->setCaption(QStringLiteral("File Stampel %1").arg(DocumentCount));
+    watchSession(doc);
     return doc;
 }
 

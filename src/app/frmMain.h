@@ -23,8 +23,10 @@
 
 namespace stampel {
 
+class FailureWatch;
 class HistoryPane;
 class ImageList;
+class SessionsList;
 class TrayIcon;
 class frmDocument;
 
@@ -66,8 +68,10 @@ public:
     // The rest of what the session windows and the settings code ask of it.
     void resetDocumentCount() override { DocumentCount = 0; }
     std::vector<int>& autoActivateFlags() override { return AutoActivateFlags; }
-    QString mainCaption() const override { return windowTitle(); }
-    void setMainCaption(const QString& caption) override { setWindowTitle(caption); }
+    // The caption as the File commands set and read it; the title shows it
+    // with the count of failed renames where there is no tray to show them.
+    QString mainCaption() const override { return caption_; }
+    void setMainCaption(const QString& caption) override;
     QWidget* dialogOwner() override { return this; }
     void setSessionsIncomplete() override { sessionsIncomplete_ = true; }
 
@@ -92,6 +96,16 @@ public:
     void mnuPopupExit_Click();
     bool isMinimisedToTray() const;
     void restoreFromTray();
+    // View > Sessions, and the sessions list's double-click.
+    void mnuViewSessions_Click();
+    void showSessionsList(bool shown);
+    void showSession(frmDocument* doc);
+    // File > Start Stampel when I log in.
+    void mnuStartAtLogin_Click();
+    // A later start of the program handed over its command line: the main
+    // window comes to the front, and a settings file named there is opened
+    // as File Open does.
+    void openFromSecondStart(const QString& commandLine);
 
     // Closes the program with nobody to answer questions (SIGTERM, the end of
     // the desktop session): the sessions go to the default file as always, but
@@ -113,6 +127,8 @@ public:
     ImageList* imlToolbarIcons;
     TrayIcon* tray;
     QMenu* mnuPopup = nullptr;
+    SessionsList* sessionsList;
+    FailureWatch* failures;
 
     // The per-user placement store: defaults and round trip, in twips.
     struct Placement {
@@ -125,6 +141,9 @@ public:
     static QSettings placementStore();
     static Placement readPlacement();  // throws Failure for a value that is no number
     static void storePlacement(const QRect& frameInPixels);
+    // Whether View > Sessions shows the sessions list; kept beside the placement.
+    static bool readSessionsListShown();
+    static void storeSessionsListShown(bool shown);
 
     void setVisible(bool visible) override;
 
@@ -150,7 +169,16 @@ private:
     void placeSessionWindow(QMdiSubWindow* sub);
     void placeWaitingSessionWindows();
     void fitFirstStartSize();
+    // The sessions list, the tray icon's tip and alert, and the title follow
+    // each session window.
+    void watchSession(frmDocument* doc);
+    void sessionStatusChanged(frmDocument* doc);
+    void updateTitle();
+    void openPendingFiles();
 
+    QString caption_ = QStringLiteral("Stampel");
+    QStringList pendingOpens_;
+    bool openRetryPending_ = false;
     QLabel* statusDate_ = nullptr;
     QLabel* statusTime_ = nullptr;
     QTimer* statusClock_ = nullptr;

@@ -10,6 +10,7 @@
 #include "base/seams.h"
 #include "core/systemclock.h"
 #include "history/entrytext.h"
+#include "session/newname.h"
 #include "session/sessiontick.h"
 #include "settings/storedsessions.h"
 
@@ -140,11 +141,13 @@ int runHeadless(const std::string& path)
         r.schedule.lastRename = s.lastRename;
         // The checks of Activate: a session that a window would not start is not run.
         const SetTime t = parseSetTime(r.rule.hourText, r.rule.minuteText, r.rule.amPmText);
-        if (t.problem != SetTime::Ok || r.rule.inputPath.empty()) {
+        const auto badName = CheckNewNameParts(r.rule.preamble, r.rule.extension);
+        if (t.problem != SetTime::Ok || r.rule.inputPath.empty() || badName) {
             std::fprintf(stderr, "stampel: session %zu is not run: %s\n", k,
-                         r.rule.inputPath.empty() ? "no input file"
-                         : t.problem == SetTime::NotSet ? "the time is not set"
-                                                        : "the time is not valid");
+                         r.rule.inputPath.empty()          ? "no input file"
+                         : t.problem == SetTime::NotSet   ? "the time is not set"
+                         : t.problem == SetTime::NotValid ? "the time is not valid"
+                                                          : badName->message.c_str());
             continue;
         }
         sessions.push_back(std::move(r));

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "app/autostart.h"
 #include "app/frmMain.h"
 #include "app/imagelist.h"
 #include "app/workspace.h"
@@ -84,6 +85,12 @@ void frmMain::createMenus()
     separator(file, "mnuFileBar3");
     connect(item(file, "mnuMapNetwork", QStringLiteral("&Map Network Drive...")),
             &QAction::triggered, this, &frmMain::mnuMapNetwork_Click);
+    QAction* atLogin = item(file, "mnuStartAtLogin", QStringLiteral("Start Stampel when I &log in"));
+    atLogin->setCheckable(true);
+    atLogin->setChecked(autostart::isEnabled());
+    connect(atLogin, &QAction::triggered, this, &frmMain::mnuStartAtLogin_Click);
+    // The entry may have been made or removed elsewhere meanwhile.
+    connect(file, &QMenu::aboutToShow, atLogin, [atLogin] { atLogin->setChecked(autostart::isEnabled()); });
     separator(file, "mnuFileBar4");
     connect(item(file, "mnuFileExit", QStringLiteral("E&xit")), &QAction::triggered, this,
             &QWidget::close);
@@ -98,6 +105,9 @@ void frmMain::createMenus()
     status->setCheckable(true);
     status->setChecked(true);
     connect(status, &QAction::triggered, this, &frmMain::mnuViewStatusBar_Click);
+    QAction* sessions = item(view, "mnuViewSessions", QStringLiteral("S&essions"));
+    sessions->setCheckable(true);
+    connect(sessions, &QAction::triggered, this, &frmMain::mnuViewSessions_Click);
 
     QMenu* window = bar->addMenu(QStringLiteral("&Window"));
     window->setObjectName(QStringLiteral("mnuWindow"));
@@ -228,6 +238,15 @@ void frmMain::mnuViewStatusBar_Click()
 {
     auto* a = findChild<QAction*>(QStringLiteral("mnuViewStatusBar"));
     sbStatusBar->setVisible(a->isChecked());
+}
+
+void frmMain::mnuStartAtLogin_Click()
+{
+    auto* a = findChild<QAction*>(QStringLiteral("mnuStartAtLogin"));
+    QString problem;
+    if (!autostart::setEnabled(a->isChecked(), &problem))
+        MessageBoxes::show(this, problem, QMessageBox::Warning);
+    a->setChecked(autostart::isEnabled());
 }
 
 void frmMain::mnuMapNetwork_Click()

@@ -16,8 +16,10 @@
 #include "app/listmode.h"
 #include "app/sharediconstyle.h"
 #include "app/startupprobe.h"
+#include "app/singleinstance.h"
 #include "app/trayicon.h"
 #include "base/ending.h"
+#include "dialogs/messagebox.h"
 
 #ifndef _WIN32
 #include <csignal>
@@ -99,10 +101,14 @@ void installTerminationHandlers()
         char c;
         [[maybe_unused]] const auto n = ::read(g_signalPipe[0], &c, 1);
         notifier->setEnabled(false);
-        if (frmMain* m = mainForm())
+        if (frmMain* m = mainForm()) {
             m->closeUnattended();
-        else
+        } else {
+            // Before the main loop runs (a box saying that the running
+            // program does not answer), quit() would go unheard.
+            endModalDialogs();
             QCoreApplication::quit();
+        }
     });
     struct sigaction sa {};
     sa.sa_handler = onSignal;
@@ -135,15 +141,37 @@ int runProgram(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new SharedIconStyle(QApplication::style()->name()));
     new IdleCaret(&app);
+    installTerminationHandlers();
+
+    // One program per user session: a later start hands its command line to
+    // the running one and ends, so two never write the same default file.
+    const QString commandLine = commandLineText(arguments);
+    SingleInstance instance;
+    switch (instance.claim(commandLine)) {
+    case SingleInstance::Claim::HandedOver:
+        return 0;
+    case SingleInstance::Claim::NoAnswer: {
+        const QString text = QStringLiteral("Stampel is already running, but it does not answer.\n"
+                                            "Close it (or end it) and start Stampel again.");
+        std::fprintf(stderr, "stampel: %s\n", qPrintable(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        std::fflush(stderr);
+        MessageBoxes::show(nullptr, text, QMessageBox::Warning);
+        return 3;
+    }
+    case SingleInstance::Claim::First:
+        if (!instance.problem().isEmpty())
+            std::fprintf(stderr, "stampel: %s\n", qPrintable(instance.problem()));
+        break;
+    }
 
     auto* main = new frmMain;
     main->setAttribute(Qt::WA_DeleteOnClose, false);
-    installTerminationHandlers();
+    QObject::connect(&instance, &SingleInstance::commandLineReceived, main, &frmMain::openFromSecondStart);
     // The end of the desktop session closes the program like its close box.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, main,
                      [main](QSessionManager&) { main->closeUnattended(); });
 
-    main->Form_Load(commandLineText(arguments));
+    main->Form_Load(commandLine);
     // A settings file that left the window minimised keeps it in the tray.
     if (!(main->windowStateCode() == 1 && TrayIcon::available()))
         main->show();

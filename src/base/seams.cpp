@@ -10,7 +10,7 @@ namespace stampel {
 
 namespace {
 
-class SystemClock final : public Clock {
+class QtClock final : public Clock {
 public:
     LocalDateTime now() const override
     {
@@ -21,7 +21,19 @@ public:
     }
 };
 
+// The wall time as appClock() gives it, beside the real clocks.
+class ClockTickSource final : public TickSource {
+public:
+    TickStamp stamp() const override
+    {
+        TickStamp s = systemTickStamp();
+        s.wall = appClock().now();
+        return s;
+    }
+};
+
 const Clock* g_clock = nullptr;
+const TickSource* g_tickSource = nullptr;
 const LocaleFormats* g_locale = nullptr;
 std::function<void()> g_beepHook;
 
@@ -37,13 +49,24 @@ QString fourDigitYear(QString pattern)
 
 const Clock& appClock()
 {
-    static const SystemClock system;
+    static const QtClock system;
     return g_clock ? *g_clock : system;
 }
 
 void setAppClock(const Clock* clock)
 {
     g_clock = clock;
+}
+
+const TickSource& appTickSource()
+{
+    static const ClockTickSource source;
+    return g_tickSource ? *g_tickSource : source;
+}
+
+void setAppTickSource(const TickSource* source)
+{
+    g_tickSource = source;
 }
 
 LocaleFormats localeFormatsFrom(const QLocale& locale)

@@ -108,16 +108,16 @@ QComboBox* combo(QWidget* parent, const char* name, const QRect& geometry, bool 
     return c;
 }
 
-bool isBefore(const LocalDate& a, const LocalDate& b)
-{
-    if (a.year != b.year)
-        return a.year < b.year;
-    if (a.month != b.month)
-        return a.month < b.month;
-    return a.day < b.day;
-}
-
 }  // namespace
+
+QString frmDocument::descriptionText(std::string_view dateFormat)
+{
+    return QStringLiteral("This program will automatically rename the specified input file at "
+                          "the specified time and frequency to a new file name consisting of "
+                          "the preamble text followed by the date in the format %1.EXT "
+                          "where EXT is the specified file extension.")
+        .arg(QString::fromLatin1(dateFormat.data(), static_cast<qsizetype>(dateFormat.size())));
+}
 
 QRect frmDocument::twips(int left, int top, int width, int height) const
 {
@@ -129,7 +129,7 @@ QRect frmDocument::twips(int left, int top, int width, int height) const
 
 QSize frmDocument::designSize() const
 {
-    const QRect design = twips(0, 0, 7215, 3645);
+    const QRect design = twips(0, 0, 7815, 4815);
     return {design.width(), design.height() + extraHeight_};
 }
 
@@ -144,7 +144,7 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     const double designPixels = kDesignPointSize * 96.0 / 72.0;
     scale_ = pixels > designPixels ? pixels / designPixels : 1.0;
 
-    Frame1 = make<QGroupBox>(this, "Frame1", twips(120, 120, 3255, 2295));
+    Frame1 = make<QGroupBox>(this, "Frame1", twips(120, 120, 3255, 2985));
     Frame1->setTitle(QStringLiteral("File Details:"));
     Label1 = label(Frame1, "Label1", QStringLiteral("Input file:"), twips(240, 360, 645, 195));
     Text1 = make<QLineEdit>(Frame1, "Text1", twips(240, 600, 2175, 285));
@@ -164,7 +164,7 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     Text2->setMaxLength(3);
     Text2->setToolTip(QStringLiteral("New file extention (without the \".\")"));
 
-    Frame2 = make<QGroupBox>(this, "Frame2", twips(3600, 120, 3375, 2295));
+    Frame2 = make<QGroupBox>(this, "Frame2", twips(3600, 120, 3975, 2985));
     Frame2->setTitle(QStringLiteral("Timer Settings:"));
     Label6 = label(Frame2, "Label6", QStringLiteral("Rename at time:"), twips(240, 360, 1575, 255));
     cboHour = combo(Frame2, "cboHour", twips(240, 600, 855, 315), true);
@@ -181,33 +181,31 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     Label4 = label(Frame2, "Label4", QStringLiteral("Frequency:"), twips(240, 1080, 975, 255));
     Combo1 = combo(Frame2, "Combo1", twips(240, 1320, 1455, 315), false);
     Combo1->setToolTip(QStringLiteral("How often should the file be renamed?"));
-    cmdActivate = make<QPushButton>(Frame2, "cmdActivate", twips(840, 1800, 1575, 375));
+    cmdActivate = make<QPushButton>(Frame2, "cmdActivate", twips(240, 1800, 1575, 375));
     cmdActivate->setText(QStringLiteral("Activate"));
     cmdActivate->setToolTip(QStringLiteral("Start/Stop the timer"));
 
-    Label2 = label(this, "Label2",
-                   QStringLiteral("This program will automatically rename the specified input file at "
-                                  "the specified time and frequency to a new file name consisting of "
-                                  "the preamble text followed by the date in the format YYMMDD.EXT "
-                                  "where EXT is the specified file extension."),
-                   twips(240, 2520, 6615, 615));
+    // The description names the date format chosen; it is measured with the
+    // longest one.
+    Label2 = label(this, "Label2", descriptionText(kDateFormatTexts[2]), twips(240, 3690, 7215, 615));
     Label2->setWordWrap(true);
     Label2->setMinimumWidth(0);
-    Label2->setGeometry(twips(240, 2520, 6615, 615));
+    Label2->setGeometry(twips(240, 3690, 7215, 615));
     // The designed three lines of description take four or more in most
     // desktop fonts: the window grows rather than cutting the text off.
     extraHeight_ = std::max(0, measured(Label2, Label2->width()).height() - Label2->height());
     Label2->resize(Label2->width(), Label2->height() + extraHeight_);
+    Label2->setText(descriptionText(kDateFormatTexts[0]));
 
     Timer1 = new MinuteTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
 
     // Load: the lists and their first selections.
     Combo1->setModel(sharedList("frequencies", [] {
-        return QStringList{QStringLiteral("Daily"), QStringLiteral("Sunday"), QStringLiteral("Monday"),
-                           QStringLiteral("Tuesday"), QStringLiteral("Wednesday"),
-                           QStringLiteral("Thursday"), QStringLiteral("Friday"),
-                           QStringLiteral("Saturday")};
+        QStringList frequencies;
+        for (const std::string_view f : kFrequencyTexts)
+            frequencies.append(QString::fromLatin1(f.data(), static_cast<qsizetype>(f.size())));
+        return frequencies;
     }));
     Combo1->setCurrentIndex(0);
     cboHour->setModel(sharedList("hours", [] {
@@ -247,8 +245,83 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     connect(cmdActivate, &QPushButton::clicked, this, &frmDocument::cmdActivate_Click);
     connect(cmdInput, &QToolButton::clicked, this, &frmDocument::cmdInput_Click);
     connect(Timer1, &MinuteTimer::timeout, this, &frmDocument::Timer1_Timer);
+    createScheduleControls();
 
     globals().SettingsChanged = false;
+}
+
+void frmDocument::createScheduleControls()
+{
+    // The date in the new name, and what a taken name does, with the file's details.
+    Label8 = label(Frame1, "Label8", QStringLiteral("Date format:"), twips(240, 2250, 1035, 255));
+    cboDateFormat = combo(Frame1, "cboDateFormat", twips(1320, 2190, 1455, 315), false);
+    cboDateFormat->setToolTip(QStringLiteral("How the date is written in the new file name"));
+    for (const std::string_view f : kDateFormatTexts)
+        cboDateFormat->addItem(QString::fromLatin1(f.data(), static_cast<qsizetype>(f.size())));
+    cboDateFormat->setCurrentIndex(0);
+    chkAddCounter = make<QCheckBox>(Frame1, "chkAddCounter", twips(240, 2610, 2895, 255));
+    chkAddCounter->setText(QStringLiteral("Add a counter to a taken name"));
+    chkAddCounter->setToolTip(QStringLiteral("When the day's new name is taken, rename to the first free name "
+                                             "with a counter instead of not renaming"));
+
+    // Rename Now beside Activate, and catching up below them.
+    cmdRenameNow = make<QPushButton>(Frame2, "cmdRenameNow", twips(1920, 1800, 1575, 375));
+    cmdRenameNow->setText(QStringLiteral("Rename Now"));
+    cmdRenameNow->setToolTip(QStringLiteral("Rename the input file now, with today's date"));
+    chkCatchUp = make<QCheckBox>(Frame2, "chkCatchUp", twips(120, 2400, 3735, 255));
+    chkCatchUp->setText(QStringLiteral("Catch up a missed rename the same day"));
+    chkCatchUp->setToolTip(QStringLiteral("Rename as soon as possible when the computer was off or asleep, "
+                                          "or Stampel was not running, at the set time"));
+    chkCatchUp->setChecked(true);
+    // The design's widths fit a smaller font than most desktops use.
+    for (QCheckBox* box : {chkAddCounter, chkCatchUp})
+        box->resize(std::max(box->width(), box->sizeHint().width()), std::max(box->height(), box->sizeHint().height()));
+
+    lblNext = make<QLabel>(this, "lblNext", twips(240, 3195, 7215, 435));
+    lblNext->setTextFormat(Qt::RichText);
+    lblNext->setWordWrap(true);
+    lblNext->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    mnuRenameNow = new QAction(QStringLiteral("Rename Now"), this);
+    mnuRenameNow->setObjectName(QStringLiteral("mnuRenameNow"));
+    mnuActivate = new QAction(QStringLiteral("Activate"), this);
+    mnuActivate->setObjectName(QStringLiteral("mnuActivate"));
+    addAction(mnuRenameNow);
+    addAction(mnuActivate);
+    connect(mnuRenameNow, &QAction::triggered, this, &frmDocument::cmdRenameNow_Click);
+    connect(mnuActivate, &QAction::triggered, this, &frmDocument::cmdActivate_Click);
+    connect(cmdRenameNow, &QPushButton::clicked, this, &frmDocument::cmdRenameNow_Click);
+
+    // Choices mark the settings as changed as the other controls do.
+    connect(cboDateFormat, &QComboBox::activated, this, &frmDocument::markChanged);
+    for (QCheckBox* box : {chkAddCounter, chkCatchUp})
+        connect(box, &QCheckBox::toggled, this, &frmDocument::markChanged);
+
+    // Everything the next-run line reads, typed or chosen, set by a person or
+    // by the settings file.
+    for (QLineEdit* e : {Text1, Text2, txtPreAmble})
+        connect(e, &QLineEdit::textChanged, this, &frmDocument::settingsEdited);
+    for (QComboBox* c : {cboHour, cboMin, cboAmPm, Combo1, cboDateFormat}) {
+        connect(c, &QComboBox::currentIndexChanged, this, &frmDocument::settingsEdited);
+        connect(c, &QComboBox::editTextChanged, this, &frmDocument::settingsEdited);
+    }
+    for (QCheckBox* box : {chkAddCounter, chkCatchUp})
+        connect(box, &QCheckBox::toggled, this, &frmDocument::settingsEdited);
+
+    setTabOrder(Text1, cmdInput);
+    setTabOrder(cmdInput, txtPreAmble);
+    setTabOrder(txtPreAmble, Text2);
+    setTabOrder(Text2, cboDateFormat);
+    setTabOrder(cboDateFormat, chkAddCounter);
+    setTabOrder(chkAddCounter, cboHour);
+    setTabOrder(cboHour, cboMin);
+    setTabOrder(cboMin, cboAmPm);
+    setTabOrder(cboAmPm, Combo1);
+    setTabOrder(Combo1, cmdActivate);
+    setTabOrder(cmdActivate, cmdRenameNow);
+    setTabOrder(cmdRenameNow, chkCatchUp);
+    updateSchedule();
 }
 
 void frmDocument::markChanged()
@@ -318,61 +391,20 @@ void frmDocument::cmdActivate_Click()
             Timer1->start();
             cmdActivate->setText(QStringLiteral("Deactivate"));
             AddToHistory(IconInfo, entry::activated(nowTimestamp(), fromQ(caption())));
+            // The first tick comes at once, with none before it: a rename
+            // missed earlier today is caught up now, and the minute of
+            // activation is not taken for a due minute.
+            schedule_.restart();
+            Timer1_Timer();
         } else {
             Timer1->stop();
             cmdActivate->setText(QStringLiteral("Activate"));
             AddToHistory(IconInfo, entry::deactivated(nowTimestamp(), fromQ(caption())));
+            settingsEdited();
         }
     } catch (const Failure& f) {
         reportError(ctx::Session, f.error);
     } catch (const std::exception& e) {
-        reportError(ctx::Session, Error{51, e.what()});
-    }
-}
-
-void frmDocument::Timer1_Timer()
-{
-    try {
-        const LocalDateTime now = appClock().now();
-        const std::string input = fromQ(Text1->text());
-        const std::string extension = Text2->text().isEmpty() ? "txt" : fromQ(Text2->text());
-
-        if (!IsRenameDue(fromQ(cboHour->currentText()), fromQ(cboMin->currentText()),
-                         fromQ(cboAmPm->currentText()), fromQ(Combo1->currentText()), now,
-                         appLocale()))
-            return;
-        // One attempt per date, and never for a date before the last one: a
-        // clock set back after the day's rename must not rename again, nor
-        // to a name with an earlier date.
-        if (!LastRenameDate.isNull() && !isBefore(LastRenameDate, now.date()))
-            return;
-        // From here the attempt counts for the day, whatever comes of it.
-        LastRenameDate = now.date();
-
-        const std::string timestamp = formatTimestamp(now, appLocale());
-        // The texts may have been edited since the session was activated: a
-        // new name that would leave the input file's folder is refused here too.
-        if (const auto problem = CheckNewNameParts(fromQ(txtPreAmble->text()), fromQ(Text2->text()))) {
-            beep();
-            AddToHistory(IconError, entry::error(timestamp, ctx::Session, problem->error));
-            return;
-        }
-        const std::string newPath =
-            BuildNewFileName(input, fromQ(txtPreAmble->text()), extension, now.date());
-        if (const auto failure = RenameNoReplace(input, newPath)) {
-            beep();
-            if (failure->number == err::FileNotFound)
-                AddToHistory(IconError, entry::inputMissing(timestamp, FileNamePart(input)));
-            else
-                AddToHistory(IconError, entry::error(timestamp, ctx::Session, *failure));
-            return;
-        }
-        AddToHistory(IconInfo, entry::renamed(timestamp, input, newPath));
-    } catch (const Failure& f) {
-        beep();
-        reportError(ctx::Session, f.error);
-    } catch (const std::exception& e) {
-        beep();
         reportError(ctx::Session, Error{51, e.what()});
     }
 }

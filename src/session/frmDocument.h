@@ -2,6 +2,8 @@
 // A session window: one scheduled rename job. Its controls are its settings;
 // there is no other record of them.
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +15,10 @@
 #include "core/datetime.h"
 #include "core/error.h"
 #include "session/minuteticker.h"
+#include "session/renameattempt.h"
+#include "session/sessionrule.h"
+#include "session/sessionstatus.h"
+#include "session/sessiontick.h"
 
 namespace stampel {
 
@@ -29,9 +35,14 @@ public:
     bool isActive() const { return cmdActivate->text() == QLatin1String("Deactivate"); }
 
     // Activate or deactivate, after checking that a time and a file are set.
+    // Activating looks at the schedule at once: a missed rename of today is
+    // caught up there and then.
     void cmdActivate_Click();
-    // One tick of Timer1: the schedule test and, in the due minute, the rename.
+    // One tick: the schedule's decision and, when a rename is due, the attempt.
     void Timer1_Timer();
+    // Renames the input file now, with today's date, as the set time would,
+    // and counts as the day's rename.
+    void cmdRenameNow_Click();
     // The input file browse.
     void cmdInput_Click();
 
@@ -42,7 +53,11 @@ public:
     // leaves no item selected and an empty text.
     void setListIndex(QComboBox* box, int index);
 
-    LocalDate LastRenameDate;
+    // The session as the rename rules read it, from its controls.
+    SessionRule rule() const;
+    // The date of the last rename attempt (LastRename); null for none.
+    LocalDate lastRename() const { return schedule_.lastRename; }
+    void setLastRename(const LocalDate& date);
     // Marked for activation at start-up, which has not reached it yet: it is
     // saved as active all the same.
     bool ActivationPending = false;
@@ -55,6 +70,9 @@ public:
     QLineEdit* txtPreAmble;
     QLabel* Label3;
     QLineEdit* Text2;
+    QLabel* Label8;
+    QComboBox* cboDateFormat;  // DateFormat: kDateFormatTexts
+    QCheckBox* chkAddCounter;  // OnCollision: checked is 1, add a counter
     QGroupBox* Frame2;
     QLabel* Label6;
     QComboBox* cboHour;
@@ -64,7 +82,14 @@ public:
     QLabel* Label4;
     QComboBox* Combo1;
     QPushButton* cmdActivate;
+    QPushButton* cmdRenameNow;
+    QCheckBox* chkCatchUp;  // CatchUp
+    // The next-run line: when the next rename will be, and what would fail it.
+    QLabel* lblNext;
     QLabel* Label2;
+    // The window's own menu (right click): Rename Now, Activate/Deactivate.
+    QAction* mnuRenameNow;
+    QAction* mnuActivate;
     // Enabled while the session is active; ticks at the start of every minute.
     MinuteTimer* Timer1;
 
@@ -77,14 +102,43 @@ public:
     // when the program was told to end while it asked: it then stops there.
     bool Form_Unload();
 
+    // What the sessions list and the tray icon show of this session.
+    SessionStatus status() const;
+
+signals:
+    // Something status() gives has changed: an edit, an activation, a rename,
+    // or a minute went by.
+    void statusChanged();
+    // A rename attempt was made, at the set time, by Rename Now or to catch up.
+    void renameReported(const stampel::RenameReport& report);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The description below the next-run line, for a date format.
+    static QString descriptionText(std::string_view dateFormat);
     // A place and size of the design, in twips, in this window's pixels.
     QRect twips(int left, int top, int width, int height) const;
     void markChanged();
     void reportError(const char* context, const Error& e);
+    // Made once the controls exist: the choices of the date, the taken name
+    // and catch-up, Rename Now, the next-run line and the window's menu.
+    void createScheduleControls();
+    // The next-run line, the description and the status follow the settings:
+    // once for a burst of edits, when the event loop next runs.
+    void settingsEdited();
+    void updateSchedule();
+    // The attempt's entry, its beep, and what the status and the main window hear of it.
+    void reportAttempt(const RenameResult& result, const LocalDateTime& at);
+    SessionSchedule schedule_;
+    bool updatePending_ = false;
+    // The last rename attempt of this run, for status().
+    QString lastTime_;
+    LocalDate lastAttemptDate_;
+    QString lastResult_;
+    bool lastFailed_ = false;
     bool unloaded_ = false;
     int extraHeight_ = 0;
     double scale_ = 1.0;  // this window's font against the design's

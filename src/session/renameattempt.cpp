@@ -5,6 +5,7 @@
 
 #include "core/error.h"
 #include "core/paths.h"
+#include "session/newname.h"
 #include "session/rename.h"
 
 namespace stampel {
@@ -33,7 +34,16 @@ RenameResult attemptRename(const SessionRule& rule, RenameKind kind, const Local
 {
     RenameResult result;
     result.lastRename = date;
+    result.kind = kind;
     const std::string timestamp = formatTimestamp(now, locale);
+    // The texts may have been edited, or the file written elsewhere, since the
+    // session was started: a name that would leave the input file's folder is
+    // refused at every attempt.
+    if (const auto problem = CheckNewNameParts(rule.preamble, rule.extension)) {
+        result.failed = true;
+        result.entry = HistoryLine{IconError, entry::error(timestamp, ctx::Session, problem->error)};
+        return result;
+    }
     const std::string first = newPathFor(rule, date);
 
     if (kind == RenameKind::CatchUp && nameTaken(first))

@@ -31,12 +31,14 @@ struct RenameResult {
     // rename was done (by an earlier run, say), and nothing is reported.
     std::optional<HistoryLine> entry;
     bool failed = false;   // the entry reports a failure (the window beeps)
+    RenameKind kind = RenameKind::Timed;
     LocalDate lastRename;  // the date this attempt counts for
     std::string newPath;   // the name the file now has; empty unless renamed
 };
 
 // Renames rule.inputPath to the new name for `date` in the session's date
-// format. A name that is taken is never replaced: with OnCollision::Fail the
+// format. A preamble or extension that would put the file elsewhere
+// (CheckNewNameParts) fails the attempt before anything is touched. A name that is taken is never replaced: with OnCollision::Fail the
 // attempt fails with error 58; with AddCounter the names "-2", "-3", ... are
 // tried in turn, each by the same no-replace rename, so a name that another
 // program takes at that very moment is passed over too; beyond

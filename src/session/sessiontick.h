@@ -32,6 +32,14 @@ struct SessionSchedule {
 std::optional<RenameResult> tickSession(const SessionRule& rule, SessionSchedule& schedule,
                                         const TickStamp& now, const LocaleFormats& locale);
 
+// The same tick for a caller that keeps the tick before itself: the wall time
+// of that tick (none right after activation or loading) and whether time ran
+// on without a break since (ranContinuously). Updates lastRename after an attempt.
+std::optional<RenameResult> tickSessionAt(const SessionRule& rule, LocalDate& lastRename,
+                                          const std::optional<LocalDateTime>& previousTick,
+                                          bool continuous, const LocalDateTime& now,
+                                          const LocaleFormats& locale);
+
 // When to look at the clocks and when to tick, for a loop that runs sessions:
 // a tick at the start of each minute, and one at once when the clocks no
 // longer agree since the last look (the computer woke up, the clock was set).

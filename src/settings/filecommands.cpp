@@ -54,12 +54,22 @@ void open(SessionFrame& frame)
             globals().CurrentSettingsFile.clear();
             return;
         }
-        const QString title = fileNamePart(p.FileName);
+        openFile(frame, p.FileName);
+    } catch (const Failure& f) {
+        reportError(ctx::LoadingSettings, f.error);
+    }
+}
+
+void openFile(SessionFrame& frame, const QString& path)
+{
+    try {
+        frame.resetDocumentCount();
+        const QString title = fileNamePart(path);
         // The windows close while CurrentSettingsFile still names the previous
         // file, so a save their prompt makes never goes into the file being opened.
-        if (loadSessions(frame, p.FileName) == LoadResult::Stopped)
+        if (loadSessions(frame, path) == LoadResult::Stopped)
             return;  // the program is ending; the file was not read
-        globals().CurrentSettingsFile = p.FileName;
+        globals().CurrentSettingsFile = path;
         frame.setMainCaption(QStringLiteral("Stampel - ") + title);
         globals().SettingsChanged = false;
     } catch (const Failure& f) {

@@ -64,6 +64,10 @@ public:
     void setMin(const std::string& v) override { doc_->cboMin->setEditText(toQ(v)); }
     void setAmPmIndex(int index) override { doc_->setListIndex(doc_->cboAmPm, index); }
     void setFrequencyIndex(int index) override { doc_->setListIndex(doc_->Combo1, index); }
+    void setCatchUp(bool on) override { doc_->chkCatchUp->setChecked(on); }
+    void setLastRename(const LocalDate& date) override { doc_->setLastRename(date); }
+    void setDateFormat(int index) override { doc_->setListIndex(doc_->cboDateFormat, index); }
+    void setOnCollision(int value) override { doc_->chkAddCounter->setChecked(value == 1); }
 
 private:
     SessionFrame& frame_;
@@ -167,6 +171,10 @@ bool saveSessions(const SessionFrame& frame, const QString& path)
             s.amPm = frmDocument::listIndex(d->cboAmPm);
             s.frequency = d->Combo1->currentIndex();
             s.active = d->isActive() || d->ActivationPending;
+            s.catchUp = d->chkCatchUp->isChecked();
+            s.lastRename = d->lastRename();
+            s.dateFormat = std::max(0, d->cboDateFormat->currentIndex());
+            s.onCollision = d->chkAddCounter->isChecked() ? 1 : 0;
             sessions.push_back(std::move(s));
         }
         if (const auto failure = saveSettingsFile(localPath(file), frame.windowStateCode(), sessions)) {

@@ -160,7 +160,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(main));
         auto* time = main->findChild<QLabel*>(QStringLiteral("sbPanel3"));
         QCOMPARE(time->text(), QStringLiteral("10:04:30 AM"));
-        QCoreApplication::sendPostedEvents();
+        // Settled: the session window's first look at its schedule, and the
+        // sessions list's row that follows it, each lay out once after showing.
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::sendPostedEvents();
         const QRect panel = time->geometry();
 
         LayoutRequests layouts;

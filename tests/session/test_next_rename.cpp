@@ -6,6 +6,7 @@
 
 #include "core/calendar.h"
 #include "session/nextrename.h"
+#include "session/nextruntext.h"
 
 using namespace stampel;
 
@@ -130,4 +131,38 @@ TEST(FindNextRenameInput, missingOrEmptyInputIsAWarning)
     r.hourText = "Hour";
     next = findNextRename(r, late, {}, kEnglish, nothing);
     EXPECT_EQ(joinWarnings(next.warnings), "time not set; input file missing");
+}
+
+// The next-run line: the user's weekday and month names, and the time as the
+// user's long time pattern writes it, less its seconds.
+TEST(NextRunText, followsTheUsersTimePatternWithoutSeconds)
+{
+    struct Row {
+        const char* longTime;
+        const char* shortTime;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"h:mm:ss AP", "h:mm AP", "Wed 16 Dec 2026 7:05 AM \u2192 RPT261216.log"},
+        {"HH:mm:ss", "HH:mm", "Wed 16 Dec 2026 07:05 \u2192 RPT261216.log"},
+        {"HH.mm.ss", "HH.mm", "Wed 16 Dec 2026 07.05 \u2192 RPT261216.log"},
+        {"'kl'. HH:mm:ss", "'kl'. HH:mm", "Wed 16 Dec 2026 kl. 07:05 \u2192 RPT261216.log"},
+    };
+    NextRename next;
+    next.when = LocalDateTime{2026, 12, 16, 7, 5, 0};
+    next.newPath = "/data/RPT261216.log";
+    for (const Row& row : rows) {
+        LocaleFormats locale;
+        locale.longTime = row.longTime;
+        EXPECT_EQ(shortTimePattern(row.longTime), row.shortTime);
+        EXPECT_EQ(nextRunText(next, locale), row.text) << row.longTime;
+    }
+
+    LocaleFormats german;
+    german.longTime = "HH:mm:ss";
+    german.shortDayNames[3] = "Mi.";
+    german.shortMonthNames[11] = "Dez.";
+    next.catchUp = true;
+    EXPECT_EQ(nextRunText(next, german), "Mi. 16 Dez. 2026 07:05 \u2192 RPT261216.log (catch-up)");
+    EXPECT_EQ(nextRunText(NextRename{}, german), "");
 }

@@ -54,14 +54,14 @@ class SettingsWindowsTest : public QObject {
                 QStringLiteral("FileExtension=csv"), QStringLiteral("Preamble=EXP"),
                 QStringLiteral("Hour=6"),          QStringLiteral("Min=30"),
                 QStringLiteral("AmPm=1"),          QStringLiteral("Frequency=0"),
-                QStringLiteral("AutoActivate=1"),  QStringLiteral("CatchUp=0"),
+                QStringLiteral("AutoActivate=1"),  QStringLiteral("CatchUp=1"),
                 QStringLiteral("LastRename="),     QStringLiteral("DateFormat=0"),
                 QStringLiteral("OnCollision=0"),   QStringLiteral("[Session2]"),
                 QStringLiteral("InputFile=D:\\Logs\\server.log"),
                 QStringLiteral("FileExtension=log"), QStringLiteral("Preamble=SRV"),
                 QStringLiteral("Hour=11"),         QStringLiteral("Min=05"),
                 QStringLiteral("AmPm=0"),          QStringLiteral("Frequency=2"),
-                QStringLiteral("AutoActivate=0"),  QStringLiteral("CatchUp=0"),
+                QStringLiteral("AutoActivate=0"),  QStringLiteral("CatchUp=1"),
                 QStringLiteral("LastRename="),     QStringLiteral("DateFormat=0"),
                 QStringLiteral("OnCollision=0")};
     }
@@ -320,7 +320,7 @@ private slots:
         main->NewSessionWindow();
         first->Text1->setText(QStringLiteral("/edited"));
         globals().CurrentSettingsFile = nowhere;
-        main->setWindowTitle(QStringLiteral("Stampel - jobs.stj"));
+        main->setMainCaption(QStringLiteral("Stampel - jobs.stj"));
         if (how == QLatin1String("save")) {
             main->mnuFileSave_Click();
         } else if (how == QLatin1String("saveAs")) {
@@ -328,7 +328,7 @@ private slots:
             main->mnuFileSaveAs_Click();
         } else {
             if (how == QLatin1String("promptSaveAs")) {
-                main->setWindowTitle(QStringLiteral("Stampel"));
+                main->setMainCaption(QStringLiteral("Stampel"));
                 clsFileOpenSave::startScript({DialogAnswer(true, nowhere)});
             }
             MessageBoxes::startScript({QMessageBox::Yes});
@@ -469,7 +469,7 @@ private slots:
     void closingWithYes_andNoFile_savesWhereTheUserSays_orNowhereOnCancel()
     {
         main->NewSessionWindow()->Text1->setText(QStringLiteral("/edited"));
-        main->setWindowTitle(QStringLiteral("Stampel - kept.stj"));
+        main->setMainCaption(QStringLiteral("Stampel - kept.stj"));
         MessageBoxes::startScript({QMessageBox::Yes});
         main->mnuFileClose_Click();  // the save dialog is cancelled
         QVERIFY(globals().SettingsChanged);
@@ -496,7 +496,7 @@ private slots:
         test::closeAllSessions(*main);
         main->NewSessionWindow()->Text1->setText(QStringLiteral("/unsaved"));
         globals().CurrentSettingsFile = path("current.stj");
-        main->setWindowTitle(QStringLiteral("Stampel - current.stj"));
+        main->setMainCaption(QStringLiteral("Stampel - current.stj"));
         MessageBoxes::startScript({QMessageBox::Yes});
         clsFileOpenSave::startScript({DialogAnswer(true, path("next.stj"))});
         main->mnuFileOpen_Click();

@@ -19,9 +19,39 @@
 
 namespace stampel::test {
 
+// The ticks' stamps under the standing clock: the system time is the clock's
+// wall time, and the monotonic time runs with it, except for the time the
+// computer slept (`slept`), which the monotonic time does not count.
+class FakeTicks final : public TickSource {
+public:
+    explicit FakeTicks(const FixedClock& clock) : clock_(clock) {}
+    std::int64_t sleptMs = 0;
+
+    TickStamp stamp() const override
+    {
+        TickStamp s;
+        s.wall = clock_.now();
+        const LocalDateTime& w = s.wall;
+        // Days since 1970-01-01 (Howard Hinnant's days_from_civil).
+        const int y = w.year - (w.month <= 2 ? 1 : 0);
+        const int era = (y >= 0 ? y : y - 399) / 400;
+        const int yoe = y - era * 400;
+        const int doy = (153 * (w.month + (w.month > 2 ? -3 : 9)) + 2) / 5 + w.day - 1;
+        const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+        const std::int64_t days = std::int64_t(era) * 146097 + doe - 719468;
+        s.systemMs = ((days * 24 + w.hour) * 60 + w.minute) * 60000 + std::int64_t(w.second) * 1000;
+        s.monotonicMs = s.systemMs - sleptMs;
+        return s;
+    }
+
+private:
+    const FixedClock& clock_;
+};
+
 struct Surroundings {
     FixedClock clock{LocalDateTime{2003, 5, 14, 10, 4, 30}};  // a Wednesday
-    LocaleFormats locale;                                     // United States
+    FakeTicks ticks{clock};
+    LocaleFormats locale;  // United States
     int beeps = 0;
     QTemporaryDir home;  // where the default settings file goes
 
@@ -30,6 +60,7 @@ struct Surroundings {
         setDefaultSettingsDirectory(home.path());
         clsFileOpenSave::startScript();
         setAppClock(&clock);
+        setAppTickSource(&ticks);
         setAppLocale(&locale);
         setBeepHook([this] { ++beeps; });
         MessageBoxes::startScript();
@@ -42,6 +73,7 @@ struct Surroundings {
         setDefaultSettingsDirectory(QString());
         setBeepHook({});
         setAppLocale(nullptr);
+        setAppTickSource(nullptr);
         setAppClock(nullptr);
     }
     Surroundings(const Surroundings&) = delete;

@@ -1,0 +1,201 @@
+#include "app/failurewatch.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+#include <algorithm>
+
+#include "app/trayicon.h"
+#include "core/calendar.h"
+
+namespace stampel {
+
+namespace {
+
+// The tip lists this many sessions, soonest first, and counts the rest.
+constexpr int kTipSessions = 5;
+// How long a notification stays, where the desktop lets the program say.
+constexpr int kNotificationMs = 15000;
+
+}  // namespace
+
+FailureWatch::FailureWatch(QSystemTrayIcon* icon, QWidget* mainWindow, QObject* parent)
+    : QObject(parent), icon_(icon), mainWindow_(mainWindow), trayAvailable_(TrayIcon::available())
+{
+    setObjectName(QStringLiteral("failureWatch"));
+    if (icon_) {
+        normalIcon_ = icon_->icon();
+        alertIcon_ = alertIcon(normalIcon_);
+    }
+    if (mainWindow_)
+        mainWindow_->installEventFilter(this);
+    tipTimer_.setSingleShot(true);
+    tipTimer_.setInterval(0);
+    connect(&tipTimer_, &QTimer::timeout, this, &FailureWatch::updateTip);
+    updateTip();
+}
+
+QIcon FailureWatch::alertIcon(const QIcon& base)
+{
+    QIcon out;
+    QList<QSize> sizes = base.availableSizes();
+    if (sizes.isEmpty())
+        sizes = {QSize(16, 16), QSize(22, 22), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
+    for (const QSize& size : sizes) {
+        QPixmap picture = base.pixmap(size);
+        if (picture.isNull()) {
+            picture = QPixmap(size);
+            picture.fill(Qt::transparent);
+        }
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        // Upper right, over the folded corner: the picture's own stamp is red
+        // and sits lower down.
+        const qreal d = std::max<qreal>(7, size.width() * 0.56);
+        const QRectF mark(size.width() - d, 0, d, d);
+        p.setPen(QPen(Qt::white, std::max<qreal>(1, d / 10)));
+        p.setBrush(QColor(0xe0, 0x10, 0x10));
+        p.drawEllipse(mark.adjusted(0.5, 0.5, -0.5, -0.5));
+        if (d >= 12) {
+            // An exclamation mark where there is room for one.
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::white);
+            const qreal w = d / 7;
+            const qreal x = mark.center().x() - w / 2;
+            p.drawRect(QRectF(x, mark.top() + d * 0.2, w, d * 0.38));
+            p.drawRect(QRectF(x, mark.top() + d * 0.66, w, w));
+        }
+        p.end();
+        out.addPixmap(picture);
+    }
+    return out;
+}
+
+bool FailureWatch::mainWindowOutOfSight() const
+{
+    return mainWindow_ && (!mainWindow_->isVisible() || mainWindow_->isMinimized());
+}
+
+void FailureWatch::report(const RenameReport& r)
+{
+    if (!(r.failed || r.caughtUp) || !mainWindowOutOfSight())
+        return;
+    if (r.failed)
+        ++failures_;
+    else
+        ++caughtUp_;
+    const QString title = r.failed ? QStringLiteral("Stampel: %1 could not rename its file").arg(r.caption)
+                                   : QStringLiteral("Stampel: %1 caught up a missed rename").arg(r.caption);
+    if (icon_ && trayAvailable_ && icon_->isVisible())
+        icon_->showMessage(title, r.text,
+                           r.failed ? QSystemTrayIcon::Critical : QSystemTrayIcon::Information,
+                           kNotificationMs);
+    emit notified(title, r.text);
+    alert_ = true;
+    updateIcon();
+    updateTip();
+    emit changed();
+}
+
+void FailureWatch::mainWindowShown()
+{
+    if (!alert_ && failures_ == 0 && caughtUp_ == 0)
+        return;
+    failures_ = 0;
+    caughtUp_ = 0;
+    alert_ = false;
+    updateIcon();
+    updateTip();
+    emit changed();
+}
+
+bool FailureWatch::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mainWindow_ &&
+        (event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange) &&
+        !mainWindowOutOfSight())
+        mainWindowShown();
+    return QObject::eventFilter(watched, event);
+}
+
+void FailureWatch::sessionChanged(const QObject* session, const SessionStatus& status)
+{
+    sessions_.insert(session, status);
+    scheduleTip();
+}
+
+void FailureWatch::sessionRemoved(const QObject* session)
+{
+    if (sessions_.remove(session))
+        scheduleTip();
+}
+
+void FailureWatch::scheduleTip()
+{
+    if (!tipTimer_.isActive())
+        tipTimer_.start();
+}
+
+void FailureWatch::updateIcon()
+{
+    if (icon_)
+        icon_->setIcon(alert_ ? alertIcon_ : normalIcon_);
+}
+
+QString FailureWatch::toolTip() const
+{
+    QList<const SessionStatus*> active;
+    for (const SessionStatus& s : sessions_) {
+        if (s.active)
+            active.append(&s);
+    }
+    // The same order at every look: sessions due at the same minute by caption.
+    // Soonest first; sessions with no next rename last.
+    std::sort(active.begin(), active.end(), [](const SessionStatus* a, const SessionStatus* b) {
+        if (a->nextWhen.has_value() != b->nextWhen.has_value())
+            return a->nextWhen.has_value();
+        if (a->nextWhen) {
+            if (const int c = compareDateTimes(*a->nextWhen, *b->nextWhen))
+                return c < 0;
+        }
+        return a->caption.localeAwareCompare(b->caption) < 0;
+    });
+    QStringList lines{QStringLiteral("Stampel")};
+    if (active.isEmpty())
+        lines.append(QStringLiteral("No active session"));
+    for (int i = 0; i < active.size() && i < kTipSessions; ++i) {
+        const SessionStatus& s = *active[i];
+        QString line = s.caption + QStringLiteral(": ") +
+                       (s.next.isEmpty() ? QStringLiteral("no next rename") : s.next);
+        if (!s.warnings.isEmpty())
+            line += QStringLiteral(" (") + s.warnings + QLatin1Char(')');
+        lines.append(line);
+    }
+    if (active.size() > kTipSessions)
+        lines.append(QStringLiteral("and %1 more active sessions").arg(active.size() - kTipSessions));
+    lines.append(failures_ == 1 ? QStringLiteral("1 failed rename since you last looked")
+                                : QStringLiteral("%1 failed renames since you last looked").arg(failures_));
+    if (caughtUp_ > 0)
+        lines.append(caughtUp_ == 1 ? QStringLiteral("1 missed rename caught up")
+                                    : QStringLiteral("%1 missed renames caught up").arg(caughtUp_));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString FailureWatch::titleSuffix() const
+{
+    if (trayAvailable_ || failures_ == 0)
+        return {};
+    return failures_ == 1 ? QStringLiteral(" (1 failed rename)")
+                          : QStringLiteral(" (%1 failed renames)").arg(failures_);
+}
+
+void FailureWatch::updateTip()
+{
+    tipTimer_.stop();
+    if (icon_)
+        icon_->setToolTip(toolTip());
+}
+
+}  // namespace stampel

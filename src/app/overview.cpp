@@ -1,0 +1,102 @@
+// The main window's overview of its session windows: the sessions list beside
+// the workspace, the tray icon's tip and alert, and the count of failed
+// renames in the title where there is no tray.
+
+#include <QMdiSubWindow>
+#include <QSplitter>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "app/failurewatch.h"
+#include "app/frmMain.h"
+#include "app/sessionslist.h"
+#include "session/frmDocument.h"
+
+namespace stampel {
+
+void frmMain::watchSession(frmDocument* doc)
+{
+    connect(doc, &frmDocument::statusChanged, this, [this, doc] { sessionStatusChanged(doc); });
+    connect(doc, &frmDocument::renameReported, failures, &FailureWatch::report);
+    // Only the address is used here: the window is on its way out.
+    connect(doc, &QObject::destroyed, this, [this, doc] {
+        sessionsList->removeSession(doc);
+        failures->sessionRemoved(doc);
+    });
+    sessionStatusChanged(doc);
+}
+
+void frmMain::sessionStatusChanged(frmDocument* doc)
+{
+    const SessionStatus status = doc->status();
+    sessionsList->showStatus(doc, status);
+    failures->sessionChanged(doc, status);
+}
+
+void frmMain::setMainCaption(const QString& caption)
+{
+    caption_ = caption;
+    updateTitle();
+}
+
+void frmMain::updateTitle()
+{
+    setWindowTitle(caption_ + failures->titleSuffix());
+}
+
+void frmMain::showSessionsList(bool shown)
+{
+    if (auto* a = findChild<QAction*>(QStringLiteral("mnuViewSessions")))
+        a->setChecked(shown);
+    const bool wasHidden = sessionsList->isHidden();
+    sessionsList->setVisible(shown);
+    if (shown && wasHidden) {
+        // Shown, it takes the room its columns need, up to three fifths of the
+        // width; at start-up, once the window has its size.
+        QTimer::singleShot(0, sessionsList, [this] {
+            auto* split = qobject_cast<QSplitter*>(sessionsList->parentWidget());
+            if (!split || sessionsList->isHidden())
+                return;
+            const int total = split->width();
+            const int list = std::min(sessionsList->wantedWidth(), total * 3 / 5);
+            split->setSizes({total - list, list});
+        });
+    }
+}
+
+void frmMain::mnuViewSessions_Click()
+{
+    auto* a = findChild<QAction*>(QStringLiteral("mnuViewSessions"));
+    showSessionsList(a->isChecked());
+    storeSessionsListShown(a->isChecked());
+}
+
+bool frmMain::readSessionsListShown()
+{
+    QSettings s = placementStore();
+    s.beginGroup(QStringLiteral("Settings"));
+    return s.value(QStringLiteral("SessionsList"), QStringLiteral("0")).toString().trimmed() == QLatin1String("1");
+}
+
+void frmMain::storeSessionsListShown(bool shown)
+{
+    QSettings s = placementStore();
+    s.beginGroup(QStringLiteral("Settings"));
+    s.setValue(QStringLiteral("SessionsList"), shown ? QStringLiteral("1") : QStringLiteral("0"));
+    s.sync();
+}
+
+void frmMain::showSession(frmDocument* doc)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(doc->parentWidget());
+    if (!sub)
+        return;
+    if (sub->isMinimized())
+        sub->showNormal();
+    mdiArea->setActiveSubWindow(sub);
+    sub->raise();
+    doc->setFocus();
+}
+
+}  // namespace stampel

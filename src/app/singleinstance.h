@@ -1,0 +1,66 @@
+#pragma once
+// One Stampel per user session. The first program of a session holds a lock
+// in the user's runtime folder and listens on a local socket beside it; a
+// later start hands its command line over through that socket and ends, so
+// that two programs never write the same default settings file.
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QLocalSocket;
+class QLockFile;
+
+namespace stampel {
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    enum class Claim {
+        First,       // no other program: this one runs, and now listens
+        HandedOver,  // the running program took the command line: end with 0
+        NoAnswer,    // a program runs but did not answer in time: end, non-zero
+    };
+
+    // `folder` empty: the user's runtime folder (QStandardPaths::RuntimeLocation).
+    explicit SingleInstance(const QString& folder = QString(), QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // Takes the lock, or hands `commandLine` (the settings file path, empty
+    // for none) to the program that holds it and waits up to `timeoutMs` for
+    // its answer.
+    Claim claim(const QString& commandLine, int timeoutMs = 2000);
+
+    QString socketPath() const;
+    QString lockPath() const;
+    // What went wrong, for a message: set for NoAnswer, and for a First that
+    // could not listen (later starts then find no answer).
+    QString problem() const { return problem_; }
+
+    // A relative settings file path made absolute against the current folder,
+    // which the running program does not share; empty stays empty.
+    static QString absoluteCommandLine(const QString& commandLine);
+
+signals:
+    // A later start's command line: empty to bring the main window to the
+    // front, otherwise a settings file to open. Sent after the answer went back.
+    void commandLineReceived(const QString& commandLine);
+
+private:
+    bool takeLock();
+    void listen();
+    void onNewConnection();
+    void readRequest(QLocalSocket* socket);
+    Claim handOver(const QString& commandLine, int timeoutMs);
+
+    QString folder_;
+    QString problem_;
+    QLocalServer* server_ = nullptr;
+#ifdef _WIN32
+    QLockFile* lock_ = nullptr;
+#else
+    int lockFd_ = -1;
+#endif
+};
+
+}  // namespace stampel

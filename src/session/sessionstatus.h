@@ -1,0 +1,39 @@
+#pragma once
+// What a session window shows of itself to the rest of the program: the
+// sessions list, the tray icon's tip and its alert read this, and a session
+// window says when it changed.
+
+#include <QString>
+
+#include <optional>
+
+#include "core/datetime.h"
+
+namespace stampel {
+
+struct SessionStatus {
+    QString caption;
+    bool active = false;
+    // The next rename as the next-run line shows it ("Wed 16 Dec 2026 7:05 AM
+    // → RPT261216.log"), empty when there is none; and when it is.
+    QString next;
+    std::optional<LocalDateTime> nextWhen;
+    // What would make that rename fail, joined with "; "; empty when nothing.
+    QString warnings;
+    // The last rename attempt of this run: its timestamp (empty when none yet),
+    // "done", "caught up" or the failure's text, and whether it failed.
+    QString lastTime;
+    QString lastResult;
+    bool lastFailed = false;
+    QString inputFile;
+};
+
+// One rename attempt, as the main window hears of it to keep failures in sight.
+struct RenameReport {
+    QString caption;
+    bool failed = false;
+    bool caughtUp = false;
+    QString text;  // the history entry's text, without its timestamp
+};
+
+}  // namespace stampel

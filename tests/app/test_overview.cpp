@@ -1,0 +1,274 @@
+// The main window's overview of its sessions and the program's place on the
+// desktop: the sessions list, failures kept in sight (tray icon, notification,
+// title), and the autostart entry.
+
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+#include "app/autostart.h"
+#include "app/failurewatch.h"
+#include "app/sessionslist.h"
+#include "app/trayicon.h"
+#include "settings/filecommands.h"
+#include "testsupport.h"
+
+using namespace stampel;
+
+class OverviewTest : public QObject {
+    Q_OBJECT
+
+    test::Surroundings* env = nullptr;
+    frmMain* main = nullptr;
+
+    QAction* action(const char* name)
+    {
+        auto* a = main->findChild<QAction*>(QLatin1String(name));
+        Q_ASSERT(a && a->isEnabled());
+        return a;
+    }
+
+    static RenameReport failure(const QString& caption)
+    {
+        return {caption, true, false, QStringLiteral("Error: in.log does not exist.")};
+    }
+
+    // The mark's place in the tray icon's picture: its upper right corner,
+    // where the usual picture is white and grey.
+    bool iconHasRedMark() const
+    {
+        const QImage picture = main->tray->icon()->icon().pixmap(QSize(32, 32)).toImage();
+        const QColor c = picture.pixelColor(picture.width() - 5, 5);
+        return c.red() > 180 && c.green() < 80 && c.blue() < 80;
+    }
+
+private slots:
+    void init()
+    {
+        frmMain::placementStore().clear();
+        QFile::remove(autostart::entryPath());
+        env = new test::Surroundings;
+        main = new frmMain;
+    }
+    void cleanup()
+    {
+        test::closeAllSessions(*main);
+        delete main;
+        delete env;
+        frmMain::placementStore().clear();
+        QFile::remove(autostart::entryPath());
+    }
+
+    void failuresOutOfSight_alertIconAndOneNotificationEach_untilShown()
+    {
+        main->failures->setTrayAvailable(true);
+        QSignalSpy notes(main->failures, &FailureWatch::notified);
+        QVERIFY(!iconHasRedMark());
+
+        // Hidden in the tray: failures and catch-ups count; a rename that went
+        // well does not.
+        main->failures->report(failure(QStringLiteral("File Stampel 2")));
+        main->failures->report({QStringLiteral("File Stampel 3"), false, false, QStringLiteral("renamed")});
+        main->failures->report({QStringLiteral("File Stampel 1"), false, true, QStringLiteral("caught up")});
+        QCOMPARE(notes.size(), 2);
+        QCOMPARE(notes.at(0).at(0).toString(), QStringLiteral("Stampel: File Stampel 2 could not rename its file"));
+        QCOMPARE(notes.at(0).at(1).toString(), QStringLiteral("Error: in.log does not exist."));
+        QCOMPARE(notes.at(1).at(0).toString(), QStringLiteral("Stampel: File Stampel 1 caught up a missed rename"));
+        QCOMPARE(main->failures->unseenFailures(), 1);
+        QVERIFY(iconHasRedMark());
+        QVERIFY(main->failures->toolTip().contains(QStringLiteral("1 failed rename since you last looked")));
+        QCOMPARE(main->windowTitle(), QStringLiteral("Stampel"));  // a tray shows it instead
+
+        // Shown again: back to the usual icon and no count; failures in plain
+        // sight neither alert nor notify.
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QVERIFY(!iconHasRedMark());
+        QCOMPARE(main->failures->unseenFailures(), 0);
+        main->failures->report(failure(QStringLiteral("File Stampel 2")));
+        QCOMPARE(notes.size(), 2);
+        QVERIFY(!iconHasRedMark());
+
+        // Minimised counts as out of sight.
+        main->showMinimized();
+        QTRY_VERIFY(main->isMinimized());
+        main->failures->report(failure(QStringLiteral("File Stampel 2")));
+        QCOMPARE(notes.size(), 3);
+        QVERIFY(iconHasRedMark());
+        main->hide();
+    }
+
+    void withoutTray_titleCarriesTheCount_andFileSaveStillSeesTheCurrentFile()
+    {
+        main->failures->setTrayAvailable(false);
+        QTemporaryDir dir;
+        const QString night = dir.filePath(QStringLiteral("night.stj"));
+        test::writeFile(night, "[Stampel]\r\nNumSessions=1\r\n[Session1]\r\nInputFile=/x\r\n");
+        filecommands::openFile(*main, night);
+        QCOMPARE(main->windowTitle(), QStringLiteral("Stampel - night.stj"));
+
+        main->failures->report(failure(QStringLiteral("File Stampel 1")));
+        main->failures->report(failure(QStringLiteral("File Stampel 1")));
+        QCOMPARE(main->windowTitle(), QStringLiteral("Stampel - night.stj (2 failed renames)"));
+        QCOMPARE(main->mainCaption(), QStringLiteral("Stampel - night.stj"));
+
+        // File Save writes the current file, as before, and asks for no name.
+        QFile::remove(night);
+        main->mnuFileSave_Click();
+        QVERIFY(QFile::exists(night));
+        QVERIFY(clsFileOpenSave::requests().empty());
+
+        // With no file named, the count in the title is no file name either.
+        main->setMainCaption(QStringLiteral("Stampel"));
+        QCOMPARE(main->windowTitle(), QStringLiteral("Stampel (2 failed renames)"));
+        QVERIFY(!main->hasCurrentSettingsFile());
+
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QCOMPARE(main->windowTitle(), QStringLiteral("Stampel"));
+        main->hide();
+    }
+
+    void sessionsList_oneRowPerSessionWindow_followingEveryChange()
+    {
+        QTemporaryDir dir;
+        QList<frmDocument*> docs;
+        for (int i = 1; i <= 10; ++i) {
+            frmDocument* d = main->NewSessionWindow();
+            d->Text1->setText(dir.filePath(QStringLiteral("in%1.log").arg(i)));
+            test::writeFile(d->Text1->text(), "x");
+            d->txtPreAmble->setText(QStringLiteral("S%1_").arg(i));
+            d->setListIndex(d->cboHour, 9);
+            d->cboMin->setEditText(QStringLiteral("05"));
+            docs.append(d);
+        }
+        SessionsList* list = main->sessionsList;
+        QTRY_COMPARE(list->topLevelItemCount(), 10);
+        QTreeWidgetItem* third = list->rowOf(docs[2]);
+        QCOMPARE(list->indexOfTopLevelItem(third), 2);
+        QCOMPARE(third->text(SessionsList::Session), QStringLiteral("File Stampel 3"));
+        QCOMPARE(third->text(SessionsList::State), QStringLiteral("inactive"));
+        QTRY_COMPARE(third->text(SessionsList::InputFile), dir.filePath(QStringLiteral("in3.log")));
+
+        // Activated: the next rename; renamed: its time and result.
+        docs[2]->cmdActivate_Click();
+        QCOMPARE(third->text(SessionsList::State), QStringLiteral("active"));
+        QCOMPARE(third->text(SessionsList::NextRename), QStringLiteral("Wed 14 May 2003 10:05 AM \u2192 S3_030514.txt"));
+        env->clock.set({2003, 5, 14, 10, 5, 0});
+        docs[2]->Timer1_Timer();
+        QCOMPARE(third->text(SessionsList::LastRename), QStringLiteral("5/14/2003 10:05:00 AM"));
+        QCOMPARE(third->text(SessionsList::Result), QStringLiteral("done"));
+        QCOMPARE(third->text(SessionsList::NextRename), QStringLiteral("Thu 15 May 2003 10:05 AM \u2192 S3_030515.txt "
+                                                                       "(input file missing)"));
+        QCOMPARE(third->foreground(SessionsList::NextRename).color(), SessionsList::warningColour());
+        QVERIFY(third->foreground(SessionsList::Result).color() != SessionsList::warningColour());
+
+        // A failure shows in the warning colour, with its text.
+        QFile::remove(docs[4]->Text1->text());
+        docs[4]->chkCatchUp->setChecked(false);
+        docs[4]->cmdActivate_Click();
+        env->clock.set({2003, 5, 15, 10, 5, 0});
+        docs[4]->Timer1_Timer();
+        QTreeWidgetItem* fifth = list->rowOf(docs[4]);
+        QCOMPARE(fifth->text(SessionsList::Result), QStringLiteral("Error: in5.log does not exist."));
+        QCOMPARE(fifth->foreground(SessionsList::Result).color(), SessionsList::warningColour());
+        // Out of sight, that failure reached the tray icon's tip too.
+        QCOMPARE(main->failures->unseenFailures(), 1);
+        QTRY_VERIFY(main->tray->icon()->toolTip().contains(
+            QStringLiteral("\nFile Stampel 5: Fri 16 May 2003 10:05 AM \u2192 S5_030516.txt (input file missing)\n")));
+        QVERIFY(main->tray->icon()->toolTip().startsWith(QStringLiteral("Stampel\n")));
+        QVERIFY(main->tray->icon()->toolTip().endsWith(QStringLiteral("\n1 failed rename since you last looked")));
+
+        // An edit shows at once; a double-click brings that window to the front.
+        docs[7]->Text1->setText(QStringLiteral("/elsewhere/other.log"));
+        QTRY_COMPARE(list->rowOf(docs[7])->text(SessionsList::InputFile), QStringLiteral("/elsewhere/other.log"));
+        emit list->itemDoubleClicked(list->rowOf(docs[0]), 0);
+        QCOMPARE(main->activeSession(), docs[0]);
+
+        // A closed window leaves the list.
+        main->closeSessionWindow(docs[9]);
+        QCOMPARE(list->topLevelItemCount(), 9);
+    }
+
+    void viewSessions_togglesTheListAndIsKeptWithThePlacement()
+    {
+        QAction* view = action("mnuViewSessions");
+        QVERIFY(view->isCheckable());
+        QVERIFY(!view->isChecked());
+        QVERIFY(main->sessionsList->isHidden());
+        view->trigger();
+        QVERIFY(!main->sessionsList->isHidden());
+        QCOMPARE(frmMain::placementStore().value(QStringLiteral("Settings/SessionsList")).toString(),
+                 QStringLiteral("1"));
+
+        // The next start shows it again.
+        delete main;
+        main = new frmMain;
+        main->Form_Load(QStringLiteral("/nonexistent/none.stj"));
+        QVERIFY(action("mnuViewSessions")->isChecked());
+        QVERIFY(!main->sessionsList->isHidden());
+        action("mnuViewSessions")->trigger();
+        QVERIFY(main->sessionsList->isHidden());
+        QCOMPARE(frmMain::placementStore().value(QStringLiteral("Settings/SessionsList")).toString(),
+                 QStringLiteral("0"));
+    }
+
+    void startAtLogin_writesAValidEntryAndRemovesIt()
+    {
+        QAction* item = action("mnuStartAtLogin");
+        QVERIFY(item->isCheckable());
+        QVERIFY(!item->isChecked());
+        QVERIFY(autostart::entryPath().startsWith(
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/")));
+
+        item->trigger();
+        QVERIFY(item->isChecked());
+        QVERIFY(autostart::isEnabled());
+        QFile f(autostart::entryPath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QVERIFY(text.contains(QStringLiteral("\nExec=") + autostart::execCommand(QCoreApplication::applicationFilePath()) +
+                              QLatin1Char('\n')));
+        const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+        if (!validator.isEmpty()) {
+            QProcess p;
+            p.start(validator, {autostart::entryPath()});
+            QVERIFY(p.waitForFinished(20000));
+            QCOMPARE(QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()), QString());
+            QCOMPARE(p.exitCode(), 0);
+        }
+
+        item->trigger();
+        QVERIFY(!item->isChecked());
+        QVERIFY(!QFile::exists(autostart::entryPath()));
+
+        // The check mark shows whether the entry is there, whoever made or removed it.
+        QVERIFY(autostart::setEnabled(true));
+        auto* file = main->findChild<QMenu*>(QStringLiteral("mnuFile"));
+        emit file->aboutToShow();
+        QVERIFY(item->isChecked());
+    }
+
+    void startAtLogin_execQuotesWhatTheDesktopWouldSplit_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("exec");
+        QTest::newRow("plain") << "/opt/tools/stampel" << "/opt/tools/stampel";
+        QTest::newRow("blank") << "/home/me/My Tools/stampel" << "\"/home/me/My Tools/stampel\"";
+        QTest::newRow("dollar and quote") << "/opt/a$b\"c/stampel" << "\"/opt/a\\$b\\\"c/stampel\"";
+        QTest::newRow("percent") << "/opt/100%/stampel" << "/opt/100%%/stampel";
+    }
+    void startAtLogin_execQuotesWhatTheDesktopWouldSplit()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, exec);
+        QCOMPARE(autostart::execCommand(program), exec);
+    }
+};
+
+QTEST_MAIN(OverviewTest)
+#include "test_overview.moc"
