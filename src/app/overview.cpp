@@ -18,7 +18,10 @@ namespace stampel {
 void frmMain::watchSession(frmDocument* doc)
 {
     connect(doc, &frmDocument::statusChanged, this, [this, doc] { sessionStatusChanged(doc); });
-    connect(doc, &frmDocument::renameReported, failures, &FailureWatch::report);
+    // Heard when the event loop next runs: a failure or a catch-up while the
+    // sessions load at start-up comes before the main window shows, and is
+    // then in plain sight in the history pane, not out of sight in the tray.
+    connect(doc, &frmDocument::renameReported, failures, &FailureWatch::report, Qt::QueuedConnection);
     // Only the address is used here: the window is on its way out.
     connect(doc, &QObject::destroyed, this, [this, doc] {
         sessionsList->removeSession(doc);

@@ -102,6 +102,42 @@ private slots:
         main->hide();
     }
 
+    // A session that fails as the sessions load at start-up: before the main
+    // window shows, but the failure is then in plain sight in the history pane.
+    // Only a start that stays in the tray alerts and notifies.
+    void failureWhileLoading_alertsOnlyWhenTheStartStaysInTheTray_data()
+    {
+        QTest::addColumn<int>("windowState");
+        QTest::addColumn<int>("notifications");
+        QTest::newRow("shown") << 0 << 0;
+        QTest::newRow("kept in the tray") << 1 << 1;
+    }
+    void failureWhileLoading_alertsOnlyWhenTheStartStaysInTheTray()
+    {
+        QFETCH(int, windowState);
+        QFETCH(int, notifications);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("jobs.stj"));
+        // Due at 9:00 AM, an hour before the clock's time, with catch-up on:
+        // the attempt is made while loading, and the input file is missing.
+        test::writeFile(file, QStringLiteral("[Stampel]\r\nNumSessions=1\r\nWindowState=%1\r\n"
+                                             "[Session1]\r\nInputFile=%2\r\nHour=8\r\nMin=00\r\n"
+                                             "AmPm=0\r\nFrequency=0\r\nAutoActivate=1\r\nCatchUp=1\r\n")
+                                  .arg(windowState)
+                                  .arg(dir.filePath(QStringLiteral("gone.log")))
+                                  .toUtf8());
+        main->failures->setTrayAvailable(true);
+        QSignalSpy notes(main->failures, &FailureWatch::notified);
+        main->Form_Load(file);
+        if (main->windowStateCode() != 1)
+            main->show();
+        QTest::qWait(20);
+        QCOMPARE(notes.size(), notifications);
+        QCOMPARE(iconHasRedMark(), notifications > 0);
+        QCOMPARE(env->beeps, 1);
+        main->hide();
+    }
+
     void withoutTray_titleCarriesTheCount_andFileSaveStillSeesTheCurrentFile()
     {
         main->failures->setTrayAvailable(false);
@@ -177,7 +213,7 @@ private slots:
         QCOMPARE(fifth->text(SessionsList::Result), QStringLiteral("Error: in5.log does not exist."));
         QCOMPARE(fifth->foreground(SessionsList::Result).color(), SessionsList::warningColour());
         // Out of sight, that failure reached the tray icon's tip too.
-        QCOMPARE(main->failures->unseenFailures(), 1);
+        QTRY_COMPARE(main->failures->unseenFailures(), 1);
         QTRY_VERIFY(main->tray->icon()->toolTip().contains(
             QStringLiteral("\nFile Stampel 5: Fri 16 May 2003 10:05 AM \u2192 S5_030516.txt (input file missing)\n")));
         QVERIFY(main->tray->icon()->toolTip().startsWith(QStringLiteral("Stampel\n")));
