@@ -601,6 +601,8 @@ void frmMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     updateStatusClock();
+    if (sessionsListUnsized_)
+        QTimer::singleShot(0, this, &frmMain::sizeSessionsList);
 }
 
 void frmMain::hideEvent(QHideEvent* event)

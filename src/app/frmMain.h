@@ -173,6 +173,10 @@ private:
     // each session window.
     void watchSession(frmDocument* doc);
     void sessionStatusChanged(frmDocument* doc);
+    // Shares the width between the workspace and a sessions list just shown,
+    // once the window has its size.
+    void sizeSessionsList();
+    bool sessionsListUnsized_ = false;
     void updateTitle();
     void openPendingFiles();
 

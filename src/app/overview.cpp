@@ -11,6 +11,7 @@
 #include "app/failurewatch.h"
 #include "app/frmMain.h"
 #include "app/sessionslist.h"
+#include "app/workspace.h"
 #include "session/frmDocument.h"
 
 namespace stampel {
@@ -55,17 +56,34 @@ void frmMain::showSessionsList(bool shown)
     const bool wasHidden = sessionsList->isHidden();
     sessionsList->setVisible(shown);
     if (shown && wasHidden) {
-        // Shown, it takes the room its columns need, up to three fifths of the
-        // width; at start-up, once the window has its size.
-        QTimer::singleShot(0, sessionsList, [this] {
-            auto* split = qobject_cast<QSplitter*>(sessionsList->parentWidget());
-            if (!split || sessionsList->isHidden())
-                return;
-            const int total = split->width();
-            const int list = std::min(sessionsList->wantedWidth(), total * 3 / 5);
-            split->setSizes({total - list, list});
-        });
+        sessionsListUnsized_ = true;
+        QTimer::singleShot(0, this, &frmMain::sizeSessionsList);
     }
+}
+
+void frmMain::sizeSessionsList()
+{
+    auto* split = qobject_cast<QSplitter*>(sessionsList->parentWidget());
+    if (!sessionsListUnsized_ || !split || sessionsList->isHidden())
+        return;
+    // Hidden in the tray, the window has no size to share yet: it is shared
+    // when the window shows.
+    if (!isVisible())
+        return;
+    sessionsListUnsized_ = false;
+    // The list takes the room its columns need, up to what leaves the
+    // workspace room for its session windows (two fifths of the width at
+    // least) and never more than three fifths.
+    const int total = split->width();
+    // Room for the session windows where they are: the cascade's right edge.
+    int workspace = 0;
+    for (const QMdiSubWindow* w : mdiArea->subWindowList()) {
+        if (!w->isMinimized() && !w->isMaximized())
+            workspace = std::max(workspace, w->geometry().right() + 1 + cascadeStep(w));
+    }
+    const int room = std::max(total * 2 / 5, total - workspace);
+    const int list = std::min({sessionsList->wantedWidth(), room, total * 3 / 5});
+    split->setSizes({total - list, list});
 }
 
 void frmMain::mnuViewSessions_Click()

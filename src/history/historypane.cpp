@@ -88,6 +88,15 @@ void HistoryPane::addEntry(int historyIcon, const QString& text)
     }
 }
 
+void HistoryPane::resizeEvent(QResizeEvent* event)
+{
+    QScrollBar* bar = verticalScrollBar();
+    const bool atEnd = bar->value() >= bar->maximum();
+    QTextEdit::resizeEvent(event);
+    if (atEnd)
+        bar->setValue(bar->maximum());
+}
+
 int HistoryPane::heightForEntries(int entries) const
 {
     // Measured on a document laid out as addEntry writes the pane's own: a

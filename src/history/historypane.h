@@ -38,6 +38,11 @@ public:
     // The icon numbers of the entries, in writing order.
     QList<int> icons() const { return icons_; }
 
+protected:
+    // A pane that showed its last entry still shows it at a new size, and
+    // when it first shows with the entries written while it was hidden.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QString iconResource(int historyIcon);
     void appendToLog(const QString& entryText);

@@ -3,6 +3,8 @@
 // title), and the autostart entry.
 
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
@@ -251,6 +253,43 @@ private slots:
         QVERIFY(main->sessionsList->isHidden());
         QCOMPARE(frmMain::placementStore().value(QStringLiteral("Settings/SessionsList")).toString(),
                  QStringLiteral("0"));
+    }
+
+    // Shown, the list takes the room its columns need but leaves the session
+    // windows theirs; a list shown while the window waits in the tray gets
+    // its share when the window shows.
+    void viewSessions_leavesTheSessionWindowsTheirRoom_data()
+    {
+        QTest::addColumn<bool>("fromTheTray");
+        QTest::newRow("window shown") << false;
+        QTest::newRow("shown from the tray") << true;
+    }
+    void viewSessions_leavesTheSessionWindowsTheirRoom()
+    {
+        QFETCH(bool, fromTheTray);
+        main->resize(1100, 800);
+        if (!fromTheTray) {
+            main->show();
+            QVERIFY(QTest::qWaitForWindowExposed(main));
+        }
+        for (int i = 0; i < 3; ++i) {
+            frmDocument* d = main->NewSessionWindow();
+            d->Text1->setText(QStringLiteral("/srv/reports/in%1.log").arg(i));
+        }
+        action("mnuViewSessions")->trigger();
+        if (fromTheTray) {
+            QTest::qWait(10);
+            main->show();
+            QVERIFY(QTest::qWaitForWindowExposed(main));
+        }
+        int right = 0;
+        for (const QMdiSubWindow* w : main->mdiArea->subWindowList())
+            right = std::max(right, w->geometry().right());
+        QTRY_VERIFY(main->sessionsList->width() > 100);
+        QVERIFY(main->mdiArea->width() > right);
+        QVERIFY(main->sessionsList->width() >=
+                std::min(main->sessionsList->wantedWidth(), main->width() * 2 / 5) - 10);
+        main->hide();
     }
 
     void startAtLogin_writesAValidEntryAndRemovesIt()

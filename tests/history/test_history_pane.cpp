@@ -121,6 +121,28 @@ private slots:
         QCOMPARE(bar->value(), bar->maximum());
         delete pane;
     }
+
+    // Entries written while the pane was hidden (the program in the tray, or
+    // the sessions loading before the window shows): shown, or made smaller,
+    // the pane shows the latest of them.
+    void scroll_showsTheLatestEntryWhenShownAndResized()
+    {
+        auto* pane = new HistoryPane([this](int i) { return images.picture(i); });
+        setHistoryPane(pane);
+        pane->resize(300, 80);
+        for (int i = 0; i < 40; ++i)
+            AddToHistory(7, QStringLiteral(" entry %1").arg(i));
+        pane->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pane));
+        QScrollBar* bar = pane->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+
+        pane->resize(300, 50);
+        QTRY_VERIFY(pane->height() == 50);
+        QCOMPARE(bar->value(), bar->maximum());
+        delete pane;
+    }
 };
 
 QTEST_MAIN(HistoryPaneTest)
