@@ -47,7 +47,7 @@ run: run-deps
 	./$(BUILD_DIR)/stampel
 
 test: build
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(JOBS)
+	cd $(BUILD_DIR) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # make test-windows: the Qt-free core and its GoogleTest programs built with
 # MinGW-w64 in build-windows and run under Wine there, in a Wine prefix of its own.
