@@ -17,11 +17,9 @@ Usage: headless_run.py PROGRAM WORK-FOLDER
 """
 
 import os
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 import nodisplay
@@ -29,10 +27,6 @@ import nodisplay
 LINE_DEADLINE_S = 20
 EXIT_DEADLINE_S = 10
 
-
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
 
 
 class Run:
@@ -55,7 +49,7 @@ class Run:
             found = [line for line in self.lines() if text in line]
             if found:
                 return found[0]
-            check(self.proc.poll() is None, "the run ended with %s before printing %r; stderr: %s"
+            nodisplay.check(self.proc.poll() is None, "the run ended with %s before printing %r; stderr: %s"
                   % (self.proc.returncode, text, nodisplay.read_text(self.err_path)))
             time.sleep(0.2)
         raise AssertionError("no line with %r within %d s; output:\n%s"
@@ -67,7 +61,7 @@ class Run:
             status = self.proc.wait(timeout=EXIT_DEADLINE_S)
         except subprocess.TimeoutExpired:
             raise AssertionError("no end within %d s of SIGTERM" % EXIT_DEADLINE_S)
-        check(status == 0, "exit status %d after SIGTERM" % status)
+        nodisplay.check(status == 0, "exit status %d after SIGTERM" % status)
 
     def close(self):
         if self.proc.poll() is None:
@@ -103,7 +97,7 @@ def run(program, root):
     first = Run(program, settings, nodisplay.environment(home, "2026-03-04 10:04:56"), root, "first")
     try:
         first.wait_for("Stampel program started")
-        check(not any("renamed" in line for line in first.lines()), "renamed before the due minute")
+        nodisplay.check(not any("renamed" in line for line in first.lines()), "renamed before the due minute")
 
         second = Run(program, settings, nodisplay.environment(home), root, "second")
         try:
@@ -112,16 +106,16 @@ def run(program, root):
             raise AssertionError("a second run on the same file did not stop")
         finally:
             second.close()
-        check(status != 0, "a second run on the same file ended with status 0")
-        check("already run" in nodisplay.read_text(second.err_path),
+        nodisplay.check(status != 0, "a second run on the same file ended with status 0")
+        nodisplay.check("already run" in nodisplay.read_text(second.err_path),
               "the second run's message: %r" % nodisplay.read_text(second.err_path))
 
         renamed_a = first.wait_for(" has been renamed " + os.path.join(files, "A2026-03-04.log"))
-        check(renamed_a.startswith(" 3/4/2026 10:05:0"), "the rename's entry: %r" % renamed_a)
-        check(not renamed_a.endswith("(caught up)"), "an on-time rename said it was caught up")
+        nodisplay.check(renamed_a.startswith(" 3/4/2026 10:05:0"), "the rename's entry: %r" % renamed_a)
+        nodisplay.check(not renamed_a.endswith("(caught up)"), "an on-time rename said it was caught up")
         first.wait_for(" has been renamed " + os.path.join(files, "B260304-2.log"))
-        check(nodisplay.read_text(os.path.join(files, "B260304.log")) == "taken", "the taken name was replaced")
-        check(os.path.exists(c), "the inactive session's file was renamed")
+        nodisplay.check(nodisplay.read_text(os.path.join(files, "B260304.log")) == "taken", "the taken name was replaced")
+        nodisplay.check(os.path.exists(c), "the inactive session's file was renamed")
         first.terminate()
     finally:
         first.close()
@@ -130,7 +124,7 @@ def run(program, root):
     expected.insert(expected.index("[Session2]"), "LastRename=2026-03-04")
     expected.insert(expected.index("[Session3]"), "LastRename=2026-03-04")
     got = nodisplay.read_lines(settings)
-    check(got == expected, "the settings file after the run:\n%s" % "\n".join(got))
+    nodisplay.check(got == expected, "the settings file after the run:\n%s" % "\n".join(got))
 
     # The next day, started after the due minute.
     for path in (a, b):
@@ -138,39 +132,34 @@ def run(program, root):
     later = Run(program, settings, nodisplay.environment(home, "2026-03-05 11:00:00"), root, "later")
     try:
         caught = later.wait_for(" has been renamed " + os.path.join(files, "A2026-03-05.log"))
-        check(caught.endswith(" (caught up)"), "the catch-up's entry: %r" % caught)
+        nodisplay.check(caught.endswith(" (caught up)"), "the catch-up's entry: %r" % caught)
         time.sleep(1)
-        check(os.path.exists(b), "the session without catch-up renamed after its minute")
+        nodisplay.check(os.path.exists(b), "the session without catch-up renamed after its minute")
         later.terminate()
     finally:
         later.close()
     got = nodisplay.read_lines(settings)
-    check(got[got.index("[Session2]") - 1] == "LastRename=2026-03-05", "LastRename after the catch-up")
-    check(got[got.index("[Session3]") - 1] == "LastRename=2026-03-04", "the waiting session's LastRename")
+    nodisplay.check(got[got.index("[Session2]") - 1] == "LastRename=2026-03-05", "LastRename after the catch-up")
+    nodisplay.check(got[got.index("[Session3]") - 1] == "LastRename=2026-03-04", "the waiting session's LastRename")
+
+
+def print_outputs(root):
+    for name in ("first", "second", "later"):
+        for ext in (".out", ".err"):
+            path = os.path.join(root, name + ext)
+            if os.path.exists(path):
+                print("--- %s ---\n%s" % (name + ext, nodisplay.read_text(path)))
+
+
+def timed_run(program, root):
+    started = time.monotonic()
+    run(program, root)
+    return ("stampel --headless: on time, counter, second run refused, catch-up; %.0f s"
+            % (time.monotonic() - started))
 
 
 def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        return 2
-    program, work = sys.argv[1], sys.argv[2]
-    os.makedirs(work, exist_ok=True)
-    root = tempfile.mkdtemp(prefix="headless-", dir=work)
-    started = time.monotonic()
-    try:
-        run(program, root)
-    except AssertionError as e:
-        print("FAILED: %s\nFiles kept in %s" % (e, root))
-        for name in ("first", "second", "later"):
-            for ext in (".out", ".err"):
-                path = os.path.join(root, name + ext)
-                if os.path.exists(path):
-                    print("--- %s ---\n%s" % (name + ext, nodisplay.read_text(path)))
-        return 1
-    shutil.rmtree(root)
-    print("stampel --headless: on time, counter, second run refused, catch-up; %.0f s"
-          % (time.monotonic() - started))
-    return 0
+    return nodisplay.main(__doc__, "headless-", timed_run, print_outputs)
 
 
 if __name__ == "__main__":

@@ -12,19 +12,13 @@ Usage: list_sessions.py PROGRAM WORK-FOLDER
 """
 
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 
 import nodisplay
 
 NOW = "2026-03-04 09:00:10"
 
-
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
 
 
 def run(program, root):
@@ -50,8 +44,8 @@ def run(program, root):
 
     done = subprocess.run([program, "--list", settings], env=env, capture_output=True, text=True,
                           timeout=30, stdin=subprocess.DEVNULL)
-    check(done.returncode == 0, "exit status %d; stderr: %s" % (done.returncode, done.stderr))
-    check(done.stderr == "", "stderr is not empty: %r" % done.stderr)
+    nodisplay.check(done.returncode == 0, "exit status %d; stderr: %s" % (done.returncode, done.stderr))
+    nodisplay.check(done.stderr == "", "stderr is not empty: %r" % done.stderr)
     f = files + "/"
     expected = [
         "session\tstate\tnext rename\tnew name\tnote",
@@ -62,40 +56,27 @@ def run(program, root):
         "5\tactive\t2026-03-04 09:01\t%sLATE2026-03-04.log\tcatch-up" % f,
     ]
     lines = done.stdout.split("\n")
-    check(lines[-1] == "", "the output does not end with a line end: %r" % done.stdout)
+    nodisplay.check(lines[-1] == "", "the output does not end with a line end: %r" % done.stdout)
     for got, want in zip(lines[:-1], expected):
-        check(got == want, "line %r, expected %r" % (got, want))
-    check(len(lines) - 1 == len(expected), "%d lines, expected %d:\n%s" % (len(lines) - 1, len(expected), done.stdout))
+        nodisplay.check(got == want, "line %r, expected %r" % (got, want))
+    nodisplay.check(len(lines) - 1 == len(expected), "%d lines, expected %d:\n%s" % (len(lines) - 1, len(expected), done.stdout))
 
     done = subprocess.run([program, "--list", os.path.join(root, "no-such.stj")], env=env,
                           capture_output=True, text=True, timeout=30, stdin=subprocess.DEVNULL)
-    check(done.returncode == 1, "a missing file gave exit status %d" % done.returncode)
-    check(done.stdout == "", "a missing file printed %r" % done.stdout)
-    check("no-such.stj" in done.stderr and "File not found" in done.stderr,
+    nodisplay.check(done.returncode == 1, "a missing file gave exit status %d" % done.returncode)
+    nodisplay.check(done.stdout == "", "a missing file printed %r" % done.stdout)
+    nodisplay.check("no-such.stj" in done.stderr and "File not found" in done.stderr,
           "a missing file's message: %r" % done.stderr)
 
     # Without a file the option is no settings file named "--list" and opens no window.
     done = subprocess.run([program, "--list"], env=env, capture_output=True, text=True, timeout=30,
                           stdin=subprocess.DEVNULL)
-    check(done.returncode == 2 and "Usage" in done.stderr,
+    nodisplay.check(done.returncode == 2 and "Usage" in done.stderr,
           "--list alone: status %d, stderr %r" % (done.returncode, done.stderr))
 
 
 def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        return 2
-    program, work = sys.argv[1], sys.argv[2]
-    os.makedirs(work, exist_ok=True)
-    root = tempfile.mkdtemp(prefix="list-", dir=work)
-    try:
-        run(program, root)
-    except AssertionError as e:
-        print("FAILED: %s\nFiles kept in %s" % (e, root))
-        return 1
-    shutil.rmtree(root)
-    print("stampel --list: 5 sessions listed with no display; a missing file refused")
-    return 0
+    return nodisplay.main(__doc__, "list-", lambda program, root: run(program, root) or "stampel --list: 5 sessions listed with no display; a missing file refused")
 
 
 if __name__ == "__main__":

@@ -1,8 +1,12 @@
-"""What the runs of the program with no display share: an environment with no
-trace of a display or a platform plugin, a faked clock, and settings files."""
+"""What the end-to-end runs of the program share: an environment with no
+trace of a display or a platform plugin, a faked clock, settings files, and
+the frame of a run in a work folder of its own."""
 
 import glob
 import os
+import shutil
+import sys
+import tempfile
 
 FAKETIME_LIBRARIES = ("/usr/lib/*/faketime/libfaketime.so.1", "/usr/lib/faketime/libfaketime.so.1")
 
@@ -74,3 +78,43 @@ def touch(path, content=""):
 def read_text(path):
     with open(path) as f:
         return f.read()
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def sections(lines):
+    """The sections of a settings file's lines: {name: {key: value}}."""
+    out, current = {}, None
+    for line in lines:
+        if line.startswith("[") and line.endswith("]"):
+            current = out.setdefault(line[1:-1], {})
+        elif "=" in line and current is not None:
+            key, value = line.split("=", 1)
+            current[key] = value
+    return out
+
+
+def main(usage, prefix, run, on_failure=None):
+    """The frame of a run: PROGRAM WORK-FOLDER from the command line, a folder
+    of its own under WORK-FOLDER, kept when the run fails (on_failure(root)
+    may print more from it) and removed when it passes. run(program, root)
+    raises AssertionError for a failure and returns the line to print."""
+    if len(sys.argv) != 3:
+        print(usage)
+        return 2
+    program, work = sys.argv[1], sys.argv[2]
+    os.makedirs(work, exist_ok=True)
+    root = tempfile.mkdtemp(prefix=prefix, dir=work)
+    try:
+        summary = run(program, root)
+    except AssertionError as e:
+        print("FAILED: %s\nFiles kept in %s" % (e, root))
+        if on_failure:
+            on_failure(root)
+        return 1
+    shutil.rmtree(root)
+    print(summary)
+    return 0

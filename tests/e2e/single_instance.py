@@ -22,7 +22,6 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 import nodisplay
@@ -30,10 +29,6 @@ import nodisplay
 START_DEADLINE_S = 20
 EXIT_DEADLINE_S = 15
 
-
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
 
 
 def environment(home):
@@ -73,9 +68,9 @@ class Program:
 def wait_for_socket(path, first):
     deadline = time.monotonic() + START_DEADLINE_S
     while not os.path.exists(path):
-        check(first.proc.poll() is None, "the first program ended with %s: %s"
+        nodisplay.check(first.proc.poll() is None, "the first program ended with %s: %s"
               % (first.proc.returncode, first.stderr()))
-        check(time.monotonic() < deadline, "no socket %s within %d s" % (path, START_DEADLINE_S))
+        nodisplay.check(time.monotonic() < deadline, "no socket %s within %d s" % (path, START_DEADLINE_S))
         time.sleep(0.1)
     time.sleep(0.5)
 
@@ -110,15 +105,15 @@ def run(program, root):
         for args, name, cwd in (([], "bare", root), (["night.stj"], "with-file", elsewhere)):
             p = start(args, name, cwd)
             status, took = p.wait("a second start " + name)
-            check(status == 0, "a second start %s ended with %d: %s" % (name, status, p.stderr()))
+            nodisplay.check(status == 0, "a second start %s ended with %d: %s" % (name, status, p.stderr()))
             timings.append("%s %.2f s" % (name, took))
-            check(first.proc.poll() is None, "the first program ended after a second start")
+            nodisplay.check(first.proc.poll() is None, "the first program ended after a second start")
 
         for args, expect in ((["--version"], "Stampel "), (["--help"], "Usage:"),
                              (["--list", settings], "session\tstate")):
             out = subprocess.run([copied] + args, env=env, capture_output=True, text=True,
                                  timeout=EXIT_DEADLINE_S)
-            check(out.returncode == 0 and out.stdout.startswith(expect),
+            nodisplay.check(out.returncode == 0 and out.stdout.startswith(expect),
                   "%s with a program running: %d %r" % (args[0], out.returncode, out.stdout))
 
         first.proc.send_signal(signal.SIGSTOP)
@@ -126,43 +121,43 @@ def run(program, root):
             stuck = start([], "stuck")
             deadline = time.monotonic() + EXIT_DEADLINE_S
             while "does not answer" not in stuck.stderr():
-                check(stuck.proc.poll() is None, "a start beside a stopped program ended with %s: %s"
+                nodisplay.check(stuck.proc.poll() is None, "a start beside a stopped program ended with %s: %s"
                       % (stuck.proc.returncode, stuck.stderr()))
-                check(time.monotonic() < deadline, "no word on stderr that the program does not answer")
+                nodisplay.check(time.monotonic() < deadline, "no word on stderr that the program does not answer")
                 time.sleep(0.1)
             timings.append("no answer said after %.2f s" % (time.monotonic() - stuck.started))
             time.sleep(0.5)
-            check(stuck.proc.poll() is None, "the message box was not shown")
+            nodisplay.check(stuck.proc.poll() is None, "the message box was not shown")
             stuck.proc.send_signal(signal.SIGTERM)
             status, _ = stuck.wait("the start that found no answer")
-            check(status != 0, "a start that found no answer ended with 0")
+            nodisplay.check(status != 0, "a start that found no answer ended with 0")
         finally:
             first.proc.send_signal(signal.SIGCONT)
 
         first.proc.send_signal(signal.SIGTERM)
         status, _ = first.wait("the first program after SIGTERM")
-        check(status == 0, "the first program ended with %d" % status)
+        nodisplay.check(status == 0, "the first program ended with %d" % status)
         saved = nodisplay.read_lines(os.path.join(program_dir, "default.stj"))
-        check("NumSessions=2" in saved and "InputFile=/nowhere/b.log" in saved,
+        nodisplay.check("NumSessions=2" in saved and "InputFile=/nowhere/b.log" in saved,
               "default.stj does not hold the handed-over file's sessions:\n%s" % "\n".join(saved))
-        check("AutoActivate=1" not in saved, "File Open activated a session:\n%s" % "\n".join(saved))
+        nodisplay.check("AutoActivate=1" not in saved, "File Open activated a session:\n%s" % "\n".join(saved))
 
         # A program killed outright leaves its socket; the lock went with it.
         crashed = start([], "crashed")
         wait_for_socket(socket, crashed)
         crashed.proc.kill()
         crashed.proc.wait()
-        check(os.path.exists(socket), "the killed program's socket is gone (nothing left to test)")
+        nodisplay.check(os.path.exists(socket), "the killed program's socket is gone (nothing left to test)")
         again = start([], "again")
         time.sleep(1)
-        check(again.proc.poll() is None, "a start after a crash ended with %s: %s"
+        nodisplay.check(again.proc.poll() is None, "a start after a crash ended with %s: %s"
               % (again.proc.returncode, again.stderr()))
         p = start([], "after-crash")
         status, _ = p.wait("a second start after a crash")
-        check(status == 0, "a second start after a crash ended with %d: %s" % (status, p.stderr()))
+        nodisplay.check(status == 0, "a second start after a crash ended with %d: %s" % (status, p.stderr()))
         again.proc.send_signal(signal.SIGTERM)
         status, _ = again.wait("the program started after a crash")
-        check(status == 0, "the program started after a crash ended with %d" % status)
+        nodisplay.check(status == 0, "the program started after a crash ended with %d" % status)
     finally:
         for p in started:
             p.close()
@@ -170,23 +165,10 @@ def run(program, root):
 
 
 def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        return 2
     if not os.environ.get("DISPLAY"):
         print("FAILED: no X server; run under xvfb-run -a")
         return 1
-    program, work = sys.argv[1], sys.argv[2]
-    os.makedirs(work, exist_ok=True)
-    root = tempfile.mkdtemp(prefix="single-", dir=work)
-    try:
-        timings = run(program, root)
-    except AssertionError as e:
-        print("FAILED: %s\nFiles kept in %s" % (e, root))
-        return 1
-    shutil.rmtree(root)
-    print("one Stampel per user session: " + "; ".join(timings))
-    return 0
+    return nodisplay.main(__doc__, "single-", lambda program, root: "one Stampel per user session: " + "; ".join(run(program, root)))
 
 
 if __name__ == "__main__":

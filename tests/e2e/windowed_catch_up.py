@@ -21,7 +21,6 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 import nodisplay
@@ -31,20 +30,6 @@ RENAME_DEADLINE_S = 30
 EXIT_DEADLINE_S = 15
 
 
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
-
-
-def sections(lines):
-    out, current = {}, None
-    for line in lines:
-        if line.startswith("[") and line.endswith("]"):
-            current = out.setdefault(line[1:-1], {})
-        elif "=" in line and current is not None:
-            key, value = line.split("=", 1)
-            current[key] = value
-    return out
 
 
 def run(program, root):
@@ -81,50 +66,37 @@ def run(program, root):
         try:
             renamed = os.path.join(files, "A2026-03-04.log")
             while not os.path.exists(renamed):
-                check(proc.poll() is None, "the program ended with %s: %s"
+                nodisplay.check(proc.poll() is None, "the program ended with %s: %s"
                       % (proc.returncode, nodisplay.read_text(err_path)))
-                check(time.monotonic() - started < RENAME_DEADLINE_S,
+                nodisplay.check(time.monotonic() - started < RENAME_DEADLINE_S,
                       "no catch-up within %d s; files: %s" % (RENAME_DEADLINE_S, sorted(os.listdir(files))))
                 time.sleep(0.2)
             took = time.monotonic() - started
-            check(nodisplay.read_text(renamed) == "a.log", "the renamed file's content")
+            nodisplay.check(nodisplay.read_text(renamed) == "a.log", "the renamed file's content")
             time.sleep(2)
             for path in inputs[1:]:
-                check(os.path.exists(path), "%s was renamed; files: %s" % (path, sorted(os.listdir(files))))
+                nodisplay.check(os.path.exists(path), "%s was renamed; files: %s" % (path, sorted(os.listdir(files))))
             proc.send_signal(signal.SIGTERM)
             try:
                 status = proc.wait(timeout=EXIT_DEADLINE_S)
             except subprocess.TimeoutExpired:
                 raise AssertionError("no end within %d s of SIGTERM" % EXIT_DEADLINE_S)
-            check(status == 0, "exit status %d after SIGTERM" % status)
+            nodisplay.check(status == 0, "exit status %d after SIGTERM" % status)
         finally:
             if proc.poll() is None:
                 proc.kill()
                 proc.wait()
 
-    saved = sections(nodisplay.read_lines(os.path.join(program_dir, "default.stj")))
+    saved = nodisplay.sections(nodisplay.read_lines(os.path.join(program_dir, "default.stj")))
     got = [saved.get("Session%d" % n, {}).get("LastRename") for n in range(1, 5)]
-    check(got == ["2026-03-04", "", "", ""], "LastRename in default.stj: %r" % got)
-    check([saved["Session%d" % n].get("CatchUp") for n in range(1, 5)] == ["1", "0", "0", "1"],
+    nodisplay.check(got == ["2026-03-04", "", "", ""], "LastRename in default.stj: %r" % got)
+    nodisplay.check([saved["Session%d" % n].get("CatchUp") for n in range(1, 5)] == ["1", "0", "0", "1"],
           "CatchUp in default.stj: %r" % saved)
     return took
 
 
 def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        return 2
-    program, work = sys.argv[1], sys.argv[2]
-    os.makedirs(work, exist_ok=True)
-    root = tempfile.mkdtemp(prefix="windowed-", dir=work)
-    try:
-        took = run(program, root)
-    except AssertionError as e:
-        print("FAILED: %s\nFiles kept in %s" % (e, root))
-        return 1
-    shutil.rmtree(root)
-    print("windowed program, started after the due minute: caught up %.1f s after the start" % took)
-    return 0
+    return nodisplay.main(__doc__, "windowed-", lambda program, root: "windowed program, started after the due minute: caught up %.1f s after the start" % run(program, root))
 
 
 if __name__ == "__main__":
