@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <functional>
+
 #include "core/datetime.h"
 #include "core/error.h"
 #include "session/minuteticker.h"
@@ -132,6 +134,8 @@ private:
     void updateSchedule();
     // The attempt's entry, its beep, and what the status and the main window hear of it.
     void reportAttempt(const RenameResult& result, const LocalDateTime& at);
+    // A rename attempt's error trap: a failure beeps and gets an entry.
+    void attemptGuarded(const std::function<void()>& attempt);
     SessionSchedule schedule_;
     bool updatePending_ = false;
     // The last rename attempt of this run, for status().

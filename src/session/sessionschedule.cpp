@@ -107,12 +107,10 @@ SessionStatus frmDocument::status() const
     return s;
 }
 
-void frmDocument::Timer1_Timer()
+void frmDocument::attemptGuarded(const std::function<void()>& attempt)
 {
     try {
-        const TickStamp now = appTickSource().stamp();
-        if (const auto result = tickSession(rule(), schedule_, now, appLocale()))
-            reportAttempt(*result, now.wall);
+        attempt();
     } catch (const Failure& f) {
         beep();
         reportError(ctx::Session, f.error);
@@ -120,13 +118,22 @@ void frmDocument::Timer1_Timer()
         beep();
         reportError(ctx::Session, Error{51, e.what()});
     }
+}
+
+void frmDocument::Timer1_Timer()
+{
+    attemptGuarded([this] {
+        const TickStamp now = appTickSource().stamp();
+        if (const auto result = tickSession(rule(), schedule_, now, appLocale()))
+            reportAttempt(*result, now.wall);
+    });
     // The line is looked at again at every tick, rename or not.
     updateSchedule();
 }
 
 void frmDocument::cmdRenameNow_Click()
 {
-    try {
+    attemptGuarded([this] {
         const LocalDateTime now = appClock().now();
         const LocalDate today = now.date();
         const SessionRule r = rule();
@@ -157,13 +164,7 @@ void frmDocument::cmdRenameNow_Click()
         const RenameResult result = attemptRename(r, RenameKind::Timed, today, now, appLocale());
         schedule_.lastRename = result.lastRename;
         reportAttempt(result, now);
-    } catch (const Failure& f) {
-        beep();
-        reportError(ctx::Session, f.error);
-    } catch (const std::exception& e) {
-        beep();
-        reportError(ctx::Session, Error{51, e.what()});
-    }
+    });
     updateSchedule();
 }
 
