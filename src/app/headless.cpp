@@ -3,10 +3,11 @@
 #include <QLocale>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "base/endwait.h"
+#include "base/filelock.h"
 #include "base/seams.h"
 #include "core/systemclock.h"
 #include "history/entrytext.h"
@@ -14,89 +15,38 @@
 #include "session/sessiontick.h"
 #include "settings/storedsessions.h"
 
-#ifndef _WIN32
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/file.h>
-#include <unistd.h>
-#endif
-
 namespace stampel {
 
-#ifdef _WIN32
-
-int runHeadless(const std::string&)
-{
-    std::fputs("stampel: --headless is not available on this system\n", stderr);
-    return 1;
-}
-
-#else
-
 namespace {
-
-int g_wakePipe[2] = {-1, -1};
-
-void onTerminate(int)
-{
-    const char c = 1;
-    // Only an async-signal-safe write here; the loop does the rest.
-    [[maybe_unused]] const auto n = ::write(g_wakePipe[1], &c, 1);
-}
-
-bool installSignals()
-{
-    if (::pipe(g_wakePipe) != 0)
-        return false;
-    for (int fd : g_wakePipe)
-        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    ::fcntl(g_wakePipe[1], F_SETFL, O_NONBLOCK);
-    struct sigaction sa {};
-    sa.sa_handler = onTerminate;
-    sigemptyset(&sa.sa_mask);
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(sig, &sa, nullptr);
-    // A closed standard output (a log reader gone) is no reason to stop renaming.
-    std::signal(SIGPIPE, SIG_IGN);
-    return true;
-}
-
-// Waits up to `ms`; true when a terminating signal came.
-bool waitForSignal(int ms)
-{
-    pollfd p{g_wakePipe[0], POLLIN, 0};
-    const int r = ::poll(&p, 1, ms);
-    return r > 0 && (p.revents & POLLIN);
-}
 
 // Held for as long as the program runs, so a second run on the same file
 // stops at once. The lock lives on a file of its own beside the settings file:
 // saving replaces the settings file (a new file under the old name), and a lock
 // on the old one would no longer stand for the name.
-int lockSettingsFile(const std::string& path, std::string& message)
+FileLockHandle lockSettingsFile(const std::string& path, std::string& message)
 {
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real) {
-        message = "cannot read " + path + ": " + std::strerror(errno);
-        return -1;
+    std::string why;
+    const std::string real = resolvedFilePath(path, why);
+    if (real.empty()) {
+        message = "cannot read " + path + ": " + why;
+        return kNoFileLock;
     }
-    const std::string lockPath = std::string(real) + ".lock";
-    std::free(real);
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        message = "cannot make the lock file " + lockPath + ": " + std::strerror(errno);
-        return -1;
+    const std::string lockPath = real + ".lock";
+    FileLockHandle handle = kNoFileLock;
+    switch (lockFileForProcess(lockPath, handle, why)) {
+    case FileLockResult::Locked:
+        break;
+    case FileLockResult::Busy:
+        message = path + " is already run by another stampel --headless";
+        break;
+    case FileLockResult::CannotOpen:
+        message = "cannot make the lock file " + lockPath + ": " + why;
+        break;
+    case FileLockResult::CannotLock:
+        message = "cannot lock " + lockPath + ": " + why;
+        break;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        message = errno == EWOULDBLOCK ? path + " is already run by another stampel --headless"
-                                       : "cannot lock " + lockPath + ": " + std::strerror(errno);
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return handle;
 }
 
 void printLine(const std::string& text)
@@ -117,8 +67,8 @@ struct RunningSession {
 int runHeadless(const std::string& path)
 {
     std::string message;
-    const int lockFd = lockSettingsFile(path, message);
-    if (lockFd < 0) {
+    const FileLockHandle lock = lockSettingsFile(path, message);
+    if (lock == kNoFileLock) {
         std::fprintf(stderr, "stampel: %s\n", message.c_str());
         return 1;
     }
@@ -156,7 +106,7 @@ int runHeadless(const std::string& path)
         std::fprintf(stderr, "stampel: %s has no active session to run\n", path.c_str());
         return 1;
     }
-    if (!installSignals()) {
+    if (!listenForEndRequests()) {
         std::fprintf(stderr, "stampel: cannot set up the signal handling\n");
         return 1;
     }
@@ -184,14 +134,12 @@ int runHeadless(const std::string& path)
                 }
             }
         }
-        if (waitForSignal(TickPacer::msToNextLook(now)))
+        if (waitForEndRequest(TickPacer::msToNextLook(now)))
             break;
         now = clock.stamp();
     }
-    ::close(lockFd);
+    releaseFileLock(lock);
     return 0;
 }
-
-#endif
 
 }  // namespace stampel

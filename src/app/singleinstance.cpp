@@ -3,8 +3,6 @@
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
-#include <QHash>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -13,14 +11,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <string>
 
-#ifdef _WIN32
-#include <QLockFile>
-#else
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-#endif
+#include "base/localserver.h"
+#include "base/qtstrings.h"
 
 namespace stampel {
 
@@ -45,22 +39,12 @@ SingleInstance::~SingleInstance()
 {
     if (server_)
         server_->close();
-#ifdef _WIN32
-    delete lock_;
-#else
-    if (lockFd_ >= 0)
-        ::close(lockFd_);
-#endif
+    releaseFileLock(lock_);
 }
 
 QString SingleInstance::socketPath() const
 {
-#ifdef _WIN32
-    // A pipe name; the folder makes it the user's own.
-    return QStringLiteral("stampel-") + QString::number(qHash(folder_));
-#else
-    return folder_ + QStringLiteral("/stampel.socket");
-#endif
+    return localServerName(folder_);
 }
 
 QString SingleInstance::lockPath() const
@@ -78,25 +62,18 @@ QString SingleInstance::absoluteCommandLine(const QString& commandLine)
 bool SingleInstance::takeLock()
 {
     QDir().mkpath(folder_);
-#ifdef _WIN32
-    if (!lock_) {
-        lock_ = new QLockFile(lockPath());
-        // The running program holds it for months: only a lock whose program
-        // is gone is stale, never an old one.
-        lock_->setStaleLockTime(0);
-    }
-    return lock_->tryLock(0);
-#else
-    // flock: the lock goes with the program, however it ends.
-    lockFd_ = ::open(QFile::encodeName(lockPath()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lockFd_ < 0)
-        return true;  // no lock to be had: run as a program of its own
-    if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0)
+    // The lock goes with the program, however it ends: a lock left behind is
+    // never mistaken for a running program.
+    std::string why;
+    switch (lockFileForProcess(fromQ(lockPath()), lock_, why)) {
+    case FileLockResult::Locked:
+    case FileLockResult::CannotOpen:  // no lock to be had: run as a program of its own
         return true;
-    ::close(lockFd_);
-    lockFd_ = -1;
+    case FileLockResult::Busy:
+    case FileLockResult::CannotLock:
+        break;
+    }
     return false;
-#endif
 }
 
 SingleInstance::Claim SingleInstance::claim(const QString& commandLine, int timeoutMs)

@@ -7,9 +7,10 @@
 #include <QObject>
 #include <QString>
 
+#include "base/filelock.h"
+
 class QLocalServer;
 class QLocalSocket;
-class QLockFile;
 
 namespace stampel {
 
@@ -56,11 +57,7 @@ private:
     QString folder_;
     QString problem_;
     QLocalServer* server_ = nullptr;
-#ifdef _WIN32
-    QLockFile* lock_ = nullptr;
-#else
-    int lockFd_ = -1;
-#endif
+    FileLockHandle lock_ = kNoFileLock;
 };
 
 }  // namespace stampel

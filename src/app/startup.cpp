@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QSessionManager>
-#include <QSocketNotifier>
 #include <QStyle>
 #include <QTimer>
 
@@ -18,14 +17,9 @@
 #include "app/startupprobe.h"
 #include "app/singleinstance.h"
 #include "app/trayicon.h"
+#include "base/endrequests.h"
 #include "base/ending.h"
 #include "dialogs/messagebox.h"
-
-#ifndef _WIN32
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
 
 namespace stampel {
 
@@ -73,34 +67,9 @@ std::optional<OptionResult> handleOptions(const QStringList& arguments)
     return std::nullopt;
 }
 
-#ifndef _WIN32
-namespace {
-int g_signalPipe[2] = {-1, -1};
-
-void onSignal(int)
-{
-    // Seen at once by work that runs before the main loop (the loading at
-    // start-up), which stops at its next step.
-    noteEndRequested();
-    const char c = 1;
-    // Only async-signal-safe work here; the main loop does the rest.
-    [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &c, 1);
-}
-}  // namespace
-#endif
-
 void installTerminationHandlers()
 {
-#ifndef _WIN32
-    if (g_signalPipe[0] >= 0)
-        return;
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
-        return;
-    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, qApp);
-    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [notifier] {
-        char c;
-        [[maybe_unused]] const auto n = ::read(g_signalPipe[0], &c, 1);
-        notifier->setEnabled(false);
+    watchEndRequests([] {
         if (frmMain* m = mainForm()) {
             m->closeUnattended();
         } else {
@@ -110,14 +79,6 @@ void installTerminationHandlers()
             QCoreApplication::quit();
         }
     });
-    struct sigaction sa {};
-    sa.sa_handler = onSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &sa, nullptr);
-    ::sigaction(SIGINT, &sa, nullptr);
-    ::sigaction(SIGHUP, &sa, nullptr);
-#endif
 }
 
 int runProgram(int argc, char** argv)

@@ -24,7 +24,8 @@ std::optional<OptionResult> handleOptions(const QStringList& arguments);
 // Runs the program; returns its exit code.
 int runProgram(int argc, char** argv);
 
-// SIGTERM, SIGINT and SIGHUP close the main window through its closing
+// The system's requests to end (SIGTERM, SIGINT and SIGHUP; on Windows the
+// console's and the session's end) close the main window through its closing
 // steps, so the sessions are saved as by File Exit.
 void installTerminationHandlers();
 

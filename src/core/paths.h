@@ -1,6 +1,8 @@
 #pragma once
-// Splitting paths into their folder and name parts, by this platform's separators.
+// Splitting paths into their folder and name parts, by this platform's separators,
+// and the longest path it takes.
 
+#include <climits>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,14 @@ namespace stampel {
 inline constexpr std::string_view kPathSeparators = "\\/";
 #else
 inline constexpr std::string_view kPathSeparators = "/";
+#endif
+
+// The longest path this platform's file functions accept: PATH_MAX bytes
+// (4096 on Linux) here, 32767 characters on Windows with long paths.
+#ifdef _WIN32
+inline constexpr int kLongestPath = 32767;
+#else
+inline constexpr int kLongestPath = PATH_MAX;
 #endif
 
 // The part of a path after its last separator: the whole text when it holds

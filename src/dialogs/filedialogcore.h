@@ -2,7 +2,6 @@
 // The plain rules behind the file dialogs: the filter list, the dialog flags,
 // the default extension and the two path-splitting operations.
 
-#include <climits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,11 +26,7 @@ inline constexpr int FileMustExist = 0x1000;
 // characters on Windows with long paths), at least 8192 when several files
 // may be chosen at once. A longer proposal is left out, and the dialog shows
 // all the same.
-#ifdef _WIN32
-inline constexpr int kFileBufferSize = 32767;
-#else
-inline constexpr int kFileBufferSize = PATH_MAX;
-#endif
+inline constexpr int kFileBufferSize = kLongestPath;
 inline constexpr int kMultiSelectBufferSize = kFileBufferSize > 8192 ? kFileBufferSize : 8192;
 int FileBufferSize(int finalFlags);
 

@@ -5,11 +5,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#ifdef _WIN32
-#include <windows.h>
-
-#include <cstring>
-#endif
+#include "base/registry.h"
 
 namespace stampel::sysinfo {
 
@@ -31,50 +27,6 @@ bool startProgram(const QString& program)
     // taken as a command.
     return QProcess::startDetached(program, {});
 }
-
-#ifdef _WIN32
-// Reads a value under HKEY_LOCAL_MACHINE. Text values come back as they are
-// (cut at their first NUL), 32-bit numbers in decimal; a value of any other type
-// counts as found but gives no text, so starting it fails.
-std::optional<QString> ReadRegValue(const QString& keyPath, const QString& valueName)
-{
-    HKEY key = nullptr;
-    // Read access only: asking for write access to a key under
-    // HKEY_LOCAL_MACHINE fails for an ordinary user, and the tool would then
-    // never be found.
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, reinterpret_cast<LPCWSTR>(keyPath.utf16()), 0,
-                      KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-        return std::nullopt;
-
-    constexpr DWORD kChars = 1024;
-    wchar_t buffer[kChars] = {};
-    DWORD type = 0;
-    DWORD bytes = sizeof(buffer) - sizeof(wchar_t);  // room for a terminating NUL
-    const LSTATUS status =
-        RegQueryValueExW(key, reinterpret_cast<LPCWSTR>(valueName.utf16()), nullptr, &type,
-                         reinterpret_cast<LPBYTE>(buffer), &bytes);
-    RegCloseKey(key);
-    if (status != ERROR_SUCCESS)
-        return std::nullopt;
-
-    switch (type) {
-    case REG_SZ:
-        return QString::fromWCharArray(buffer);
-    case REG_EXPAND_SZ: {
-        wchar_t expanded[kChars] = {};
-        const DWORD n = ExpandEnvironmentStringsW(buffer, expanded, kChars);
-        return n > 0 && n <= kChars ? QString::fromWCharArray(expanded) : QString();
-    }
-    case REG_DWORD: {
-        DWORD number = 0;
-        std::memcpy(&number, buffer, sizeof(number));
-        return QString::number(number);
-    }
-    default:
-        return QString();
-    }
-}
-#endif
 
 }  // namespace
 
@@ -132,12 +84,13 @@ bool startFromRegistry(const RegistryReader& read,
 
 bool startSystemInfoTool()
 {
-#ifdef _WIN32
-    return startFromRegistry(
-        ReadRegValue, [](const QString& path) { return QFileInfo(path).isFile(); }, startProgram);
-#else
+    // Windows names its tool in the registry; elsewhere a well-known program
+    // is looked for on the PATH.
+    if (systemHasRegistry())
+        return startFromRegistry(
+            readMachineRegistryValue, [](const QString& path) { return QFileInfo(path).isFile(); },
+            startProgram);
     return startProgram(findFirstProgram(toolCandidates(), qEnvironmentVariable("PATH")));
-#endif
 }
 
 void setProgramStarter(ProgramStarter starter)

@@ -1,0 +1,129 @@
+#include "base/filelock.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "core/error.h"
+#include "core/paths.h"
+#else
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
+namespace stampel {
+
+#ifdef _WIN32
+
+FileLockResult lockFileForProcess(const std::string& path, FileLockHandle& handle, std::string& why)
+{
+    handle = kNoFileLock;
+    // Every sharing mode, so that the second process gets as far as the lock
+    // and learns that it is taken, rather than failing to open the file. The
+    // handle is not inherited by programs this one starts.
+    const HANDLE file = CreateFileW(SystemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        why = errorFromWindows(GetLastError()).description;
+        return FileLockResult::CannotOpen;
+    }
+    // The whole range a file can have; the system drops the lock when the
+    // process ends, however it ends.
+    OVERLAPPED at{};
+    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &at)) {
+        const DWORD e = GetLastError();
+        CloseHandle(file);
+        if (e == ERROR_LOCK_VIOLATION)
+            return FileLockResult::Busy;
+        why = errorFromWindows(e).description;
+        return FileLockResult::CannotLock;
+    }
+    handle = reinterpret_cast<FileLockHandle>(file);
+    return FileLockResult::Locked;
+}
+
+void releaseFileLock(FileLockHandle handle)
+{
+    if (handle != kNoFileLock)
+        CloseHandle(reinterpret_cast<HANDLE>(handle));
+}
+
+std::string resolvedFilePath(const std::string& path, std::string& why)
+{
+    // Opened for no access at all, only to ask for its final name; backup
+    // semantics let a folder be opened too.
+    const HANDLE file = CreateFileW(SystemPath(path).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        why = errorFromWindows(GetLastError()).description;
+        return {};
+    }
+    std::wstring name(32768, L'\0');
+    const DWORD n = GetFinalPathNameByHandleW(file, name.data(), static_cast<DWORD>(name.size()),
+                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    const DWORD e = GetLastError();
+    CloseHandle(file);
+    if (n == 0 || n >= name.size()) {
+        why = errorFromWindows(n == 0 ? e : ERROR_FILENAME_EXCED_RANGE).description;
+        return {};
+    }
+    name.resize(n);
+    // The answer comes in the "\\?\" form; the plain form is what people read,
+    // and SystemPath puts the prefix back where a long path needs it.
+    if (name.rfind(L"\\\\?\\UNC\\", 0) == 0)
+        name = L"\\\\" + name.substr(8);
+    else if (name.rfind(L"\\\\?\\", 0) == 0)
+        name = name.substr(4);
+    return Utf8FromWide(name);
+}
+
+#else
+
+FileLockResult lockFileForProcess(const std::string& path, FileLockHandle& handle, std::string& why)
+{
+    handle = kNoFileLock;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return FileLockResult::CannotOpen;
+    }
+    // flock: the lock belongs to this open file, so it goes with the process
+    // however it ends, and a second open of the file is refused even here.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        ::close(fd);
+        if (e == EWOULDBLOCK)
+            return FileLockResult::Busy;
+        why = std::strerror(e);
+        return FileLockResult::CannotLock;
+    }
+    handle = fd;
+    return FileLockResult::Locked;
+}
+
+void releaseFileLock(FileLockHandle handle)
+{
+    if (handle != kNoFileLock)
+        ::close(static_cast<int>(handle));
+}
+
+std::string resolvedFilePath(const std::string& path, std::string& why)
+{
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) {
+        why = std::strerror(errno);
+        return {};
+    }
+    std::string result(real);
+    std::free(real);
+    return result;
+}
+
+#endif
+
+}  // namespace stampel
