@@ -2,6 +2,7 @@
 trace of a display or a platform plugin, a faked clock, settings files, and
 the frame of a run in a work folder of its own."""
 
+import atexit
 import glob
 import os
 import shutil
@@ -19,6 +20,21 @@ def faketime_library():
     raise RuntimeError("libfaketime not found (Debian package faketime; scripts/install-deps.sh)")
 
 
+def runtime_folder(home):
+    """The run's runtime folder, where the running program listens for a later
+    start. A local socket's path has room for about 100 bytes, which a work
+    folder deep in a build tree may use up: the folder is a short one in the
+    system's temporary folder, named in home/runtime and removed at exit."""
+    link = os.path.join(home, "runtime")
+    if os.path.islink(link):
+        return os.readlink(link)
+    folder = tempfile.mkdtemp(prefix="stampel-rt-")
+    os.chmod(folder, 0o700)
+    os.symlink(folder, link)
+    atexit.register(shutil.rmtree, folder, True)
+    return folder
+
+
 def environment(home, fake_start=None):
     """No DISPLAY, no Wayland, no QT_QPA_PLATFORM; UTC, US English, folders of
     its own. With fake_start ("2026-03-04 10:04:56"), the program's clock starts
@@ -27,9 +43,8 @@ def environment(home, fake_start=None):
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS",
                  "SESSION_MANAGER", "LD_PRELOAD", "FAKETIME"):
         env.pop(name, None)
-    for folder in ("config", "data", "runtime"):
+    for folder in ("config", "data"):
         os.makedirs(os.path.join(home, folder), exist_ok=True)
-    os.chmod(os.path.join(home, "runtime"), 0o700)
     env.update({
         "LANG": "en_US.UTF-8",
         "LC_ALL": "en_US.UTF-8",
@@ -37,7 +52,7 @@ def environment(home, fake_start=None):
         "HOME": home,
         "XDG_CONFIG_HOME": os.path.join(home, "config"),
         "XDG_DATA_HOME": os.path.join(home, "data"),
-        "XDG_RUNTIME_DIR": os.path.join(home, "runtime"),
+        "XDG_RUNTIME_DIR": runtime_folder(home),
     })
     if fake_start:
         # The library in the program itself: the faketime command would stand

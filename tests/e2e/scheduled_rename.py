@@ -26,6 +26,8 @@ import sys
 import tempfile
 import time
 
+import nodisplay
+
 PREAMBLE = "E2E_"
 EXTENSION = "dat"
 FIRST_CONTENT = "first session's input\n"
@@ -123,10 +125,9 @@ def program_environment(home):
     # Nothing of a real desktop session reaches the program.
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER"):
         env.pop(name, None)
-    runtime = os.path.join(home, "runtime")
-    for folder in (home, os.path.join(home, "config"), os.path.join(home, "data"), runtime):
+    for folder in (home, os.path.join(home, "config"), os.path.join(home, "data")):
         os.makedirs(folder, exist_ok=True)
-    os.chmod(runtime, 0o700)
+    runtime = nodisplay.runtime_folder(home)
     env.update({
         "QT_QPA_PLATFORM": "offscreen",
         "LANG": "en_US.UTF-8",

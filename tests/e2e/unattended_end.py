@@ -19,6 +19,8 @@ import sys
 import tempfile
 import time
 
+import nodisplay
+
 IDLE_DEADLINE_S = 60
 EXIT_DEADLINE_S = 10
 FIFO = object()  # a file to make as a named pipe
@@ -64,10 +66,9 @@ def program_environment(home):
     env = dict(os.environ)
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER"):
         env.pop(name, None)
-    runtime = os.path.join(home, "runtime")
-    for folder in (home, os.path.join(home, "config"), os.path.join(home, "data"), runtime):
+    for folder in (home, os.path.join(home, "config"), os.path.join(home, "data")):
         os.makedirs(folder, exist_ok=True)
-    os.chmod(runtime, 0o700)
+    runtime = nodisplay.runtime_folder(home)
     env.update({
         "QT_QPA_PLATFORM": "offscreen",
         "LANG": "en_US.UTF-8",
