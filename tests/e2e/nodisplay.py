@@ -66,6 +66,13 @@ def environment(home, fake_start=None):
     return env
 
 
+def offscreen_environment(home, fake_start=None):
+    """The same for the windowed program, drawn offscreen."""
+    env = environment(home, fake_start)
+    env["QT_QPA_PLATFORM"] = "offscreen"
+    return env
+
+
 def settings_lines(sessions):
     """A settings file's lines for a list of sessions, each a list of (key, value)."""
     lines = ["[Stampel]", "NumSessions=%d" % len(sessions), "WindowState=0"]

@@ -121,24 +121,8 @@ def wait_for_launch_window():
 
 
 def program_environment(home):
-    env = dict(os.environ)
     # Nothing of a real desktop session reaches the program.
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER"):
-        env.pop(name, None)
-    for folder in (home, os.path.join(home, "config"), os.path.join(home, "data")):
-        os.makedirs(folder, exist_ok=True)
-    runtime = nodisplay.runtime_folder(home)
-    env.update({
-        "QT_QPA_PLATFORM": "offscreen",
-        "LANG": "en_US.UTF-8",
-        "LC_ALL": "en_US.UTF-8",
-        "TZ": "UTC",
-        "HOME": home,
-        "XDG_CONFIG_HOME": os.path.join(home, "config"),
-        "XDG_DATA_HOME": os.path.join(home, "data"),
-        "XDG_RUNTIME_DIR": runtime,
-    })
-    return env
+    return nodisplay.offscreen_environment(home)
 
 
 def run(program, root):

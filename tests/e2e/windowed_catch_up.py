@@ -30,8 +30,6 @@ RENAME_DEADLINE_S = 30
 EXIT_DEADLINE_S = 15
 
 
-
-
 def run(program, root):
     program_dir = os.path.join(root, "program")
     files = os.path.join(root, "files")
@@ -56,8 +54,7 @@ def run(program, root):
         session(inputs[3], "D", False, ("CatchUp", "1")),
     ]))
 
-    env = nodisplay.environment(os.path.join(root, "home"), START)
-    env["QT_QPA_PLATFORM"] = "offscreen"
+    env = nodisplay.offscreen_environment(os.path.join(root, "home"), START)
     err_path = os.path.join(root, "stderr.txt")
     with open(err_path, "w") as err:
         started = time.monotonic()
