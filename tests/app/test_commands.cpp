@@ -32,10 +32,7 @@ class CommandsTest : public QObject {
 
     QAction* action(const char* name)
     {
-        auto* a = main->findChild<QAction*>(QLatin1String(name));
-        if (a)
-            Q_ASSERT(a->isEnabled());
-        return a;
+        return test::action(*main, name);
     }
 
     static QSettings store() { return frmMain::placementStore(); }

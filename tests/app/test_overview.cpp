@@ -29,9 +29,7 @@ class OverviewTest : public QObject {
 
     QAction* action(const char* name)
     {
-        auto* a = main->findChild<QAction*>(QLatin1String(name));
-        Q_ASSERT(a && a->isEnabled());
-        return a;
+        return test::action(*main, name);
     }
 
     static RenameReport failure(const QString& caption)

@@ -45,9 +45,7 @@ class WorkspaceTest : public QObject {
 
     QAction* action(const char* name)
     {
-        auto* a = main->findChild<QAction*>(QLatin1String(name));
-        Q_ASSERT(a && a->isEnabled());
-        return a;
+        return test::action(*main, name);
     }
     QRect workspace() const { return main->mdiArea->viewport()->rect(); }
 

@@ -2,6 +2,7 @@
 // Shared surroundings for the window tests: a clock that stands still, United
 // States date formats, scripted message boxes and a beep counter.
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QMdiSubWindow>
@@ -102,6 +103,17 @@ inline void writeFile(const QString& path, const QByteArray& content)
 inline QStringList historyLines(frmMain& m)
 {
     return m.rtbHistory->lines();
+}
+
+// The main window's command of that object name; none where it has none. A
+// command that is there but greyed out ends the test program: a click on it
+// would do nothing, and the test would check nothing.
+inline QAction* action(const frmMain& m, const char* name)
+{
+    auto* a = m.findChild<QAction*>(QLatin1String(name));
+    if (a && !a->isEnabled())
+        qFatal("The command %s is greyed out", name);
+    return a;
 }
 
 // Closes and deletes every session window without asking anything.
