@@ -120,6 +120,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 
 frmMain::~frmMain()
 {
+    // Session windows still open go first, while the sessions list and the
+    // failure watch that hear of their end are still there.
+    for (QMdiSubWindow* sub : mdiArea->subWindowList())
+        delete sub;
     if (g_main == this)
         g_main = nullptr;
     if (sessionHost() == this)

@@ -290,6 +290,20 @@ private slots:
         main->hide();
     }
 
+    // A main window deleted with session windows still open (the closing
+    // steps close them first in the program; a caller that skips them must
+    // not crash): the list and the tray's watch hear of each window's end.
+    void deletedWithSessionWindowsOpen_endsCleanly()
+    {
+        for (int i = 0; i < 3; ++i)
+            main->NewSessionWindow();
+        action("mnuViewSessions")->trigger();
+        QTRY_COMPARE(main->sessionsList->topLevelItemCount(), 3);
+        globals().SettingsChanged = false;
+        delete main;
+        main = new frmMain;  // for cleanup()
+    }
+
     void startAtLogin_writesAValidEntryAndRemovesIt()
     {
         QAction* item = action("mnuStartAtLogin");
