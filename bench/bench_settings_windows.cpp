@@ -16,6 +16,7 @@
 
 #include "app/frmMain.h"
 #include "base/appglobals.h"
+#include "base/ending.h"
 #include "guibench.h"
 #include "history/historypane.h"
 
@@ -46,7 +47,7 @@ void checkNoErrorEntry(benchmark::State& state, const frmMain& main, int n)
     if (!main.rtbHistory->lines().isEmpty())
         state.SkipWithError(main.rtbHistory->lines().constFirst().toUtf8().constData());
     else if (main.sessionWindows().size() != n)
-        state.SkipWithError("wrong number of session windows");
+        state.SkipWithError(("wrong number of session windows: " + std::to_string(main.sessionWindows().size()) + " of " + std::to_string(n)).c_str());
 }
 
 void BM_saveprofilesettings(benchmark::State& state)
@@ -100,6 +101,9 @@ void BM_exitSteps(benchmark::State& state)
         if (!main->sessionWindows().isEmpty() || !main->rtbHistory->lines().isEmpty())
             state.SkipWithError("the closing step left windows or wrote an entry");
         main.reset();
+        // The closing step notes that the program ends; the cases run after
+        // this one in the same process start afresh.
+        resetEndRequest();
         settle();
         state.ResumeTiming();
     }
