@@ -431,7 +431,11 @@ def main() -> int:
             for case, file in (("none", "none.stj"), ("active", "active.stj")):
                 copy = private_copy(stampel, root / f"idle-{platform}-{case}")
                 idle_programs[(platform, case)] = [str(copy), str(idle_files / file)]
-                idle_env[(platform, case)] = penv
+                # The programs idle side by side: each in a runtime folder of
+                # its own, or the later ones would hand over to the first.
+                runtime = root / f"runtime-{platform}-{case}"
+                runtime.mkdir(mode=0o700)
+                idle_env[(platform, case)] = dict(penv, XDG_RUNTIME_DIR=str(runtime))
             floor = private_copy(bare, root / f"idle-{platform}-floor")
             idle_programs[(platform, "floor")] = [str(floor), "--mdi"]
             idle_programs[(platform, "clock")] = [str(floor), "--mdi", "--clock"]
