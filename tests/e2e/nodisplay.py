@@ -107,16 +107,19 @@ def check(condition, message):
         raise AssertionError(message)
 
 
-def sections(lines):
-    """The sections of a settings file's lines: {name: {key: value}}."""
-    out, current = {}, None
-    for line in lines:
-        if line.startswith("[") and line.endswith("]"):
-            current = out.setdefault(line[1:-1], {})
-        elif "=" in line and current is not None:
-            key, value = line.split("=", 1)
-            current[key] = value
-    return out
+def read_ini(path):
+    """Sections and keys in lower case, values with blanks at both ends dropped."""
+    sections = {}
+    current = None
+    with open(path, newline="") as f:
+        for raw in f.read().splitlines():
+            line = raw.strip()
+            if line.startswith("[") and line.endswith("]"):
+                current = sections.setdefault(line[1:-1].strip().lower(), {})
+            elif "=" in line and current is not None:
+                key, value = line.split("=", 1)
+                current[key.strip().lower()] = value.strip()
+    return sections
 
 
 def main(usage, prefix, run, on_failure=None):

@@ -87,20 +87,6 @@ def write_settings(path, sessions):
         f.write("".join(line + "\r\n" for line in lines))
 
 
-def read_ini(path):
-    """Sections and keys in lower case, values with blanks at both ends dropped."""
-    sections = {}
-    current = None
-    with open(path, newline="") as f:
-        for raw in f.read().splitlines():
-            line = raw.strip()
-            if line.startswith("[") and line.endswith("]"):
-                current = sections.setdefault(line[1:-1].strip().lower(), {})
-            elif "=" in line and current is not None:
-                key, value = line.split("=", 1)
-                current[key.strip().lower()] = value.strip()
-    return sections
-
 
 def read_text(path):
     with open(path) as f:
@@ -197,7 +183,7 @@ def run(program, root):
         check(status == 0, "the program ended with status %s after SIGTERM" % status)
 
         check(os.path.exists(default_stj), "no default.stj beside the program after SIGTERM")
-        written = read_ini(default_stj)
+        written = nodisplay.read_ini(default_stj)
         check(written.get("stampel", {}).get("numsessions") == "2",
               "default.stj does not hold NumSessions=2")
         for n, keys in enumerate(sessions, start=1):

@@ -47,20 +47,6 @@ def stj(lines):
     return "".join(line + "\r\n" for line in lines).encode()
 
 
-def read_ini(path):
-    """Sections and keys in lower case, values with blanks at both ends dropped."""
-    sections = {}
-    current = None
-    with open(path, newline="") as f:
-        for raw in f.read().splitlines():
-            line = raw.strip()
-            if line.startswith("[") and line.endswith("]"):
-                current = sections.setdefault(line[1:-1].strip().lower(), {})
-            elif "=" in line and current is not None:
-                key, value = line.split("=", 1)
-                current[key.strip().lower()] = value.strip()
-    return sections
-
 
 def program_environment(home):
     # Nothing of a real desktop session reaches the program.
@@ -150,7 +136,7 @@ def start_up_activation_box(default_stj):
     """The first session lacks its minute: its activation shows "You forgot to
     set the time!", and the signal comes while that box is open. The two
     sessions the activation had not reached yet stay active in the saved file."""
-    written = read_ini(default_stj)
+    written = nodisplay.read_ini(default_stj)
     check(written.get("stampel", {}).get("numsessions") == "3", "default.stj does not hold 3 sessions")
     check(written["session1"].get("min") == "Min", "default.stj was not written at the exit")
     for n, active in ((1, "0"), (2, "1"), (3, "1")):
@@ -160,7 +146,7 @@ def start_up_activation_box(default_stj):
 
 def sessions_written(count):
     def expect(default_stj):
-        written = read_ini(default_stj)
+        written = nodisplay.read_ini(default_stj)
         got = written.get("stampel", {}).get("numsessions")
         check(got == str(count), "default.stj holds NumSessions=%s, expected %d" % (got, count))
     return expect

@@ -84,10 +84,10 @@ def run(program, root):
                 proc.kill()
                 proc.wait()
 
-    saved = nodisplay.sections(nodisplay.read_lines(os.path.join(program_dir, "default.stj")))
-    got = [saved.get("Session%d" % n, {}).get("LastRename") for n in range(1, 5)]
+    saved = nodisplay.read_ini(os.path.join(program_dir, "default.stj"))
+    got = [saved.get("session%d" % n, {}).get("lastrename") for n in range(1, 5)]
     nodisplay.check(got == ["2026-03-04", "", "", ""], "LastRename in default.stj: %r" % got)
-    nodisplay.check([saved["Session%d" % n].get("CatchUp") for n in range(1, 5)] == ["1", "0", "0", "1"],
+    nodisplay.check([saved["session%d" % n].get("catchup") for n in range(1, 5)] == ["1", "0", "0", "1"],
           "CatchUp in default.stj: %r" % saved)
     return took
 
