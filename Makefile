@@ -6,6 +6,7 @@
 #   make fuzz   the fuzz targets, FUZZ_SECONDS each (60)
 #   make package   a Debian package in build/
 #   make test-windows   the core and its tests cross-built for Windows, run under Wine
+#   make format   applies .clang-format to the C++ sources; make format-check fails on a difference
 
 SANITIZE ?= 0
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -21,7 +22,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DSTAMPEL_WERROR=ON
 endif
 
-.PHONY: all deps run-deps configure build run test test-windows package bench fuzz clean
+.PHONY: all deps run-deps configure build run test test-windows package bench fuzz clean format format-check
 
 all: build
 
@@ -84,3 +85,13 @@ package: build
 # per-user data folder (~/.local/share/Stampel), never in a build folder.
 clean:
 	rm -rf build build-sanitize build-bench build-fuzz build-windows
+
+# Every C++ file of ours in the layout of .clang-format.
+FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
+
+format:
+	@clang-format -i $(FORMAT_FILES)
+
+format-check:
+	@bash scripts/install-deps.sh format
+	@clang-format --dry-run -Werror $(FORMAT_FILES)

@@ -17,7 +17,7 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "app/startupprobe.h"
+#include "app/startup/startupprobe.h"
 
 int main(int argc, char** argv)
 {

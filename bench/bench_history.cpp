@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frmMain.h"
+#include "app/mainwindow/frmMain.h"
 #include "core/fileio.h"
 #include "guibench.h"
 #include "history/entrytext.h"
@@ -65,8 +65,8 @@ std::vector<std::string> blockTexts(int first)
     std::vector<std::string> out;
     out.reserve(kBlock);
     for (int i = first; i < first + kBlock; ++i) {
-        const std::string ts = "5/" + std::to_string(1 + i % 28) + "/2003 10:" +
-                               std::to_string(10 + i % 50) + ":00 AM";
+        const std::string ts =
+            "5/" + std::to_string(1 + i % 28) + "/2003 10:" + std::to_string(10 + i % 50) + ":00 AM";
         switch (i % 4) {
         case 0:
             out.push_back(entry::activated(ts, "File Stampel " + std::to_string(1 + i % 10)));

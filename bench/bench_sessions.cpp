@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "app/frmMain.h"
+#include "app/mainwindow/frmMain.h"
 #include "base/appglobals.h"
 #include "base/seams.h"
 #include "guibench.h"

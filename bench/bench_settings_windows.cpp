@@ -14,7 +14,7 @@
 
 #include <memory>
 
-#include "app/frmMain.h"
+#include "app/mainwindow/frmMain.h"
 #include "base/appglobals.h"
 #include "base/ending.h"
 #include "guibench.h"
@@ -47,7 +47,9 @@ void checkNoErrorEntry(benchmark::State& state, const frmMain& main, int n)
     if (!main.rtbHistory->lines().isEmpty())
         state.SkipWithError(main.rtbHistory->lines().constFirst().toUtf8().constData());
     else if (main.sessionWindows().size() != n)
-        state.SkipWithError(("wrong number of session windows: " + std::to_string(main.sessionWindows().size()) + " of " + std::to_string(n)).c_str());
+        state.SkipWithError(("wrong number of session windows: " +
+                             std::to_string(main.sessionWindows().size()) + " of " + std::to_string(n))
+                                .c_str());
 }
 
 void BM_saveprofilesettings(benchmark::State& state)

@@ -183,14 +183,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // ---- writes
     FuzzedDataProvider in(data + marker + kOpsMarker.size(), size - marker - kOpsMarker.size());
     std::map<Pair, std::string> written;  // lower-case names -> value it must read as
-    bool allPlain = true;                 // every name written is one the file form keeps apart
+    bool allPlain = true;  // every name written is one the file form keeps apart
     bool allUtf8 = isUtf8(text);
     std::size_t linesNow = lineCount(text);
     for (int op = 0; op < 64 && in.remaining_bytes() > 0; ++op) {
         const std::string section = pickName(in, names, true);
         const std::string key = pickName(in, names, false);
-        const std::string value = in.ConsumeBool() ? in.ConsumeRandomLengthString(300)
-                                                   : std::string(in.ConsumeIntegralInRange<std::size_t>(0, 400), 'v');
+        const std::string value = in.ConsumeBool()
+            ? in.ConsumeRandomLengthString(300)
+            : std::string(in.ConsumeIntegralInRange<std::size_t>(0, 400), 'v');
         doc.setValue(section, key, value);
 
         // One write adds no more than its key line and its section line.

@@ -37,8 +37,20 @@ using stampel::ProfileDocument;
 using stampel::SessionSettings;
 
 // The reader's calls for one window, in the order they must come.
-enum class Step { Opened, Input, Extension, Preamble, Hour, Min, AmPm, Frequency, CatchUp, LastRename,
-                  DateFormat, OnCollision };
+enum class Step {
+    Opened,
+    Input,
+    Extension,
+    Preamble,
+    Hour,
+    Min,
+    AmPm,
+    Frequency,
+    CatchUp,
+    LastRename,
+    DateFormat,
+    OnCollision
+};
 
 class CheckingTarget : public stampel::SettingsLoadTarget {
 public:
@@ -200,8 +212,8 @@ bool stoppedForCause(const ProfileDocument& doc, std::size_t k, Step reached, co
     const std::string section = sessionSection(k);
     const auto badRange = [&](const char* key, long long first, long long last) {
         const long long v = doc.getInt(section, key, 0);
-        return (!in16Bits(v) && e.number == stampel::err::Overflow)
-               || (in16Bits(v) && (v < first || v > last) && e.number == stampel::err::InvalidPropertyValue);
+        return (!in16Bits(v) && e.number == stampel::err::Overflow) ||
+            (in16Bits(v) && (v < first || v > last) && e.number == stampel::err::InvalidPropertyValue);
     };
     const auto badList = [&](const char* key, long long last) { return badRange(key, -1, last); };
     switch (reached) {
@@ -212,8 +224,8 @@ bool stoppedForCause(const ProfileDocument& doc, std::size_t k, Step reached, co
     case Step::AmPm:
         return badList("Frequency", 9);
     case Step::Frequency:
-        return (!in16Bits(doc.getInt(section, "AutoActivate", 0)) && e.number == stampel::err::Overflow)
-               || (in16Bits(doc.getInt(section, "AutoActivate", 0)) && badRange("CatchUp", 0, 1));
+        return (!in16Bits(doc.getInt(section, "AutoActivate", 0)) && e.number == stampel::err::Overflow) ||
+            (in16Bits(doc.getInt(section, "AutoActivate", 0)) && badRange("CatchUp", 0, 1));
     case Step::LastRename:
         return badRange("DateFormat", 0, 2);
     case Step::DateFormat:
@@ -237,7 +249,8 @@ int countError(const ProfileDocument& doc)
 {
     const auto count = doc.value("Stampel", "NumSessions");
     if (count) {
-        const std::string_view digits = std::string_view(*count).substr(!count->empty() && count->front() == '-');
+        const std::string_view digits =
+            std::string_view(*count).substr(!count->empty() && count->front() == '-');
         if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos)
             return 0;
     }
@@ -434,14 +447,13 @@ void checkWriting(const ProfileDocument& doc, FuzzedDataProvider& in)
     std::vector<int> expectedFlags = sessions.empty() ? untouched : std::vector<int>(sessions.size() + 2, 0);
     for (std::size_t k = 0; k < sessions.size(); ++k) {
         const SessionSettings& s = sessions[k];
-        for (std::string call : {std::string("open"), "input " + readBack(s.inputFile), "ext " + readBack(s.fileExtension),
-                                 "preamble " + readBack(s.preamble), "hour " + std::to_string(s.hour),
-                                 "min " + readBack(s.min), "ampm " + std::to_string(s.amPm),
-                                 "freq " + std::to_string(s.frequency),
-                                 std::string(s.catchUp ? "catchup 1" : "catchup 0"),
-                                 "last " + stampel::isoDateText(s.lastRename),
-                                 "datefmt " + std::to_string(s.dateFormat),
-                                 "collision " + std::to_string(s.onCollision)})
+        for (std::string call :
+             {std::string("open"), "input " + readBack(s.inputFile), "ext " + readBack(s.fileExtension),
+              "preamble " + readBack(s.preamble), "hour " + std::to_string(s.hour), "min " + readBack(s.min),
+              "ampm " + std::to_string(s.amPm), "freq " + std::to_string(s.frequency),
+              std::string(s.catchUp ? "catchup 1" : "catchup 0"),
+              "last " + stampel::isoDateText(s.lastRename), "datefmt " + std::to_string(s.dateFormat),
+              "collision " + std::to_string(s.onCollision)})
             expected.push_back(std::move(call));
         expectedFlags[k + 1] = s.active ? 1 : 0;
     }

@@ -19,9 +19,9 @@ namespace stampel::fuzz {
 }
 
 // Unlike assert(), stays in every build type.
-#define FUZZ_CHECK(cond)                                  \
-    do {                                                  \
-        if (!(cond))                                      \
+#define FUZZ_CHECK(cond)                                      \
+    do {                                                      \
+        if (!(cond))                                          \
             ::stampel::fuzz::fail(#cond, __FILE__, __LINE__); \
     } while (false)
 
@@ -165,7 +165,8 @@ inline std::string utf16ToUtf8(std::string_view bytes)
     std::vector<unsigned> points;
     for (std::size_t i = 0; i < units.size(); ++i) {
         const unsigned u = units[i];
-        if (u >= 0xD800 && u < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] < 0xE000) {
             points.push_back(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
             ++i;
         } else {

@@ -6,6 +6,7 @@
 #                             the Debian package need besides (the default)
 #   install-deps.sh windows   what make test-windows needs: MinGW-w64, Wine,
 #                             GoogleTest's sources (so make run never pulls in Wine)
+#   install-deps.sh format    clang-format, for make format-check
 set -euo pipefail
 
 run_packages=(
@@ -15,7 +16,7 @@ run_packages=(
 other_packages=(
   qt6-qpa-plugins
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream dpkg-dev file lintian
   xvfb xauth python3 faketime
 )
@@ -23,8 +24,9 @@ other_packages=(
 case "${1:-all}" in
   run) packages=("${run_packages[@]}") ;;
   all) packages=("${run_packages[@]}" "${other_packages[@]}") ;;
+  format) packages=(clang-format) ;;
   windows) packages=(cmake g++-mingw-w64-x86-64-posix wine wine64 googletest) ;;
-  *) echo "usage: $0 [run|all|windows]" >&2; exit 2 ;;
+  *) echo "usage: $0 [run|all|windows|format]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "app/startup.h"
+#include "app/startup/startup.h"
 
 int main(int argc, char** argv)
 {

@@ -3,11 +3,11 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <csignal>
-#include <initializer_list>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+#include <csignal>
+#include <initializer_list>
 #endif
 
 namespace stampel {

@@ -6,12 +6,12 @@
 #include "core/error.h"
 #include "core/paths.h"
 #else
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #endif
 
 namespace stampel {
@@ -56,9 +56,9 @@ std::string resolvedFilePath(const std::string& path, std::string& why)
 {
     // Opened for no access at all, only to ask for its final name; backup
     // semantics let a folder be opened too.
-    const HANDLE file = CreateFileW(SystemPath(path).c_str(), 0,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE file =
+        CreateFileW(SystemPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         why = errorFromWindows(GetLastError()).description;
         return {};

@@ -15,8 +15,8 @@ using FileLockHandle = std::intptr_t;
 inline constexpr FileLockHandle kNoFileLock = -1;
 
 enum class FileLockResult {
-    Locked,      // this process holds it now
-    Busy,        // another process holds it
+    Locked,  // this process holds it now
+    Busy,  // another process holds it
     CannotOpen,  // the file could neither be opened nor made
     CannotLock,  // the file opened, but the system would not lock it
 };

@@ -8,7 +8,13 @@
 
 namespace stampel {
 
-inline QString toQ(const std::string& s) { return QString::fromStdString(s); }
-inline std::string fromQ(const QString& s) { return s.toStdString(); }
+inline QString toQ(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+inline std::string fromQ(const QString& s)
+{
+    return s.toStdString();
+}
 
 }  // namespace stampel

@@ -21,17 +21,16 @@ std::optional<QString> readMachineRegistryValue(const QString& keyPath, const QS
     // Read access only: asking for write access to a key under
     // HKEY_LOCAL_MACHINE fails for an ordinary user, and the value would then
     // never be found.
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, reinterpret_cast<LPCWSTR>(keyPath.utf16()), 0,
-                      KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, reinterpret_cast<LPCWSTR>(keyPath.utf16()), 0, KEY_QUERY_VALUE,
+                      &key) != ERROR_SUCCESS)
         return std::nullopt;
 
     constexpr DWORD kChars = 1024;
     wchar_t buffer[kChars] = {};
     DWORD type = 0;
     DWORD bytes = sizeof(buffer) - sizeof(wchar_t);  // room for a terminating NUL
-    const LSTATUS status =
-        RegQueryValueExW(key, reinterpret_cast<LPCWSTR>(valueName.utf16()), nullptr, &type,
-                         reinterpret_cast<LPBYTE>(buffer), &bytes);
+    const LSTATUS status = RegQueryValueExW(key, reinterpret_cast<LPCWSTR>(valueName.utf16()), nullptr, &type,
+                                            reinterpret_cast<LPBYTE>(buffer), &bytes);
     RegCloseKey(key);
     if (status != ERROR_SUCCESS)
         return std::nullopt;

@@ -55,7 +55,7 @@ std::string digits(int value, int width)
 bool isValidDate(const LocalDate& d)
 {
     return d.year >= 1 && d.year <= 9999 && d.month >= 1 && d.month <= 12 && d.day >= 1 &&
-           d.day <= daysInMonth(d.year, d.month);
+        d.day <= daysInMonth(d.year, d.month);
 }
 
 LocalDate addDays(const LocalDate& d, int days)

@@ -8,9 +8,9 @@
 namespace stampel {
 
 struct LocalDate {
-    int year = 0;   // e.g. 2003
+    int year = 0;  // e.g. 2003
     int month = 0;  // 1..12
-    int day = 0;    // 1..31
+    int day = 0;  // 1..31
 
     bool isNull() const { return year == 0; }
     friend bool operator==(const LocalDate&, const LocalDate&) = default;
@@ -20,7 +20,7 @@ struct LocalDateTime {
     int year = 2000;
     int month = 1;
     int day = 1;
-    int hour = 0;    // 0..23
+    int hour = 0;  // 0..23
     int minute = 0;  // 0..59
     int second = 0;  // 0..59
 
@@ -40,19 +40,18 @@ struct LocaleFormats {
     std::string amText = "AM";
     std::string pmText = "PM";
     // Indexed by dayOfWeek(): Sunday first.
-    std::array<std::string, 7> dayNames{"Sunday", "Monday", "Tuesday", "Wednesday",
+    std::array<std::string, 7> dayNames{"Sunday",   "Monday", "Tuesday", "Wednesday",
                                         "Thursday", "Friday", "Saturday"};
     std::array<std::string, 7> shortDayNames{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    std::array<std::string, 12> monthNames{"January", "February", "March", "April", "May", "June",
-                                           "July", "August", "September", "October", "November",
-                                           "December"};
+    std::array<std::string, 12> monthNames{"January",   "February", "March",    "April",
+                                           "May",       "June",     "July",     "August",
+                                           "September", "October",  "November", "December"};
     std::array<std::string, 12> shortMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 };
 
 // Formats with one of the patterns above.
-std::string formatDateTime(const LocalDateTime& t, const std::string& pattern,
-                           const LocaleFormats& locale);
+std::string formatDateTime(const LocalDateTime& t, const std::string& pattern, const LocaleFormats& locale);
 
 // The timestamp of a history entry: short date, a blank, long time; the date
 // alone at exactly midnight ("5/9/2003 5:27:00 PM", "5/10/2003").

@@ -3,8 +3,8 @@
 // history pane shows them (" : Error: 53 : File not found").
 
 #include <exception>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace stampel {
 

@@ -46,14 +46,15 @@ bool isTemporaryFileName(std::string_view entry, std::string_view fileName, unsi
 {
     // "." fileName "." pid "." n ".tmp"
     constexpr std::string_view tail = ".tmp";
-    if (entry.size() < fileName.size() + 2 + tail.size() || entry.front() != '.'
-        || entry.substr(1, fileName.size()) != fileName || entry[1 + fileName.size()] != '.'
-        || entry.substr(entry.size() - tail.size()) != tail)
+    if (entry.size() < fileName.size() + 2 + tail.size() || entry.front() != '.' ||
+        entry.substr(1, fileName.size()) != fileName || entry[1 + fileName.size()] != '.' ||
+        entry.substr(entry.size() - tail.size()) != tail)
         return false;
     const std::string_view numbers =
         entry.substr(fileName.size() + 2, entry.size() - fileName.size() - 2 - tail.size());
     const std::size_t dot = numbers.find('.');
-    if (dot == std::string_view::npos || !allDigits(numbers.substr(0, dot)) || !allDigits(numbers.substr(dot + 1)))
+    if (dot == std::string_view::npos || !allDigits(numbers.substr(0, dot)) ||
+        !allDigits(numbers.substr(dot + 1)))
         return false;
     pid = 0;
     for (const char c : numbers.substr(0, dot))
@@ -119,7 +120,8 @@ std::wstring nameOf(const std::wstring& path)
 // file, so the links stay.
 std::wstring finalPath(const std::wstring& path, DWORD& error)
 {
-    FileHandle h(CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    FileHandle h(
+        CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!h.valid()) {
         error = GetLastError();
         return {};
@@ -191,7 +193,8 @@ void removeStaleTemporaries(const std::wstring& folder, const std::wstring& name
         unsigned long long pid = 0;
         if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
             continue;
-        if (!isTemporaryFileName(Utf8FromWide(found.cFileName), fileName, pid) || pid == GetCurrentProcessId())
+        if (!isTemporaryFileName(Utf8FromWide(found.cFileName), fileName, pid) ||
+            pid == GetCurrentProcessId())
             continue;
         if (processGone(pid))
             DeleteFileW((folder + L"\\" + found.cFileName).c_str());
@@ -201,13 +204,14 @@ void removeStaleTemporaries(const std::wstring& folder, const std::wstring& name
 
 }  // namespace
 
-std::optional<Error> readWholeFile(const std::string& path, std::string& data, bool& missing, std::size_t maxBytes)
+std::optional<Error> readWholeFile(const std::string& path, std::string& data, bool& missing,
+                                   std::size_t maxBytes)
 {
     missing = false;
     data.clear();
     const std::wstring wide = SystemPath(path);
-    FileHandle h(CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                             nullptr));
+    FileHandle h(CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.valid()) {
         const DWORD e = GetLastError();
         if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) {
@@ -221,10 +225,11 @@ std::optional<Error> readWholeFile(const std::string& path, std::string& data, b
     }
     // Pipes, consoles and devices ("NUL", "COM1") are no settings files.
     BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileType(h.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(h.get(), &info)
-        || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    if (GetFileType(h.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(h.get(), &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return makeError(err::PathFileAccessError);
-    const unsigned long long size = (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    const unsigned long long size =
+        (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     if (size > maxBytes)
         return makeError(err::OutOfMemory);
 
@@ -255,8 +260,8 @@ std::optional<Error> writeFileAtomically(const std::string& path, std::string_vi
         target = finalPath(given, error);
         if (target.empty()) {
             // A link to a file that does not exist yet: writing through it makes that file.
-            if ((givenAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-                && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND))
+            if ((givenAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+                (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND))
                 return writeInPlace(given, bytes);
             return errorFromWindows(error);
         }
@@ -285,7 +290,8 @@ std::optional<Error> writeFileAtomically(const std::string& path, std::string_vi
     HANDLE raw = INVALID_HANDLE_VALUE;
     for (int attempt = 0; raw == INVALID_HANDLE_VALUE; ++attempt) {
         temp = folder + L"\\" + SystemPath(temporaryName(Utf8FromWide(name), GetCurrentProcessId(), attempt));
-        raw = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        raw =
+            CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (raw != INVALID_HANDLE_VALUE)
             break;
         const DWORD e = GetLastError();
@@ -309,8 +315,9 @@ std::optional<Error> writeFileAtomically(const std::string& path, std::string_vi
     if (!file.reset())
         return fail(errorFromWindows(GetLastError()));
     // A hidden or system settings file stays so.
-    const DWORD kept = replacing ? old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE
-                                          | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED)
+    const DWORD kept = replacing ? old &
+            (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED)
                                  : 0;
     if (kept != 0)
         SetFileAttributesW(temp.c_str(), kept);
@@ -321,7 +328,8 @@ std::optional<Error> writeFileAtomically(const std::string& path, std::string_vi
         if (MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return std::nullopt;
         const DWORD e = GetLastError();
-        const bool transient = e == ERROR_ACCESS_DENIED || e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION;
+        const bool transient =
+            e == ERROR_ACCESS_DENIED || e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION;
         if (!transient || attempt == 50)
             return fail(errorFromWindows(e));
         Sleep(20);
@@ -440,8 +448,8 @@ void removeStaleTemporaries(const std::string& folder, const std::string& fileNa
         if (!isTemporaryFileName(entry->d_name, fileName, pid) || pid == self)
             continue;
         struct stat st {};
-        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
-            || st.st_uid != me)
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != me)
             continue;
         // No such process: the writer was killed. A process of another user
         // answers "not permitted" and its file stays.
@@ -454,7 +462,8 @@ void removeStaleTemporaries(const std::string& folder, const std::string& fileNa
 
 }  // namespace
 
-std::optional<Error> readWholeFile(const std::string& path, std::string& data, bool& missing, std::size_t maxBytes)
+std::optional<Error> readWholeFile(const std::string& path, std::string& data, bool& missing,
+                                   std::size_t maxBytes)
 {
     missing = false;
     data.clear();

@@ -75,8 +75,7 @@ struct Outcome {
 // dialog opened in, and completed with the default extension.
 QString completedPath(const QString& path, const DialogRequest& r)
 {
-    const QString absolute =
-        QDir::cleanPath(QDir(startFolder(r.fileName, r.initDir)).absoluteFilePath(path));
+    const QString absolute = QDir::cleanPath(QDir(startFolder(r.fileName, r.initDir)).absoluteFilePath(path));
     if (QFileInfo(absolute).isDir())
         return absolute;
     return fromStd(WithDefaultExtension(toStd(absolute), toStd(r.defaultExt), "/"));
@@ -112,7 +111,7 @@ QString qtNameFilter(const FilterPair& pair)
     for (const std::string& p : MatchPatterns(pair.pattern))
         patterns.push_back(fromStd(p));
     return fromStd(pair.description) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
-           QLatin1Char(')');
+        QLatin1Char(')');
 }
 
 Outcome showFileDialog(const DialogRequest& r)
@@ -223,15 +222,14 @@ QString clsFileOpenSave::RetOnlyFilename(const QString& PathFileName) const
 
 bool clsFileOpenSave::VBGetOpenFileName(OpenFileParams& p)
 {
-    const int flags =
-        FinalOpenFlags(p.Flags, p.ReadOnly, p.HideReadOnly, p.MultiSelect, p.FileMustExist);
+    const int flags = FinalOpenFlags(p.Flags, p.ReadOnly, p.HideReadOnly, p.MultiSelect, p.FileMustExist);
     const std::string converted = ConvertFilter(toStd(p.Filter));
     const int bufferSize = FileBufferSize(flags);
     const QString proposed = proposal(p.FileName, bufferSize);
 
-    const DialogRequest request{DialogRequest::Open, p.DlgTitle,   fromStd(converted),
-                                p.FilterIndex,       proposed,     p.InitDir,
-                                p.DefaultExt,        flags,        p.owner};
+    const DialogRequest request{DialogRequest::Open, p.DlgTitle, fromStd(converted),
+                                p.FilterIndex,       proposed,   p.InitDir,
+                                p.DefaultExt,        flags,      p.owner};
     const Outcome o = runFileDialog(request);
     if (!o.accepted || o.files.isEmpty())
         return cancelled(p);
@@ -258,9 +256,9 @@ bool clsFileOpenSave::VBGetSaveFileName(SaveFileParams& p)
     const std::string converted = ConvertFilter(toStd(p.Filter));
     const QString proposed = proposal(p.FileName, kFileBufferSize);
 
-    const DialogRequest request{DialogRequest::Save, p.DlgTitle,   fromStd(converted),
-                                p.FilterIndex,       proposed,     p.InitDir,
-                                p.DefaultExt,        flags,        p.owner};
+    const DialogRequest request{DialogRequest::Save, p.DlgTitle, fromStd(converted),
+                                p.FilterIndex,       proposed,   p.InitDir,
+                                p.DefaultExt,        flags,      p.owner};
     const Outcome o = runFileDialog(request);
     if (!o.accepted || o.files.isEmpty())
         return cancelled(p);
@@ -276,8 +274,7 @@ bool clsFileOpenSave::VBGetSaveFileName(SaveFileParams& p)
 QString clsFileOpenSave::VBGetDirectory(QWidget* xForm, const QString& szTitle)
 {
     if (auto& s = script()) {
-        recorded().push_back(
-            {DialogRequest::Directory, szTitle, {}, 0, {}, {}, {}, kBrowseFlags, xForm});
+        recorded().push_back({DialogRequest::Directory, szTitle, {}, 0, {}, {}, {}, kBrowseFlags, xForm});
         if (s->answers.empty())
             return {};
         const DialogAnswer a = s->answers.front();

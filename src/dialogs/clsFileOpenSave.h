@@ -63,10 +63,11 @@ struct DialogAnswer {
 
     DialogAnswer(bool accepted_ = false, QString path_ = {}, int filterIndex_ = 1,
                  QStringList morePaths_ = {})
-        : accepted(accepted_), path(std::move(path_)), filterIndex(filterIndex_),
+        : accepted(accepted_),
+          path(std::move(path_)),
+          filterIndex(filterIndex_),
           morePaths(std::move(morePaths_))
-    {
-    }
+    {}
 
     bool accepted;
     QString path;
@@ -123,8 +124,7 @@ public:
     bool VBGetSaveFileName(SaveFileParams& p);
 
     // Show the folder chooser; the chosen folder, or empty when cancelled.
-    QString VBGetDirectory(QWidget* xForm,
-                           const QString& szTitle = QStringLiteral("Select a Directory"));
+    QString VBGetDirectory(QWidget* xForm, const QString& szTitle = QStringLiteral("Select a Directory"));
 
     // Test hooks. While a script runs no dialog is shown: each request is recorded
     // and answered with the next queued answer ("cancelled" when none is left).

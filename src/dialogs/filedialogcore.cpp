@@ -33,8 +33,7 @@ std::vector<FilterPair> FilterPairs(std::string_view converted)
         if (endPattern == std::string_view::npos)
             break;
         pairs.push_back({std::string(converted.substr(start, endDescription - start)),
-                         std::string(converted.substr(endDescription + 1,
-                                                      endPattern - endDescription - 1))});
+                         std::string(converted.substr(endDescription + 1, endPattern - endDescription - 1))});
         start = endPattern + 1;
     }
     return pairs;
@@ -61,8 +60,7 @@ int withoutHookBits(int flags)
 }
 }  // namespace
 
-int FinalOpenFlags(int flags, bool readOnly, bool hideReadOnly, bool multiSelect,
-                   bool fileMustExist)
+int FinalOpenFlags(int flags, bool readOnly, bool hideReadOnly, bool multiSelect, bool fileMustExist)
 {
     int f = withoutHookBits(flags);
     if (readOnly)

@@ -52,8 +52,7 @@ std::string FilterEntry(std::string_view converted, int n);
 
 // The caller's flags without the hook and template bits (no hook or template
 // is ever installed), plus the bits each dialog's options ask for.
-int FinalOpenFlags(int flags, bool readOnly, bool hideReadOnly, bool multiSelect,
-                   bool fileMustExist);
+int FinalOpenFlags(int flags, bool readOnly, bool hideReadOnly, bool multiSelect, bool fileMustExist);
 int FinalSaveFlags(int flags, bool overwritePrompt);
 
 // The file-name patterns that a filter pattern such as "*.stj;*.txt" stands

@@ -32,10 +32,8 @@ QMessageBox::StandardButton unattendedAnswer(QMessageBox::StandardButtons button
 }
 }  // namespace
 
-QMessageBox::StandardButton MessageBoxes::show(QWidget* parent, const QString& text,
-                                               QMessageBox::Icon icon,
-                                               QMessageBox::StandardButtons buttons,
-                                               const QString& title)
+QMessageBox::StandardButton MessageBoxes::show(QWidget* parent, const QString& text, QMessageBox::Icon icon,
+                                               QMessageBox::StandardButtons buttons, const QString& title)
 {
     const QString caption = title.isEmpty() ? applicationTitle() : title;
     const QMessageBox::StandardButton unattended = unattendedAnswer(buttons);

@@ -35,10 +35,14 @@ const QStringList& toolCandidates()
     // Programs that describe the system come first, then the system monitors
     // of the common desktops.
     static const QStringList list{
-        QStringLiteral("kinfocenter"),          QStringLiteral("hardinfo2"),
-        QStringLiteral("hardinfo"),             QStringLiteral("gnome-system-monitor"),
-        QStringLiteral("plasma-systemmonitor"), QStringLiteral("ksysguard"),
-        QStringLiteral("mate-system-monitor"),  QStringLiteral("xfce4-taskmanager"),
+        QStringLiteral("kinfocenter"),
+        QStringLiteral("hardinfo2"),
+        QStringLiteral("hardinfo"),
+        QStringLiteral("gnome-system-monitor"),
+        QStringLiteral("plasma-systemmonitor"),
+        QStringLiteral("ksysguard"),
+        QStringLiteral("mate-system-monitor"),
+        QStringLiteral("xfce4-taskmanager"),
         QStringLiteral("lxtask"),
     };
     return list;
@@ -65,16 +69,15 @@ QString findFirstProgram(const QStringList& programs, const QString& searchPath)
     return {};
 }
 
-bool startFromRegistry(const RegistryReader& read,
-                       const std::function<bool(const QString&)>& fileExists,
+bool startFromRegistry(const RegistryReader& read, const std::function<bool(const QString&)>& fileExists,
                        const ProgramStarter& start)
 {
-    if (const auto program = read(QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
-                                  QStringLiteral("PATH")))
+    if (const auto program =
+            read(QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"), QStringLiteral("PATH")))
         return start(*program);
 
-    if (const auto folder = read(QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"),
-                                 QStringLiteral("MSINFO"))) {
+    if (const auto folder =
+            read(QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"), QStringLiteral("MSINFO"))) {
         const QString program = *folder + QStringLiteral("\\MSINFO32.EXE");
         if (fileExists(program))
             return start(program);

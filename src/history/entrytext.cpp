@@ -17,14 +17,12 @@ std::string deactivated(const std::string& timestamp, const std::string& caption
     return " " + timestamp + " : " + caption + " Deactivated ";
 }
 
-std::string renamed(const std::string& timestamp, const std::string& inputPath,
-                    const std::string& newPath)
+std::string renamed(const std::string& timestamp, const std::string& inputPath, const std::string& newPath)
 {
     return " " + timestamp + " " + inputPath + " has been renamed " + newPath;
 }
 
-std::string caughtUp(const std::string& timestamp, const std::string& inputPath,
-                     const std::string& newPath)
+std::string caughtUp(const std::string& timestamp, const std::string& inputPath, const std::string& newPath)
 {
     return renamed(timestamp, inputPath, newPath) + " (caught up)";
 }
@@ -41,8 +39,8 @@ std::string error(const std::string& timestamp, const char* context, const Error
 
 std::string sessionsNotOpened(const std::string& timestamp, int skipped)
 {
-    return " " + timestamp + " : " + std::to_string(skipped)
-           + " empty sessions were not opened: the settings file counts more sessions than it holds";
+    return " " + timestamp + " : " + std::to_string(skipped) +
+        " empty sessions were not opened: the settings file counts more sessions than it holds";
 }
 
 }  // namespace stampel::entry

@@ -29,11 +29,9 @@ namespace entry {
 std::string programStarted(const std::string& timestamp);
 std::string activated(const std::string& timestamp, const std::string& caption);
 std::string deactivated(const std::string& timestamp, const std::string& caption);
-std::string renamed(const std::string& timestamp, const std::string& inputPath,
-                    const std::string& newPath);
+std::string renamed(const std::string& timestamp, const std::string& inputPath, const std::string& newPath);
 // A rename made later than its set time, when the session catches up a missed one.
-std::string caughtUp(const std::string& timestamp, const std::string& inputPath,
-                     const std::string& newPath);
+std::string caughtUp(const std::string& timestamp, const std::string& inputPath, const std::string& newPath);
 std::string inputMissing(const std::string& timestamp, const std::string& oldFileName);
 std::string error(const std::string& timestamp, const char* context, const Error& e);
 // A settings file whose NumSessions counts far more sessions than it holds:

@@ -14,9 +14,8 @@ LocalDateTime at(const LocalDate& d, int hour, int minute)
 // The latest date whose set time lies after `after` and at or before `upTo`,
 // and that matches the frequency. A continuous gap spans a minute or so, so
 // a day or two are looked at; never more than a week back.
-std::optional<LocalDate> setTimeBetween(const SetTime& t, const SessionRule& rule,
-                                        const LocalDateTime& after, const LocalDateTime& upTo,
-                                        const LocaleFormats& locale)
+std::optional<LocalDate> setTimeBetween(const SetTime& t, const SessionRule& rule, const LocalDateTime& after,
+                                        const LocalDateTime& upTo, const LocaleFormats& locale)
 {
     if (compareDateTimes(after, upTo) >= 0)
         return std::nullopt;

@@ -11,8 +11,8 @@
 namespace stampel {
 
 enum class DueKind {
-    None,     // nothing to do
-    OnTime,   // the set minute has come (or passed since the tick before)
+    None,  // nothing to do
+    OnTime,  // the set minute has come (or passed since the tick before)
     CatchUp,  // the set time passed earlier today without a rename
 };
 

@@ -47,8 +47,8 @@ W* make(QWidget* parent, const char* name, const QRect& geometry)
 QSize measured(const QLabel* l, int width = -1)
 {
     static QHash<QString, QSize> sizes;
-    const QString key = l->font().key() + QLatin1Char('\n') + QString::number(width) + QLatin1Char('\n') +
-                        l->text();
+    const QString key =
+        l->font().key() + QLatin1Char('\n') + QString::number(width) + QLatin1Char('\n') + l->text();
     auto it = sizes.constFind(key);
     if (it == sizes.constEnd())
         it = sizes.insert(key, width < 0 ? l->sizeHint() : QSize(width, l->heightForWidth(width)));
@@ -112,10 +112,11 @@ QComboBox* combo(QWidget* parent, const char* name, const QRect& geometry, bool 
 
 QString frmDocument::descriptionText(std::string_view dateFormat)
 {
-    return QStringLiteral("This program will automatically rename the specified input file at "
-                          "the specified time and frequency to a new file name consisting of "
-                          "the preamble text followed by the date in the format %1.EXT "
-                          "where EXT is the specified file extension.")
+    return QStringLiteral(
+               "This program will automatically rename the specified input file at "
+               "the specified time and frequency to a new file name consisting of "
+               "the preamble text followed by the date in the format %1.EXT "
+               "where EXT is the specified file extension.")
         .arg(QString::fromLatin1(dateFormat.data(), static_cast<qsizetype>(dateFormat.size())));
 }
 
@@ -153,13 +154,11 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     // A picture button without caption or tooltip: a small open folder.
     cmdInput->setIcon(folderIcon());
     cmdInput->setIconSize(QSize(16, 16));
-    Label7 = label(Frame1, "Label7", QStringLiteral("New filename preamble:"),
-                   twips(240, 1005, 2295, 255));
+    Label7 = label(Frame1, "Label7", QStringLiteral("New filename preamble:"), twips(240, 1005, 2295, 255));
     txtPreAmble = make<QLineEdit>(Frame1, "txtPreAmble", twips(240, 1200, 2175, 285));
     txtPreAmble->setMaxLength(40);
     txtPreAmble->setToolTip(QStringLiteral("Text to appear in front of new file name"));
-    Label3 = label(Frame1, "Label3", QStringLiteral("New filename extension:"),
-                   twips(240, 1590, 1935, 255));
+    Label3 = label(Frame1, "Label3", QStringLiteral("New filename extension:"), twips(240, 1590, 1935, 255));
     Text2 = make<QLineEdit>(Frame1, "Text2", twips(240, 1800, 615, 285));
     Text2->setMaxLength(3);
     Text2->setToolTip(QStringLiteral("New file extention (without the \".\")"));
@@ -224,7 +223,9 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     }));
     cboMin->setCurrentIndex(-1);
     cboMin->setEditText(QStringLiteral("Min"));
-    cboAmPm->setModel(sharedList("amPm", [] { return QStringList{QStringLiteral("AM"), QStringLiteral("PM")}; }));
+    cboAmPm->setModel(sharedList("amPm", [] {
+        return QStringList{QStringLiteral("AM"), QStringLiteral("PM")};
+    }));
     cboAmPm->setCurrentIndex(0);
 
     // Every edit marks the settings as changed; typing into a combo box's text
@@ -261,8 +262,9 @@ void frmDocument::createScheduleControls()
     cboDateFormat->setCurrentIndex(0);
     chkAddCounter = make<QCheckBox>(Frame1, "chkAddCounter", twips(240, 2610, 2895, 255));
     chkAddCounter->setText(QStringLiteral("Add a counter to a taken name"));
-    chkAddCounter->setToolTip(QStringLiteral("When the day's new name is taken, rename to the first free name "
-                                             "with a counter instead of not renaming"));
+    chkAddCounter->setToolTip(
+        QStringLiteral("When the day's new name is taken, rename to the first free name "
+                       "with a counter instead of not renaming"));
 
     // Rename Now beside Activate, and catching up below them.
     cmdRenameNow = make<QPushButton>(Frame2, "cmdRenameNow", twips(1920, 1800, 1575, 375));
@@ -270,12 +272,14 @@ void frmDocument::createScheduleControls()
     cmdRenameNow->setToolTip(QStringLiteral("Rename the input file now, with today's date"));
     chkCatchUp = make<QCheckBox>(Frame2, "chkCatchUp", twips(120, 2400, 3735, 255));
     chkCatchUp->setText(QStringLiteral("Catch up a missed rename the same day"));
-    chkCatchUp->setToolTip(QStringLiteral("Rename as soon as possible when the computer was off or asleep, "
-                                          "or Stampel was not running, at the set time"));
+    chkCatchUp->setToolTip(
+        QStringLiteral("Rename as soon as possible when the computer was off or asleep, "
+                       "or Stampel was not running, at the set time"));
     chkCatchUp->setChecked(true);
     // The design's widths fit a smaller font than most desktops use.
     for (QCheckBox* box : {chkAddCounter, chkCatchUp})
-        box->resize(std::max(box->width(), box->sizeHint().width()), std::max(box->height(), box->sizeHint().height()));
+        box->resize(std::max(box->width(), box->sizeHint().width()),
+                    std::max(box->height(), box->sizeHint().height()));
 
     lblNext = make<QLabel>(this, "lblNext", twips(240, 3195, 7215, 435));
     lblNext->setTextFormat(Qt::RichText);
@@ -371,8 +375,9 @@ void frmDocument::cmdActivate_Click()
                 MessageBoxes::show(this, QStringLiteral("You forgot to set the time!"));
                 return;
             case SetTime::NotValid:
-                MessageBoxes::show(this, QStringLiteral("That is not a time! Set an hour from 1 to 12 "
-                                                        "and a minute from 00 to 59."));
+                MessageBoxes::show(this,
+                                   QStringLiteral("That is not a time! Set an hour from 1 to 12 "
+                                                  "and a minute from 00 to 59."));
                 return;
             case SetTime::Ok:
                 break;
@@ -383,8 +388,7 @@ void frmDocument::cmdActivate_Click()
             return;
         }
         if (activating) {
-            if (const auto problem =
-                    CheckNewNameParts(fromQ(txtPreAmble->text()), fromQ(Text2->text()))) {
+            if (const auto problem = CheckNewNameParts(fromQ(txtPreAmble->text()), fromQ(Text2->text()))) {
                 MessageBoxes::show(this, toQ(problem->message));
                 return;
             }

@@ -155,8 +155,7 @@ void MinuteTicker::deliver(const Reading& now)
 
 MinuteTimer::MinuteTimer(QObject* parent, MinuteTicker* ticker)
     : QObject(parent), ticker_(ticker ? ticker : &MinuteTicker::shared())
-{
-}
+{}
 
 MinuteTimer::~MinuteTimer()
 {
@@ -186,7 +185,8 @@ void MinuteTimer::deliver(const MinuteTicker::Reading& now)
 {
     const std::int64_t wall = now.utcMs - last_.utcMs;
     const std::int64_t real = now.monotonicMs - last_.monotonicMs;
-    tick_ = MinuteTick{now.local, last_.local, std::llabs(wall - real) <= MinuteTicker::kContinuityToleranceMs};
+    tick_ =
+        MinuteTick{now.local, last_.local, std::llabs(wall - real) <= MinuteTicker::kContinuityToleranceMs};
     last_ = now;
     emit timeout();
 }

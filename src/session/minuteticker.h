@@ -25,9 +25,9 @@ class MinuteTimer;
 
 // What a session learns at a tick.
 struct MinuteTick {
-    LocalDateTime now;                      // the local wall time of this tick
+    LocalDateTime now;  // the local wall time of this tick
     std::optional<LocalDateTime> previous;  // this session's previous tick, or its activation
-    bool continuous = false;                // no sleep and no clock change since `previous`
+    bool continuous = false;  // no sleep and no clock change since `previous`
 };
 
 class MinuteTicker : public QObject {
@@ -35,9 +35,9 @@ class MinuteTicker : public QObject {
 public:
     // One reading of the clocks the ticker uses.
     struct Reading {
-        LocalDateTime local;          // the local wall clock, as the sessions read it
-        std::int64_t utcMs = 0;       // the wall clock: milliseconds since 1970 (UTC)
-        std::int64_t monotonicMs = 0; // real time: never set, and stands still while the computer sleeps
+        LocalDateTime local;  // the local wall clock, as the sessions read it
+        std::int64_t utcMs = 0;  // the wall clock: milliseconds since 1970 (UTC)
+        std::int64_t monotonicMs = 0;  // real time: never set, and stands still while the computer sleeps
     };
     // Where the ticker reads the time; tests put a clock of their own in its place.
     class Time {
@@ -86,8 +86,8 @@ private:
     const Time* time_;
     QTimer timer_;
     std::vector<MinuteTimer*> members_;  // nullptr: left during a tick
-    std::int64_t nextMinuteUtcMs_ = 0;   // the start of the minute the timer waits for
-    int ticking_ = 0;                    // depth of tick() calls in progress
+    std::int64_t nextMinuteUtcMs_ = 0;  // the start of the minute the timer waits for
+    int ticking_ = 0;  // depth of tick() calls in progress
 };
 
 // A session's Timer1: enabled (active) while the session is active, and then

@@ -15,9 +15,8 @@ bool pathExists(const std::string& path)
     return !ec && st.type() != std::filesystem::file_type::not_found;
 }
 
-NextRename findNextRename(const SessionRule& rule, const LocalDateTime& now,
-                          const LocalDate& lastRename, const LocaleFormats& locale,
-                          const PathExists& exists)
+NextRename findNextRename(const SessionRule& rule, const LocalDateTime& now, const LocalDate& lastRename,
+                          const LocaleFormats& locale, const PathExists& exists)
 {
     NextRename next;
     const SetTime t = parseSetTime(rule.hourText, rule.minuteText, rule.amPmText);
@@ -46,9 +45,8 @@ NextRename findNextRename(const SessionRule& rule, const LocalDateTime& now,
             LocalDate d = compareDates(last, today) >= 0 ? addDays(last, 1) : today;
             for (int n = 0; n < 8 && !next.when; ++n, d = addDays(d, 1)) {
                 const LocalDateTime when{d.year, d.month, d.day, t.hour, t.minute, 0};
-                const bool afterNow = compareDates(d, today) > 0 ||
-                                      t.hour > now.hour ||
-                                      (t.hour == now.hour && t.minute > now.minute);
+                const bool afterNow = compareDates(d, today) > 0 || t.hour > now.hour ||
+                    (t.hour == now.hour && t.minute > now.minute);
                 if (afterNow && frequencyMatches(rule.frequencyText, d, locale))
                     next.when = when;
             }

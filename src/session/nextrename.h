@@ -28,7 +28,7 @@ struct NextRename {
     // set or not valid, or the frequency matches no day.
     std::optional<LocalDateTime> when;
     bool catchUp = false;  // `when` is the next tick catching up today's missed rename
-    std::string newPath;   // the new name at that date; empty without `when`
+    std::string newPath;  // the new name at that date; empty without `when`
     std::vector<const char*> warnings;
 };
 
@@ -42,9 +42,8 @@ bool pathExists(const std::string& path);
 // current minute and after lastRename. The warnings: the time, a frequency
 // that matches no day, an input path that is empty or names nothing, and
 // (unless the session adds a counter) a new name that is already taken.
-NextRename findNextRename(const SessionRule& rule, const LocalDateTime& now,
-                          const LocalDate& lastRename, const LocaleFormats& locale,
-                          const PathExists& exists = pathExists);
+NextRename findNextRename(const SessionRule& rule, const LocalDateTime& now, const LocalDate& lastRename,
+                          const LocaleFormats& locale, const PathExists& exists = pathExists);
 
 // The warnings joined with "; ", for one line of text.
 std::string joinWarnings(const std::vector<const char*>& warnings);

@@ -26,8 +26,8 @@ std::optional<Error> RenameNoReplace(const std::string& from, const std::string&
         return std::nullopt;
     const DWORD e = GetLastError();
     // A missing folder on either side: only a missing input file "does not exist".
-    if ((e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND)
-        && GetFileAttributesW(source.c_str()) != INVALID_FILE_ATTRIBUTES)
+    if ((e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) &&
+        GetFileAttributesW(source.c_str()) != INVALID_FILE_ATTRIBUTES)
         return makeError(err::PathNotFound);
     return errorFromWindows(e);
 }

@@ -56,9 +56,10 @@ RenameResult attemptRename(const SessionRule& rule, RenameKind kind, const Local
         failure = RenameNoReplace(rule.inputPath, target);
         if (!failure) {
             result.newPath = target;
-            result.entry = HistoryLine{IconInfo, kind == RenameKind::CatchUp
-                                                     ? entry::caughtUp(timestamp, rule.inputPath, target)
-                                                     : entry::renamed(timestamp, rule.inputPath, target)};
+            result.entry =
+                HistoryLine{IconInfo,
+                            kind == RenameKind::CatchUp ? entry::caughtUp(timestamp, rule.inputPath, target)
+                                                        : entry::renamed(timestamp, rule.inputPath, target)};
             return result;
         }
         if (failure->number != err::FileAlreadyExists)

@@ -17,7 +17,7 @@ namespace stampel {
 inline constexpr int kLastNameCounter = 999;
 
 enum class RenameKind {
-    Timed,    // at the set minute, or Rename Now
+    Timed,  // at the set minute, or Rename Now
     CatchUp,  // a missed rename made later the same day
 };
 
@@ -30,10 +30,10 @@ struct RenameResult {
     // None when a catch-up finds the day's new name already there: that day's
     // rename was done (by an earlier run, say), and nothing is reported.
     std::optional<HistoryLine> entry;
-    bool failed = false;   // the entry reports a failure (the window beeps)
+    bool failed = false;  // the entry reports a failure (the window beeps)
     RenameKind kind = RenameKind::Timed;
     LocalDate lastRename;  // the date this attempt counts for
-    std::string newPath;   // the name the file now has; empty unless renamed
+    std::string newPath;  // the name the file now has; empty unless renamed
 };
 
 // Renames rule.inputPath to the new name for `date` in the session's date

@@ -37,8 +37,7 @@ std::string TwoDigitText(std::string_view text)
 }
 
 bool IsRenameDue(std::string_view hourText, std::string_view minuteText, std::string_view amPmText,
-                 std::string_view frequencyText, const LocalDateTime& now,
-                 const LocaleFormats& locale)
+                 std::string_view frequencyText, const LocalDateTime& now, const LocaleFormats& locale)
 {
     const long long hour = leadingNumber(hourText);
     std::string h = twoDigits(hour);
@@ -59,8 +58,7 @@ bool IsRenameDue(std::string_view hourText, std::string_view minuteText, std::st
 }
 
 std::string BuildNewFileName(std::string_view inputPath, std::string_view preamble,
-                             std::string_view extension, const LocalDate& date,
-                             std::string_view separators)
+                             std::string_view extension, const LocalDate& date, std::string_view separators)
 {
     return buildDatedName(inputPath, preamble, extension, date, DateFormat::YYMMDD, 1, separators);
 }

@@ -18,8 +18,7 @@ std::string TwoDigitText(std::string_view text);
 // renames at `now`. `locale` gives the weekday names the user's language writes.
 // Texts are compared exactly: "am" is not "AM", and so counts as PM.
 bool IsRenameDue(std::string_view hourText, std::string_view minuteText, std::string_view amPmText,
-                 std::string_view frequencyText, const LocalDateTime& now,
-                 const LocaleFormats& locale);
+                 std::string_view frequencyText, const LocalDateTime& now, const LocaleFormats& locale);
 
 // The directory part of `inputPath` (up to and including its last separator),
 // then preamble, YYMMDD, ".", and the extension ("txt" when empty).

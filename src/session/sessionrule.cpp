@@ -42,8 +42,7 @@ std::string digits(int value, int width)
 
 }  // namespace
 
-bool frequencyMatches(std::string_view frequencyText, const LocalDate& date,
-                      const LocaleFormats& locale)
+bool frequencyMatches(std::string_view frequencyText, const LocalDate& date, const LocaleFormats& locale)
 {
     const int weekday = dayOfWeek(date);  // 0 = Sunday
     if (frequencyText == "Daily")
@@ -60,9 +59,12 @@ std::string dateText(const LocalDate& date, DateFormat format)
     const std::string mm = digits(date.month, 2);
     const std::string dd = digits(date.day, 2);
     switch (format) {
-    case DateFormat::YYYYMMDD: return digits(date.year, 4) + mm + dd;
-    case DateFormat::YYYY_MM_DD: return digits(date.year, 4) + "-" + mm + "-" + dd;
-    case DateFormat::YYMMDD: break;
+    case DateFormat::YYYYMMDD:
+        return digits(date.year, 4) + mm + dd;
+    case DateFormat::YYYY_MM_DD:
+        return digits(date.year, 4) + "-" + mm + "-" + dd;
+    case DateFormat::YYMMDD:
+        break;
     }
     return digits(((date.year % 100) + 100) % 100, 2) + mm + dd;
 }
@@ -77,8 +79,7 @@ std::optional<int> parseMinuteText(std::string_view text)
     return smallNumber(text, 0, 59);
 }
 
-SetTime parseSetTime(std::string_view hourText, std::string_view minuteText,
-                     std::string_view amPmText)
+SetTime parseSetTime(std::string_view hourText, std::string_view minuteText, std::string_view amPmText)
 {
     const auto unset = [](std::string_view text, std::string_view placeholder) {
         const std::string_view t = trimBlanks(text);
@@ -102,9 +103,8 @@ SetTime parseSetTime(std::string_view hourText, std::string_view minuteText,
     return t;
 }
 
-std::string buildDatedName(std::string_view inputPath, std::string_view preamble,
-                           std::string_view extension, const LocalDate& date, DateFormat format,
-                           int counter, std::string_view separators)
+std::string buildDatedName(std::string_view inputPath, std::string_view preamble, std::string_view extension,
+                           const LocalDate& date, DateFormat format, int counter, std::string_view separators)
 {
     const std::size_t k = inputPath.find_last_of(separators);
     std::string out;
@@ -121,8 +121,7 @@ std::string buildDatedName(std::string_view inputPath, std::string_view preamble
 
 std::string newPathFor(const SessionRule& rule, const LocalDate& date, int counter)
 {
-    return buildDatedName(rule.inputPath, rule.preamble, rule.extension, date, rule.dateFormat,
-                          counter);
+    return buildDatedName(rule.inputPath, rule.preamble, rule.extension, date, rule.dateFormat, counter);
 }
 
 }  // namespace stampel

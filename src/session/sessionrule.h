@@ -16,19 +16,17 @@ namespace stampel {
 // The frequency list, by position (the Frequency key): "Daily", the weekdays
 // from "Sunday", then "Weekdays" (Monday to Friday) and "Weekends".
 inline constexpr std::array<std::string_view, 10> kFrequencyTexts = {
-    "Daily", "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday",
-    "Weekdays", "Weekends"};
+    "Daily",    "Sunday", "Monday",   "Tuesday",  "Wednesday",
+    "Thursday", "Friday", "Saturday", "Weekdays", "Weekends"};
 
 // Whether a session with this frequency text renames on `date`. The weekday
 // names match as the user's language writes the day ("dddd"); "Daily",
 // "Weekdays" and "Weekends" match by the day itself. Any other text never matches.
-bool frequencyMatches(std::string_view frequencyText, const LocalDate& date,
-                      const LocaleFormats& locale);
+bool frequencyMatches(std::string_view frequencyText, const LocalDate& date, const LocaleFormats& locale);
 
 // The date in the new name, by position (the DateFormat key).
 enum class DateFormat : int { YYMMDD = 0, YYYYMMDD = 1, YYYY_MM_DD = 2 };
-inline constexpr std::array<std::string_view, 3> kDateFormatTexts = {"YYMMDD", "YYYYMMDD",
-                                                                     "YYYY-MM-DD"};
+inline constexpr std::array<std::string_view, 3> kDateFormatTexts = {"YYMMDD", "YYYYMMDD", "YYYY-MM-DD"};
 
 // What a rename does when the day's new name is taken (the OnCollision key).
 enum class OnCollision : int { Fail = 0, AddCounter = 1 };
@@ -46,14 +44,13 @@ std::optional<int> parseMinuteText(std::string_view text);
 struct SetTime {
     enum Problem { Ok, NotSet, NotValid };
     Problem problem = NotSet;
-    int hour = 0;    // 0..23
+    int hour = 0;  // 0..23
     int minute = 0;  // 0..59
 };
 // The hour is 12-hour-clock: "AM" (exactly) makes 12 the hour 0; any other
 // AM/PM text counts as PM. NotSet: the hour or minute is empty or still its
 // placeholder ("Hour", "Min"); NotValid: some other text that is no hour or minute.
-SetTime parseSetTime(std::string_view hourText, std::string_view minuteText,
-                     std::string_view amPmText);
+SetTime parseSetTime(std::string_view hourText, std::string_view minuteText, std::string_view amPmText);
 
 // Everything the rename rules read of one session, as its window shows it.
 struct SessionRule {
@@ -72,9 +69,9 @@ struct SessionRule {
 // The new path: the directory part of the input path (up to and including its
 // last separator), the preamble, the date, then "-2", "-3", ... for a counter
 // of 2 or more (nothing for 0 or 1), ".", and the extension ("txt" when empty).
-std::string buildDatedName(std::string_view inputPath, std::string_view preamble,
-                           std::string_view extension, const LocalDate& date, DateFormat format,
-                           int counter = 1, std::string_view separators = kPathSeparators);
+std::string buildDatedName(std::string_view inputPath, std::string_view preamble, std::string_view extension,
+                           const LocalDate& date, DateFormat format, int counter = 1,
+                           std::string_view separators = kPathSeparators);
 
 // The same for a session's settings.
 std::string newPathFor(const SessionRule& rule, const LocalDate& date, int counter = 1);

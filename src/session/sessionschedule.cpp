@@ -148,17 +148,19 @@ void frmDocument::cmdRenameNow_Click()
         // One rename per date, and never a date before the last one.
         const LocalDate last = schedule_.lastRename;
         if (!last.isNull() && compareDates(last, today) > 0) {
-            MessageBoxes::show(this, QStringLiteral("The computer's clock is set before the last rename of %1 "
-                                                    "(%2): nothing was renamed.")
-                                         .arg(caption(), toQ(isoDateText(last))));
+            MessageBoxes::show(this,
+                               QStringLiteral("The computer's clock is set before the last rename of %1 "
+                                              "(%2): nothing was renamed.")
+                                   .arg(caption(), toQ(isoDateText(last))));
             return;
         }
         // Renamed today already: this run saw it happen, or (after a restart)
         // the day's name is there. After a failed attempt it may be tried again.
         const bool failedToday = lastFailed_ && lastAttemptDate_ == today;
         if (last == today && !failedToday && pathExists(newPathFor(r, today))) {
-            MessageBoxes::show(this, QStringLiteral("%1 has renamed its file today already: %2")
-                                         .arg(caption(), toQ(newPathFor(r, today))));
+            MessageBoxes::show(this,
+                               QStringLiteral("%1 has renamed its file today already: %2")
+                                   .arg(caption(), toQ(newPathFor(r, today))));
             return;
         }
         const RenameResult result = attemptRename(r, RenameKind::Timed, today, now, appLocale());
@@ -182,10 +184,10 @@ void frmDocument::reportAttempt(const RenameResult& result, const LocalDateTime&
     lastAttemptDate_ = at.date();
     lastFailed_ = result.failed;
     lastResult_ = result.failed ? withoutTimestamp(result.entry->text, timestamp)
-                  : caughtUp    ? QStringLiteral("caught up")
+        : caughtUp              ? QStringLiteral("caught up")
                                 : QStringLiteral("done");
-    emit renameReported(RenameReport{caption(), result.failed, caughtUp,
-                                     withoutTimestamp(result.entry->text, timestamp)});
+    emit renameReported(
+        RenameReport{caption(), result.failed, caughtUp, withoutTimestamp(result.entry->text, timestamp)});
 }
 
 void frmDocument::changeEvent(QEvent* event)

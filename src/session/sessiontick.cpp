@@ -50,17 +50,15 @@ std::optional<RenameResult> tickSession(const SessionRule& rule, SessionSchedule
 }
 
 std::optional<RenameResult> tickSessionAt(const SessionRule& rule, LocalDate& lastRename,
-                                          const std::optional<LocalDateTime>& previousTick,
-                                          bool continuous, const LocalDateTime& now,
-                                          const LocaleFormats& locale)
+                                          const std::optional<LocalDateTime>& previousTick, bool continuous,
+                                          const LocalDateTime& now, const LocaleFormats& locale)
 {
     const RenameDue due = decideRename(rule, previousTick, continuous, now, lastRename, locale);
     if (!due.due())
         return std::nullopt;
     // From here the attempt counts for its date, whatever comes of it.
     RenameResult result = attemptRename(
-        rule, due.kind == DueKind::CatchUp ? RenameKind::CatchUp : RenameKind::Timed, due.date, now,
-        locale);
+        rule, due.kind == DueKind::CatchUp ? RenameKind::CatchUp : RenameKind::Timed, due.date, now, locale);
     lastRename = result.lastRename;
     return result;
 }

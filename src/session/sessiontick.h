@@ -36,9 +36,8 @@ std::optional<RenameResult> tickSession(const SessionRule& rule, SessionSchedule
 // of that tick (none right after activation or loading) and whether time ran
 // on without a break since (ranContinuously). Updates lastRename after an attempt.
 std::optional<RenameResult> tickSessionAt(const SessionRule& rule, LocalDate& lastRename,
-                                          const std::optional<LocalDateTime>& previousTick,
-                                          bool continuous, const LocalDateTime& now,
-                                          const LocaleFormats& locale);
+                                          const std::optional<LocalDateTime>& previousTick, bool continuous,
+                                          const LocalDateTime& now, const LocaleFormats& locale);
 
 // When to look at the clocks and when to tick, for a loop that runs sessions:
 // a tick at the start of each minute, and one at once when the clocks no

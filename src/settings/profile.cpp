@@ -156,11 +156,10 @@ std::size_t utf8SequenceLength(std::string_view s, std::size_t i)
 // undefined map to the control characters of the same number, as Windows does.
 char32_t fromWindows1252(unsigned char b)
 {
-    static constexpr char32_t k80to9F[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    static constexpr char32_t k80to9F[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                             0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                             0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                             0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
     if (b >= 0x80 && b <= 0x9F)
         return k80to9F[b - 0x80];
     return b;
@@ -564,9 +563,8 @@ void ProfileDocument::setValue(std::string_view section, std::string_view key, s
     const std::string valueText = oneLine(value);
 
     const std::size_t index = findSection(sectionText);
-    Section& s = index != std::string::npos
-                     ? sections_[index]
-                     : addSection("[" + sectionText + "]", 1, sectionText.size());
+    Section& s = index != std::string::npos ? sections_[index]
+                                            : addSection("[" + sectionText + "]", 1, sectionText.size());
 
     const std::size_t existing = s.find(keyText);
     if (existing != std::string::npos) {

@@ -99,7 +99,7 @@ private:
         std::size_t nameStart = 0;
         std::size_t nameLength = 0;
         std::vector<std::string> lines;  // every line after it, up to the next section line
-        std::vector<Key> keys;           // the first line of each key name, in file order
+        std::vector<Key> keys;  // the first line of each key name, in file order
         // Made only once a section has many keys: a few are found faster one by one.
         NameIndex manyKeys;
         std::size_t insertAt = 0;  // just after its last key line (0: right after the header)
@@ -123,7 +123,7 @@ private:
 
     Encoding encoding_ = Encoding::Utf8;
     std::vector<std::string> leading_;  // lines before the first section: in no section
-    std::vector<Section> sections_;     // in file order
+    std::vector<Section> sections_;  // in file order
     NameIndex sectionIndex_;
 };
 

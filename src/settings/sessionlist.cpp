@@ -20,8 +20,7 @@ std::string sessionListText(const std::vector<SessionSettings>& sessions, const 
     std::string out = "session\tstate\tnext rename\tnew name\tnote\n";
     int number = 0;
     for (const SessionSettings& s : sessions) {
-        const NextRename next =
-            findNextRename(ruleFromStored(s), now, s.lastRename, locale, exists);
+        const NextRename next = findNextRename(ruleFromStored(s), now, s.lastRename, locale, exists);
         std::vector<const char*> notes;
         if (next.catchUp)
             notes.push_back("catch-up");
@@ -31,7 +30,7 @@ std::string sessionListText(const std::vector<SessionSettings>& sessions, const 
         out += s.active ? "\tactive\t" : "\tinactive\t";
         if (next.when) {
             out += isoDateText(next.when->date()) + " " + twoDigits(next.when->hour) + ":" +
-                   twoDigits(next.when->minute);
+                twoDigits(next.when->minute);
             out += "\t" + next.newPath;
         } else {
             out += "-\t-";

@@ -90,8 +90,9 @@ void keepBrokenCopy(const QString& file)
         if (QFileInfo::exists(copy))
             continue;
         if (QFile::copy(file, copy))
-            AddToHistory(IconInfo, " " + nowTimestamp() + " : A copy of " + fromQ(file) +
-                                       " was kept as " + fromQ(copy));
+            AddToHistory(
+                IconInfo,
+                " " + nowTimestamp() + " : A copy of " + fromQ(file) + " was kept as " + fromQ(copy));
         return;
     }
 }
@@ -107,8 +108,8 @@ int hourListIndex(const QComboBox* box)
     const QString typed = box->currentText().trimmed();
     bool isNumber = false;
     const int hour = typed.toInt(&isNumber);
-    if (isNumber && !typed.startsWith(QLatin1Char('-')) && !typed.startsWith(QLatin1Char('+')) &&
-        hour >= 1 && hour <= 12)
+    if (isNumber && !typed.startsWith(QLatin1Char('-')) && !typed.startsWith(QLatin1Char('+')) && hour >= 1 &&
+        hour <= 12)
         return hour - 1;
     return -1;
 }
@@ -126,8 +127,7 @@ QString defaultSettingsDirectory()
     // program in the build folder it was built in: cleaning the build would
     // take the user's sessions with it.
     const QString programDir = QCoreApplication::applicationDirPath();
-    const bool installed =
-        programDir == QStringLiteral(STAMPEL_INSTALL_BINDIR) ||
+    const bool installed = programDir == QStringLiteral(STAMPEL_INSTALL_BINDIR) ||
         programDir.startsWith(QStringLiteral("/usr/")) || programDir == QStringLiteral("/bin");
     const QString buildDir = QFileInfo(QStringLiteral(STAMPEL_BUILD_DIR)).canonicalFilePath();
     const bool inItsBuild = !buildDir.isEmpty() && programDir == buildDir;

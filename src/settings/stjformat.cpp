@@ -40,14 +40,14 @@ std::string storedText(std::string text)
             c = ' ';
     }
     const bool blankAtEnd = !text.empty() && (isBlank(text.front()) || isBlank(text.back()));
-    const bool quoted = text.size() >= 2 && (text.front() == '"' || text.front() == '\'')
-                        && text.back() == text.front();
+    const bool quoted =
+        text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front();
     return blankAtEnd || quoted ? "\"" + text + "\"" : text;
 }
 
 // Reads an integer key into the 16-bit range, or fails with Overflow.
-std::optional<Error> readInt16(const ProfileDocument& doc, const std::string& section,
-                               const char* key, int& out)
+std::optional<Error> readInt16(const ProfileDocument& doc, const std::string& section, const char* key,
+                               int& out)
 {
     const long long v = doc.getInt(section, key, 0);
     if (v < kInt16Min || v > kInt16Max)
@@ -57,8 +57,8 @@ std::optional<Error> readInt16(const ProfileDocument& doc, const std::string& se
 }
 
 // A key with a value from 0 to `last` and no other, 0 when it is missing.
-std::optional<Error> readChoice(const ProfileDocument& doc, const std::string& section,
-                                const char* key, int last, int& value)
+std::optional<Error> readChoice(const ProfileDocument& doc, const std::string& section, const char* key,
+                                int last, int& value)
 {
     if (auto e = readInt16(doc, section, key, value))
         return e;
@@ -77,8 +77,8 @@ std::optional<Error> checkListIndex(int index, int last)
 
 // A key holding a list position: read as a 16-bit integer, then -1 (nothing
 // selected) or a position from 0 to `last`.
-std::optional<Error> readListIndex(const ProfileDocument& doc, const std::string& section,
-                                   const char* key, int last, int& index)
+std::optional<Error> readListIndex(const ProfileDocument& doc, const std::string& section, const char* key,
+                                   int last, int& index)
 {
     if (auto e = readInt16(doc, section, key, index))
         return e;
@@ -152,8 +152,7 @@ std::vector<int> sessionsToOpen(const ProfileDocument& doc, int n, int& skipped)
 
 }  // namespace
 
-void saveSettingsDocument(ProfileDocument& doc, int windowState,
-                          const std::vector<SessionSettings>& sessions)
+void saveSettingsDocument(ProfileDocument& doc, int windowState, const std::vector<SessionSettings>& sessions)
 {
     doc.setValue(kAppSection, "NumSessions", std::to_string(sessions.size()));
     doc.setValue(kAppSection, "WindowState", std::to_string(windowState));

@@ -19,18 +19,18 @@ class ProfileDocument;
 
 // One session window's settings as stored, with the control each comes from.
 struct SessionSettings {
-    std::string inputFile;      // InputFile      (Text1.Text)
+    std::string inputFile;  // InputFile      (Text1.Text)
     std::string fileExtension;  // FileExtension  (Text2.Text)
-    std::string preamble;       // Preamble       (txtPreAmble.Text)
-    int hour = -1;              // Hour           (cboHour.ListIndex, -1 none)
-    std::string min = "Min";    // Min            (cboMin.Text)
-    int amPm = 0;               // AmPm           (cboAmPm.ListIndex)
-    int frequency = 0;          // Frequency      (Combo1.ListIndex)
-    bool active = false;        // AutoActivate   1 / 0
-    bool catchUp = false;       // CatchUp        1 / 0: catch up a rename missed earlier the same day
-    LocalDate lastRename;       // LastRename     YYYY-MM-DD of the last rename attempt; null for none
-    int dateFormat = 0;         // DateFormat     0 YYMMDD, 1 YYYYMMDD, 2 YYYY-MM-DD
-    int onCollision = 0;        // OnCollision    0 fail when the name is taken, 1 add a counter
+    std::string preamble;  // Preamble       (txtPreAmble.Text)
+    int hour = -1;  // Hour           (cboHour.ListIndex, -1 none)
+    std::string min = "Min";  // Min            (cboMin.Text)
+    int amPm = 0;  // AmPm           (cboAmPm.ListIndex)
+    int frequency = 0;  // Frequency      (Combo1.ListIndex)
+    bool active = false;  // AutoActivate   1 / 0
+    bool catchUp = false;  // CatchUp        1 / 0: catch up a rename missed earlier the same day
+    LocalDate lastRename;  // LastRename     YYYY-MM-DD of the last rename attempt; null for none
+    int dateFormat = 0;  // DateFormat     0 YYMMDD, 1 YYYYMMDD, 2 YYYY-MM-DD
+    int onCollision = 0;  // OnCollision    0 fail when the name is taken, 1 add a counter
 };
 
 // Writes NumSessions, WindowState and sections Session1..n (keys InputFile,
@@ -54,21 +54,21 @@ public:
     // Asked before each session is read: true ends the load there (the
     // program answers true once it is told to end).
     virtual bool stopRequested() { return false; }
-    virtual void closeAllSessions() = 0;           // close every session window, newest first
-    virtual void setWindowState(int state) = 0;    // 0 normal, 1 minimised, 2 maximised
-    virtual void openSession() = 0;                // NewSessionWindow: the new window is the one the setters fill
+    virtual void closeAllSessions() = 0;  // close every session window, newest first
+    virtual void setWindowState(int state) = 0;  // 0 normal, 1 minimised, 2 maximised
+    virtual void openSession() = 0;  // NewSessionWindow: the new window is the one the setters fill
     virtual void setInputFile(const std::string& v) = 0;
     virtual void setFileExtension(const std::string& v) = 0;
     virtual void setPreamble(const std::string& v) = 0;
-    virtual void setHourIndex(int index) = 0;      // -1..11
+    virtual void setHourIndex(int index) = 0;  // -1..11
     virtual void setMin(const std::string& v) = 0;
-    virtual void setAmPmIndex(int index) = 0;      // -1..1
-    virtual void setFrequencyIndex(int index) = 0; // -1..9
+    virtual void setAmPmIndex(int index) = 0;  // -1..1
+    virtual void setFrequencyIndex(int index) = 0;  // -1..9
     // The keys a file may lack; each gets its default when it does.
     virtual void setCatchUp(bool) {}
     virtual void setLastRename(const LocalDate&) {}  // null: none
-    virtual void setDateFormat(int) {}               // 0..2
-    virtual void setOnCollision(int) {}              // 0..1
+    virtual void setDateFormat(int) {}  // 0..2
+    virtual void setOnCollision(int) {}  // 0..1
 };
 
 // What a load did besides its calls on the target, for the caller to report.

@@ -55,8 +55,7 @@ std::optional<Error> readExisting(const std::string& path, ProfileDocument& doc)
 
 }  // namespace
 
-std::optional<Error> readStoredSessions(const std::string& path,
-                                        std::vector<SessionSettings>& sessions)
+std::optional<Error> readStoredSessions(const std::string& path, std::vector<SessionSettings>& sessions)
 {
     sessions.clear();
     ProfileDocument doc;

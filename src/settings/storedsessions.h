@@ -17,8 +17,7 @@ namespace stampel {
 // Reads the file's sessions 1..NumSessions by the reader's rules. A missing
 // file is a failure here (53 File not found): the file was named on purpose.
 // On a failure `sessions` holds the sessions read whole before it.
-std::optional<Error> readStoredSessions(const std::string& path,
-                                        std::vector<SessionSettings>& sessions);
+std::optional<Error> readStoredSessions(const std::string& path, std::vector<SessionSettings>& sessions);
 
 // A stored session as the rename rules read it, with the texts its window's
 // lists would show for the stored positions (none for -1 or a position

@@ -8,7 +8,7 @@
 #include <QSettings>
 #include <QTest>
 
-#include "app/helpwindow.h"
+#include "app/mainwindow/helpwindow.h"
 #include "history/entrytext.h"
 #include "testsupport.h"
 
@@ -30,10 +30,7 @@ class CommandsTest : public QObject {
     frmMain* main = nullptr;
     UrlCatcher urls;
 
-    QAction* action(const char* name)
-    {
-        return test::action(*main, name);
-    }
+    QAction* action(const char* name) { return test::action(*main, name); }
 
     static QSettings store() { return frmMain::placementStore(); }
 
@@ -60,8 +57,9 @@ private slots:
         QDesktopServices::setUrlHandler(QStringLiteral("network"), &urls, "open");
         HelpWindow::setHelpDirectory(QStringLiteral(STAMPEL_SOURCE_DIR "/help"));
         const QString script = fakeBin.filePath(QStringLiteral("xdg-open"));
-        test::writeFile(script, "#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/opened\"\n"
-                                "exit \"$(cat \"$(dirname \"$0\")/exit\")\"\n");
+        test::writeFile(script,
+                        "#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/opened\"\n"
+                        "exit \"$(cat \"$(dirname \"$0\")/exit\")\"\n");
         QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
         savedPath = qgetenv("PATH");
         qputenv("PATH", fakeBin.path().toLocal8Bit() + ':' + savedPath);
@@ -103,21 +101,29 @@ private slots:
         QStringList popup;
         for (QAction* a : main->mnuPopup->actions())
             popup << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(popup, QStringList({QStringLiteral("Open"), QStringLiteral("About Stampel"),
-                                     QStringLiteral("-"), QStringLiteral("Exit Stampel")}));
+        QCOMPARE(popup,
+                 QStringList({QStringLiteral("Open"), QStringLiteral("About Stampel"), QStringLiteral("-"),
+                              QStringLiteral("Exit Stampel")}));
     }
 
     void toolbarKeys_dispatchExactly_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("effect");
-        QTest::newRow("New") << "New" << "new window";
-        QTest::newRow("Open") << "Open" << "Open Settings File";
-        QTest::newRow("Save") << "Save" << "Save your settings";
-        QTest::newRow("Map Network Drive") << "Map Network Drive" << "network";
-        QTest::newRow("Help") << "Help" << "help";
-        QTest::newRow("new (case differs)") << "new" << "nothing";
-        QTest::newRow("unknown") << "Print" << "nothing";
+        QTest::newRow("New") << "New"
+                             << "new window";
+        QTest::newRow("Open") << "Open"
+                              << "Open Settings File";
+        QTest::newRow("Save") << "Save"
+                              << "Save your settings";
+        QTest::newRow("Map Network Drive") << "Map Network Drive"
+                                           << "network";
+        QTest::newRow("Help") << "Help"
+                              << "help";
+        QTest::newRow("new (case differs)") << "new"
+                                            << "nothing";
+        QTest::newRow("unknown") << "Print"
+                                 << "nothing";
     }
     void toolbarKeys_dispatchExactly()
     {
@@ -143,8 +149,9 @@ private slots:
         for (QAction* a : main->tbToolBar->actions())
             if (!a->isSeparator())
                 tips << a->toolTip();
-        QCOMPARE(tips, QStringList({QStringLiteral("New"), QStringLiteral("Open"), QStringLiteral("Save"),
-                                    QStringLiteral("Map Network Drive"), QStringLiteral("Help")}));
+        QCOMPARE(tips,
+                 QStringList({QStringLiteral("New"), QStringLiteral("Open"), QStringLiteral("Save"),
+                              QStringLiteral("Map Network Drive"), QStringLiteral("Help")}));
     }
 
     void viewToggles_twice_hideThenShow()
@@ -173,8 +180,9 @@ private slots:
         QStringList captions;
         for (frmDocument* d : main->sessionWindows())
             captions << d->caption();
-        QCOMPARE(captions, QStringList({QStringLiteral("File Stampel 1"), QStringLiteral("File Stampel 2"),
-                                        QStringLiteral("File Stampel 3")}));
+        QCOMPARE(captions,
+                 QStringList({QStringLiteral("File Stampel 1"), QStringLiteral("File Stampel 2"),
+                              QStringLiteral("File Stampel 3")}));
     }
 
     void tiling_sharesTheFrameBetweenTheSessionWindows()
@@ -195,8 +203,8 @@ private slots:
     {
         QTemporaryDir dir;
         main->Form_Load(dir.filePath(QStringLiteral("none.stj")));
-        AddToHistory(IconInfo, entry::renamed("5/14/2003 10:05:00 AM", "/data/today.log",
-                                              "/data/LOG030514.TXT"));
+        AddToHistory(IconInfo,
+                     entry::renamed("5/14/2003 10:05:00 AM", "/data/today.log", "/data/LOG030514.TXT"));
         clsFileOpenSave::startScript({DialogAnswer(true, dir.filePath(QStringLiteral("history")))});
         main->mnuSaveLog_Click();
         const auto& request = clsFileOpenSave::requests().front();
@@ -206,9 +214,10 @@ private slots:
         QCOMPARE(request.fileName, QString());
         QFile log(dir.filePath(QStringLiteral("history.log")));
         QVERIFY(log.open(QIODevice::ReadOnly));
-        QCOMPARE(log.readAll(),
-                 QByteArray(" 5/14/2003 10:04:30 AM : Stampel program started\r\n"
-                            " 5/14/2003 10:05:00 AM /data/today.log has been renamed /data/LOG030514.TXT\r\n"));
+        QCOMPARE(
+            log.readAll(),
+            QByteArray(" 5/14/2003 10:04:30 AM : Stampel program started\r\n"
+                       " 5/14/2003 10:05:00 AM /data/today.log has been renamed /data/LOG030514.TXT\r\n"));
         QCOMPARE(main->rtbHistory->lines().size(), 2);  // a successful save writes no entry
     }
 

@@ -11,7 +11,7 @@
 #include <QTextDocument>
 #include <QtTest>
 
-#include "app/helpwindow.h"
+#include "app/mainwindow/helpwindow.h"
 #include "dialogs/messagebox.h"
 #include "history/entrytext.h"
 
@@ -142,8 +142,7 @@ private slots:
                 from << page;
             }
         }
-        const QStringList lines =
-            readFile(QDir(kPages).filePath(HelpWindow::keywordsFileName())).split('\n');
+        const QStringList lines = readFile(QDir(kPages).filePath(HelpWindow::keywordsFileName())).split('\n');
         for (const QString& line : lines) {
             if (line.trimmed().isEmpty() || line.startsWith('#'))
                 continue;
@@ -169,11 +168,11 @@ private slots:
         QTextDocument doc;
         doc.setHtml(readFile(QDir(kPages).filePath("history.html")));
         const QString text = doc.toPlainText();
-        QStringList forms{"Stampel program started", "Activated", "Deactivated",
-                          "has been renamed", "does not exist."};
-        for (const char* context : {ctx::LoadingProgram, ctx::MouseMove, ctx::SavingSettings,
-                                    ctx::LoadingSettings, ctx::SavingFile, ctx::SavingLogFile,
-                                    ctx::Session, ctx::InputBrowse})
+        QStringList forms{"Stampel program started", "Activated", "Deactivated", "has been renamed",
+                          "does not exist."};
+        for (const char* context :
+             {ctx::LoadingProgram, ctx::MouseMove, ctx::SavingSettings, ctx::LoadingSettings, ctx::SavingFile,
+              ctx::SavingLogFile, ctx::Session, ctx::InputBrowse})
             forms << QString::fromLatin1(context).trimmed();
         for (const QString& form : forms)
             QVERIFY2(text.contains(form), qPrintable(form));

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "app/idlecaret.h"
+#include "app/mainwindow/idlecaret.h"
 #include "history/entrytext.h"
 #include "testsupport.h"
 
@@ -108,15 +108,24 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("bad");
-        QTest::newRow("not a number") << "MainWidth" << "wide" << true;
-        QTest::newRow("negative width") << "MainWidth" << "-3000" << true;
-        QTest::newRow("zero height") << "MainHeight" << "0" << true;
-        QTest::newRow("nan") << "MainHeight" << "nan" << true;
-        QTest::newRow("inf") << "MainWidth" << "inf" << true;
-        QTest::newRow("huge left") << "MainLeft" << "1e30" << true;
-        QTest::newRow("huge negative top") << "MainTop" << "-1e30" << true;
-        QTest::newRow("beyond a window's reach") << "MainWidth" << "600000" << true;
-        QTest::newRow("a screen to the left") << "MainLeft" << "-1500" << false;
+        QTest::newRow("not a number") << "MainWidth"
+                                      << "wide" << true;
+        QTest::newRow("negative width") << "MainWidth"
+                                        << "-3000" << true;
+        QTest::newRow("zero height") << "MainHeight"
+                                     << "0" << true;
+        QTest::newRow("nan") << "MainHeight"
+                             << "nan" << true;
+        QTest::newRow("inf") << "MainWidth"
+                             << "inf" << true;
+        QTest::newRow("huge left") << "MainLeft"
+                                   << "1e30" << true;
+        QTest::newRow("huge negative top") << "MainTop"
+                                           << "-1e30" << true;
+        QTest::newRow("beyond a window's reach") << "MainWidth"
+                                                 << "600000" << true;
+        QTest::newRow("a screen to the left") << "MainLeft"
+                                              << "-1500" << false;
     }
     void placement_badStoredValue_isReportedAndTheSessionsStillLoad()
     {
@@ -136,7 +145,8 @@ private slots:
         QCOMPARE(lines.size(), bad ? 2 : 1);
         QCOMPARE(lines.at(0), QStringLiteral(" 5/14/2003 10:04:30 AM : Stampel program started"));
         if (bad) {
-            QCOMPARE(lines.at(1), QStringLiteral(" 5/14/2003 10:04:30 AM : Error loading Program: 13 : Type mismatch"));
+            QCOMPARE(lines.at(1),
+                     QStringLiteral(" 5/14/2003 10:04:30 AM : Error loading Program: 13 : Type mismatch"));
             QCOMPARE(QRect(main->pos(), main->size()), firstStart);  // the default placement
         } else {
             QCOMPARE(main->pos(), QPoint(-100, firstStart.top()));

@@ -12,10 +12,10 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 
-#include "app/autostart.h"
-#include "app/failurewatch.h"
-#include "app/sessionslist.h"
-#include "app/trayicon.h"
+#include "app/desktop/autostart.h"
+#include "app/desktop/failurewatch.h"
+#include "app/desktop/trayicon.h"
+#include "app/mainwindow/sessionslist.h"
 #include "settings/filecommands.h"
 #include "testsupport.h"
 
@@ -27,10 +27,7 @@ class OverviewTest : public QObject {
     test::Surroundings* env = nullptr;
     frmMain* main = nullptr;
 
-    QAction* action(const char* name)
-    {
-        return test::action(*main, name);
-    }
+    QAction* action(const char* name) { return test::action(*main, name); }
 
     static RenameReport failure(const QString& caption)
     {
@@ -75,9 +72,11 @@ private slots:
         main->failures->report({QStringLiteral("File Stampel 3"), false, false, QStringLiteral("renamed")});
         main->failures->report({QStringLiteral("File Stampel 1"), false, true, QStringLiteral("caught up")});
         QCOMPARE(notes.size(), 2);
-        QCOMPARE(notes.at(0).at(0).toString(), QStringLiteral("Stampel: File Stampel 2 could not rename its file"));
+        QCOMPARE(notes.at(0).at(0).toString(),
+                 QStringLiteral("Stampel: File Stampel 2 could not rename its file"));
         QCOMPARE(notes.at(0).at(1).toString(), QStringLiteral("Error: in.log does not exist."));
-        QCOMPARE(notes.at(1).at(0).toString(), QStringLiteral("Stampel: File Stampel 1 caught up a missed rename"));
+        QCOMPARE(notes.at(1).at(0).toString(),
+                 QStringLiteral("Stampel: File Stampel 1 caught up a missed rename"));
         QCOMPARE(main->failures->unseenFailures(), 1);
         QVERIFY(iconHasRedMark());
         QVERIFY(main->failures->toolTip().contains(QStringLiteral("1 failed rename since you last looked")));
@@ -120,12 +119,13 @@ private slots:
         const QString file = dir.filePath(QStringLiteral("jobs.stj"));
         // Due at 9:00 AM, an hour before the clock's time, with catch-up on:
         // the attempt is made while loading, and the input file is missing.
-        test::writeFile(file, QStringLiteral("[Stampel]\r\nNumSessions=1\r\nWindowState=%1\r\n"
-                                             "[Session1]\r\nInputFile=%2\r\nHour=8\r\nMin=00\r\n"
-                                             "AmPm=0\r\nFrequency=0\r\nAutoActivate=1\r\nCatchUp=1\r\n")
-                                  .arg(windowState)
-                                  .arg(dir.filePath(QStringLiteral("gone.log")))
-                                  .toUtf8());
+        test::writeFile(file,
+                        QStringLiteral("[Stampel]\r\nNumSessions=1\r\nWindowState=%1\r\n"
+                                       "[Session1]\r\nInputFile=%2\r\nHour=8\r\nMin=00\r\n"
+                                       "AmPm=0\r\nFrequency=0\r\nAutoActivate=1\r\nCatchUp=1\r\n")
+                            .arg(windowState)
+                            .arg(dir.filePath(QStringLiteral("gone.log")))
+                            .toUtf8());
         main->failures->setTrayAvailable(true);
         QSignalSpy notes(main->failures, &FailureWatch::notified);
         main->Form_Load(file);
@@ -193,13 +193,15 @@ private slots:
         // Activated: the next rename; renamed: its time and result.
         docs[2]->cmdActivate_Click();
         QCOMPARE(third->text(SessionsList::State), QStringLiteral("active"));
-        QCOMPARE(third->text(SessionsList::NextRename), QStringLiteral("Wed 14 May 2003 10:05 AM \u2192 S3_030514.txt"));
+        QCOMPARE(third->text(SessionsList::NextRename),
+                 QStringLiteral("Wed 14 May 2003 10:05 AM \u2192 S3_030514.txt"));
         env->clock.set({2003, 5, 14, 10, 5, 0});
         docs[2]->Timer1_Timer();
         QCOMPARE(third->text(SessionsList::LastRename), QStringLiteral("5/14/2003 10:05:00 AM"));
         QCOMPARE(third->text(SessionsList::Result), QStringLiteral("done"));
-        QCOMPARE(third->text(SessionsList::NextRename), QStringLiteral("Thu 15 May 2003 10:05 AM \u2192 S3_030515.txt "
-                                                                       "(input file missing)"));
+        QCOMPARE(third->text(SessionsList::NextRename),
+                 QStringLiteral("Thu 15 May 2003 10:05 AM \u2192 S3_030515.txt "
+                                "(input file missing)"));
         QCOMPARE(third->foreground(SessionsList::NextRename).color(), SessionsList::warningColour());
         QVERIFY(third->foreground(SessionsList::Result).color() != SessionsList::warningColour());
 
@@ -214,14 +216,16 @@ private slots:
         QCOMPARE(fifth->foreground(SessionsList::Result).color(), SessionsList::warningColour());
         // Out of sight, that failure reached the tray icon's tip too.
         QTRY_COMPARE(main->failures->unseenFailures(), 1);
-        QTRY_VERIFY(main->tray->icon()->toolTip().contains(
-            QStringLiteral("\nFile Stampel 5: Fri 16 May 2003 10:05 AM \u2192 S5_030516.txt (input file missing)\n")));
+        QTRY_VERIFY(main->tray->icon()->toolTip().contains(QStringLiteral(
+            "\nFile Stampel 5: Fri 16 May 2003 10:05 AM \u2192 S5_030516.txt (input file missing)\n")));
         QVERIFY(main->tray->icon()->toolTip().startsWith(QStringLiteral("Stampel\n")));
-        QVERIFY(main->tray->icon()->toolTip().endsWith(QStringLiteral("\n1 failed rename since you last looked")));
+        QVERIFY(main->tray->icon()->toolTip().endsWith(
+            QStringLiteral("\n1 failed rename since you last looked")));
 
         // An edit shows at once; a double-click brings that window to the front.
         docs[7]->Text1->setText(QStringLiteral("/elsewhere/other.log"));
-        QTRY_COMPARE(list->rowOf(docs[7])->text(SessionsList::InputFile), QStringLiteral("/elsewhere/other.log"));
+        QTRY_COMPARE(list->rowOf(docs[7])->text(SessionsList::InputFile),
+                     QStringLiteral("/elsewhere/other.log"));
         emit list->itemDoubleClicked(list->rowOf(docs[0]), 0);
         QCOMPARE(main->activeSession(), docs[0]);
 
@@ -310,7 +314,8 @@ private slots:
         QVERIFY(item->isCheckable());
         QVERIFY(!item->isChecked());
         QVERIFY(autostart::entryPath().startsWith(
-            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/")));
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+            QStringLiteral("/autostart/")));
 
         item->trigger();
         QVERIFY(item->isChecked());
@@ -318,7 +323,8 @@ private slots:
         QFile f(autostart::entryPath());
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(f.readAll());
-        QVERIFY(text.contains(QStringLiteral("\nExec=") + autostart::execCommand(QCoreApplication::applicationFilePath()) +
+        QVERIFY(text.contains(QStringLiteral("\nExec=") +
+                              autostart::execCommand(QCoreApplication::applicationFilePath()) +
                               QLatin1Char('\n')));
         const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
         if (!validator.isEmpty()) {
@@ -344,10 +350,14 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("exec");
-        QTest::newRow("plain") << "/opt/tools/stampel" << "/opt/tools/stampel";
-        QTest::newRow("blank") << "/home/me/My Tools/stampel" << "\"/home/me/My Tools/stampel\"";
-        QTest::newRow("dollar and quote") << "/opt/a$b\"c/stampel" << "\"/opt/a\\$b\\\"c/stampel\"";
-        QTest::newRow("percent") << "/opt/100%/stampel" << "/opt/100%%/stampel";
+        QTest::newRow("plain") << "/opt/tools/stampel"
+                               << "/opt/tools/stampel";
+        QTest::newRow("blank") << "/home/me/My Tools/stampel"
+                               << "\"/home/me/My Tools/stampel\"";
+        QTest::newRow("dollar and quote") << "/opt/a$b\"c/stampel"
+                                          << "\"/opt/a\\$b\\\"c/stampel\"";
+        QTest::newRow("percent") << "/opt/100%/stampel"
+                                 << "/opt/100%%/stampel";
     }
     void startAtLogin_execQuotesWhatTheDesktopWouldSplit()
     {

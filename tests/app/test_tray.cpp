@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "app/trayicon.h"
+#include "app/desktop/trayicon.h"
 #include "dialogs/frmAbout.h"
 #include "testsupport.h"
 
@@ -29,10 +29,8 @@ protected:
 // windows a modal box blocks.
 void press(QWidget* w, QPoint at)
 {
-    QTest::mousePress(w->window()->windowHandle(), Qt::LeftButton, {},
-                      w->mapTo(w->window(), at));
-    QTest::mouseRelease(w->window()->windowHandle(), Qt::LeftButton, {},
-                        w->mapTo(w->window(), at));
+    QTest::mousePress(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), at));
+    QTest::mouseRelease(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), at));
 }
 
 }  // namespace
@@ -104,13 +102,14 @@ private slots:
             emit main->tray->icon()->activated(QSystemTrayIcon::DoubleClick);
             restored = main->isVisible() && main->windowStateCode() == 0;
             boxOnTop = modal->isVisible() && !(modal->windowState() & Qt::WindowMinimized) &&
-                       QApplication::activeModalWidget() == modal;
+                QApplication::activeModalWidget() == modal;
             // The main window still waits on the box: its New button does nothing.
             QVERIFY(QTest::qWaitForWindowExposed(main));
             QToolBar* bar = main->tbToolBar;
-            press(bar, bar->widgetForAction(main->findChild<QAction*>(QStringLiteral("tbNew")))
-                           ->geometry()
-                           .center());
+            press(bar,
+                  bar->widgetForAction(main->findChild<QAction*>(QStringLiteral("tbNew")))
+                      ->geometry()
+                      .center());
             mainWaited = main->sessionWindows().size() == sessionsBefore;
             modal->close();
         });

@@ -99,10 +99,9 @@ private slots:
     // "You forgot to set the time!"; the end comes while it is open.
     void startupActivationBox_unreachedSessionsStayActive()
     {
-        test::writeFile(defaultFile(), "[Stampel]\r\nNumSessions=3\r\n" +
-                                           sessionSection(1, "/d/a.txt", nullptr, 1) +
-                                           sessionSection(2, "/d/b.txt", "05", 1) +
-                                           sessionSection(3, "/d/c.txt", "10", 1));
+        test::writeFile(defaultFile(),
+                        "[Stampel]\r\nNumSessions=3\r\n" + sessionSection(1, "/d/a.txt", nullptr, 1) +
+                            sessionSection(2, "/d/b.txt", "05", 1) + sessionSection(3, "/d/c.txt", "10", 1));
         MessageBoxes::startScript({MessageBoxes::ShowRealBox, MessageBoxes::ShowRealBox});
         endWhen([](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; });
 
@@ -131,10 +130,9 @@ private slots:
     void dialogOpen_closesItThenRunsTheClosingSteps_data()
     {
         QTest::addColumn<QString>("action");
-        for (const char* row : {"Activate box", "close prompt", "close prompt's Save As",
-                                "input browse", "File Open", "File Open's close prompt",
-                                "File Save As", "Save Log File As", "About box",
-                                "box inside the About box"})
+        for (const char* row : {"Activate box", "close prompt", "close prompt's Save As", "input browse",
+                                "File Open", "File Open's close prompt", "File Save As", "Save Log File As",
+                                "About box", "box inside the About box"})
             QTest::newRow(row) << QString::fromLatin1(row);
     }
     void dialogOpen_closesItThenRunsTheClosingSteps()

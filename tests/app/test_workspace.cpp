@@ -7,7 +7,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "app/workspace.h"
+#include "app/mainwindow/workspace.h"
 #include "history/entrytext.h"
 #include "testsupport.h"
 
@@ -43,10 +43,7 @@ class WorkspaceTest : public QObject {
     test::Surroundings* env = nullptr;
     frmMain* main = nullptr;
 
-    QAction* action(const char* name)
-    {
-        return test::action(*main, name);
-    }
+    QAction* action(const char* name) { return test::action(*main, name); }
     QRect workspace() const { return main->mdiArea->viewport()->rect(); }
 
     // The first start: no stored placement, no settings file.
@@ -113,9 +110,10 @@ private slots:
         // A settings file whose main window was minimised: the program starts
         // in the tray, and the workspace has no size until it shows.
         const QString file = env->home.filePath(QStringLiteral("two.stj"));
-        test::writeFile(file, "[Stampel]\r\nNumSessions=2\r\nWindowState=1\r\n"
-                              "[Session1]\r\nInputFile=/data/a.log\r\n"
-                              "[Session2]\r\nInputFile=/data/b.log\r\n");
+        test::writeFile(file,
+                        "[Stampel]\r\nNumSessions=2\r\nWindowState=1\r\n"
+                        "[Session1]\r\nInputFile=/data/a.log\r\n"
+                        "[Session2]\r\nInputFile=/data/b.log\r\n");
         frmMain::storePlacement(QRect(40, 40, 900, 700));
         main->Form_Load(file);
         QCOMPARE(main->sessionWindows().size(), 2);

@@ -38,7 +38,7 @@ TEST(Calendar, isoDateTextAndBack)
     EXPECT_EQ(isoDateText({2026, 3, 4}), "2026-03-04");
     EXPECT_EQ(isoDateText({}), "");
     EXPECT_EQ(parseIsoDate("2024-02-29"), (LocalDate{2024, 2, 29}));
-    for (const char* bad : {"2023-02-29", "2026-04-31", "2026-00-10", "0000-01-01", "2026-3-04",
-                            "2026/03/04", "2026-03-04 ", "+026-03-04", ""})
+    for (const char* bad : {"2023-02-29", "2026-04-31", "2026-00-10", "0000-01-01", "2026-3-04", "2026/03/04",
+                            "2026-03-04 ", "+026-03-04", ""})
         EXPECT_EQ(parseIsoDate(bad), std::nullopt) << bad;
 }

@@ -28,10 +28,10 @@ TEST(Timestamp, patternsHandleNamesAndQuotedText)
 
 TEST(DayOfWeek, knownDates)
 {
-    EXPECT_EQ(dayOfWeek({2003, 5, 14}), 3);   // Wednesday
-    EXPECT_EQ(dayOfWeek({2000, 1, 1}), 6);    // Saturday
+    EXPECT_EQ(dayOfWeek({2003, 5, 14}), 3);  // Wednesday
+    EXPECT_EQ(dayOfWeek({2000, 1, 1}), 6);  // Saturday
     EXPECT_EQ(dayOfWeek({2026, 12, 13}), 0);  // Sunday
-    EXPECT_EQ(dayOfWeek({2024, 2, 29}), 4);   // Thursday
+    EXPECT_EQ(dayOfWeek({2024, 2, 29}), 4);  // Thursday
 }
 
 TEST(EntryText, everyFormBeginsWithBlankAndTimestamp)
@@ -39,8 +39,7 @@ TEST(EntryText, everyFormBeginsWithBlankAndTimestamp)
     const std::string ts = "5/9/2003 5:27:00 PM";
     EXPECT_EQ(entry::programStarted(ts), " 5/9/2003 5:27:00 PM : Stampel program started");
     EXPECT_EQ(entry::activated(ts, "File Stampel 1"), " 5/9/2003 5:27:00 PM : File Stampel 1 Activated ");
-    EXPECT_EQ(entry::deactivated(ts, "File Stampel 2"),
-              " 5/9/2003 5:27:00 PM : File Stampel 2 Deactivated ");
+    EXPECT_EQ(entry::deactivated(ts, "File Stampel 2"), " 5/9/2003 5:27:00 PM : File Stampel 2 Deactivated ");
     EXPECT_EQ(entry::renamed(ts, "/data/today.log", "/data/LOG030509.TXT"),
               " 5/9/2003 5:27:00 PM /data/today.log has been renamed /data/LOG030509.TXT");
     EXPECT_EQ(entry::inputMissing(ts, "today.log"),

@@ -179,8 +179,8 @@ private slots:
         bool waitCursorDuringOpen = false;
         frmAbout::setUrlOpener([&](const QUrl& url) {
             opened << url;
-            waitCursorDuringOpen = QApplication::overrideCursor() &&
-                                   QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            waitCursorDuringOpen =
+                QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         });
         frmAbout box;
         box.show();
@@ -233,9 +233,9 @@ private slots:
         QCOMPARE(button->text(), QStringLiteral("&System Info..."));
         QTest::mouseClick(button, Qt::LeftButton);
 
-        QCOMPARE(started, expectStarted.isEmpty()
-                              ? QStringList{}
-                              : QStringList{QDir(bin.path()).filePath(expectStarted)});
+        QCOMPARE(
+            started,
+            expectStarted.isEmpty() ? QStringList{} : QStringList{QDir(bin.path()).filePath(expectStarted)});
         const auto& shown = MessageBoxes::shown();
         if (expectMessage) {
             QCOMPARE(shown.size(), std::size_t(1));
@@ -264,10 +264,8 @@ private slots:
         const QChar sep = QDir::listSeparator();
 
         // The list decides, not the order of the folders.
-        QCOMPARE(sysinfo::findFirstProgram({"first", "second"}, a + sep + b),
-                 QDir(b).filePath("first"));
-        QCOMPARE(sysinfo::findFirstProgram({"missing", "second"}, b + sep + a),
-                 QDir(a).filePath("second"));
+        QCOMPARE(sysinfo::findFirstProgram({"first", "second"}, a + sep + b), QDir(b).filePath("first"));
+        QCOMPARE(sysinfo::findFirstProgram({"missing", "second"}, b + sep + a), QDir(a).filePath("second"));
         // A file that cannot run and a folder are no programs.
         QCOMPARE(sysinfo::findFirstProgram({"notExecutable", "folderProgram"}, a), QString());
         // An empty PATH finds nothing, even a program the real PATH holds.
@@ -280,8 +278,8 @@ private slots:
 
     void registryLookup_data()
     {
-        QTest::addColumn<QString>("pathValue");      // "-" for a missing value
-        QTest::addColumn<QString>("folderValue");    // "-" for a missing value
+        QTest::addColumn<QString>("pathValue");  // "-" for a missing value
+        QTest::addColumn<QString>("folderValue");  // "-" for a missing value
         QTest::addColumn<bool>("msinfoExists");
         QTest::addColumn<bool>("startWorks");
         QTest::addColumn<QString>("expectStarted");
@@ -289,18 +287,22 @@ private slots:
         QTest::addColumn<bool>("expectResult");
 
         const QString exe = QStringLiteral("C:\\Tools\\MSINFO\\MSINFO32.EXE");
-        QTest::newRow("PATH value starts") << "C:\\msinfo32.exe" << "-" << false << true
-                                           << "C:\\msinfo32.exe" << false << true;
+        QTest::newRow("PATH value starts") << "C:\\msinfo32.exe"
+                                           << "-" << false << true << "C:\\msinfo32.exe" << false << true;
         QTest::newRow("PATH value that will not start does not try the folder")
-            << "C:\\gone.exe" << "C:\\Tools\\MSINFO" << true << false << "C:\\gone.exe" << false
-            << false;
+            << "C:\\gone.exe"
+            << "C:\\Tools\\MSINFO" << true << false << "C:\\gone.exe" << false << false;
         QTest::newRow("PATH value of another type: empty, fails")
-            << "" << "C:\\Tools\\MSINFO" << true << false << "" << false << false;
-        QTest::newRow("folder value with the tool") << "-" << "C:\\Tools\\MSINFO" << true << true
-                                                    << exe << true << true;
+            << ""
+            << "C:\\Tools\\MSINFO" << true << false << "" << false << false;
+        QTest::newRow("folder value with the tool")
+            << "-"
+            << "C:\\Tools\\MSINFO" << true << true << exe << true << true;
         QTest::newRow("folder value without the tool")
-            << "-" << "C:\\Tools\\MSINFO" << false << true << "" << true << false;
-        QTest::newRow("neither value") << "-" << "-" << false << true << "" << true << false;
+            << "-"
+            << "C:\\Tools\\MSINFO" << false << true << "" << true << false;
+        QTest::newRow("neither value") << "-"
+                                       << "-" << false << true << "" << true << false;
     }
 
     void registryLookup()

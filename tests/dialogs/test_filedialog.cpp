@@ -30,8 +30,7 @@ using stampel::SaveFileParams;
 namespace {
 
 const QString kSettingsFilter = QStringLiteral("Settings (*.stj)|*.stj");
-const QString kSettingsEntry = QStringLiteral("Settings (*.stj)") + QChar(u'\0') +
-                               QStringLiteral("*.stj");
+const QString kSettingsEntry = QStringLiteral("Settings (*.stj)") + QChar(u'\0') + QStringLiteral("*.stj");
 
 clsFileOpenSave& dialogs()
 {
@@ -280,8 +279,8 @@ void FileDialogTest::chosenSaveName_getsDefaultExtensionInTheStartFolder()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    clsFileOpenSave::startScript({DialogAnswer{true, QStringLiteral("night")},
-                                  DialogAnswer{true, QStringLiteral("night.log")}});
+    clsFileOpenSave::startScript(
+        {DialogAnswer{true, QStringLiteral("night")}, DialogAnswer{true, QStringLiteral("night.log")}});
     SaveFileParams p = settingsSave(QString(), dir.path());
 
     QVERIFY(dialogs().VBGetSaveFileName(p));
@@ -360,8 +359,8 @@ void FileDialogTest::multipleSelection_givesFolderAndNamesSeparatedByNul()
 {
     QTemporaryDir dir;
     clsFileOpenSave::startScript(
-        {DialogAnswer{true, dir.filePath(QStringLiteral("a.txt")), 1,
-                      {dir.filePath(QStringLiteral("b.txt"))}},
+        {DialogAnswer{
+             true, dir.filePath(QStringLiteral("a.txt")), 1, {dir.filePath(QStringLiteral("b.txt"))}},
          DialogAnswer{true, dir.filePath(QStringLiteral("a.txt"))}});
     OpenFileParams p;
     p.MultiSelect = true;
@@ -370,8 +369,9 @@ void FileDialogTest::multipleSelection_givesFolderAndNamesSeparatedByNul()
 
     QVERIFY(dialogs().VBGetOpenFileName(p));
     const QChar nul(u'\0');
-    QCOMPARE(p.FileName, QDir::toNativeSeparators(dir.path()) + nul + QStringLiteral("a.txt") +
-                             nul + QStringLiteral("b.txt"));
+    QCOMPARE(
+        p.FileName,
+        QDir::toNativeSeparators(dir.path()) + nul + QStringLiteral("a.txt") + nul + QStringLiteral("b.txt"));
     QCOMPARE(p.FileTitle, QString());
     QCOMPARE(p.Flags, 0x1200);
 
@@ -554,8 +554,7 @@ void FileDialogTest::realDirectory_offersFoldersOnlyAndGivesTheChosenOne()
     bool foldersOnly = false;
     DialogDriver driver([&](QFileDialog* dlg) {
         title = dlg->windowTitle();
-        foldersOnly = dlg->fileMode() == QFileDialog::Directory &&
-                      dlg->testOption(QFileDialog::ShowDirsOnly);
+        foldersOnly = dlg->fileMode() == QFileDialog::Directory && dlg->testOption(QFileDialog::ShowDirsOnly);
         typeFileName(dlg, dir.filePath(QStringLiteral("sub")));
         accept(dlg);
     });

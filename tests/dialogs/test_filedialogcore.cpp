@@ -72,19 +72,18 @@ TEST_P(OpenFlags, clearHookBitsAndAddOptionBits)
     EXPECT_EQ(FinalOpenFlags(flags, readOnly, hide, multi, mustExist), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, OpenFlags,
-    testing::Values(
-        // What the program's Open dialogs pass: must exist, hide read-only.
-        OpenFlagsCase{0, false, true, false, true, 0x1004},
-        // The defaults.
-        OpenFlagsCase{0, false, false, false, true, 0x1000},
-        OpenFlagsCase{0, true, false, false, false, 0x1},
-        OpenFlagsCase{0, false, false, true, false, 0x200},
-        OpenFlagsCase{0, true, true, true, true, 0x1205},
-        // Hook and template bits go; other caller bits stay.
-        OpenFlagsCase{0x20 | 0x40, false, false, false, false, 0},
-        OpenFlagsCase{0x80000 | 0x60 | 0x8, false, true, false, false, 0x8000C}));
+INSTANTIATE_TEST_SUITE_P(Table, OpenFlags,
+                         testing::Values(
+                             // What the program's Open dialogs pass: must exist, hide read-only.
+                             OpenFlagsCase{0, false, true, false, true, 0x1004},
+                             // The defaults.
+                             OpenFlagsCase{0, false, false, false, true, 0x1000},
+                             OpenFlagsCase{0, true, false, false, false, 0x1},
+                             OpenFlagsCase{0, false, false, true, false, 0x200},
+                             OpenFlagsCase{0, true, true, true, true, 0x1205},
+                             // Hook and template bits go; other caller bits stay.
+                             OpenFlagsCase{0x20 | 0x40, false, false, false, false, 0},
+                             OpenFlagsCase{0x80000 | 0x60 | 0x8, false, true, false, false, 0x8000C}));
 
 TEST(SaveFlags, alwaysHideReadOnlyAndAskWhenOverwritePrompt)
 {
@@ -154,15 +153,13 @@ TEST_P(PathSplit, sameWithForwardSlash)
     EXPECT_EQ(RetOnlyFilename(withSlashes(path), "/"), withSlashes(name));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PathSplit,
-                         testing::Values(PathCase{"C:\\data\\in.txt", "C:\\data\\", "C:\\data", "in.txt"},
-                                         PathCase{"C:\\data\\", "C:\\", "C:", ""},
-                                         PathCase{"C:\\in.txt", "C:\\", "C:", "in.txt"},
-                                         PathCase{"in.txt", "", "", "in.txt"},
-                                         PathCase{"", "", "", ""},
-                                         PathCase{"\\", "", "", ""},
-                                         PathCase{"\\\\srv\\share\\a.b", "\\\\srv\\share\\",
-                                                  "\\\\srv\\share", "a.b"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, PathSplit,
+    testing::Values(PathCase{"C:\\data\\in.txt", "C:\\data\\", "C:\\data", "in.txt"},
+                    PathCase{"C:\\data\\", "C:\\", "C:", ""}, PathCase{"C:\\in.txt", "C:\\", "C:", "in.txt"},
+                    PathCase{"in.txt", "", "", "in.txt"}, PathCase{"", "", "", ""},
+                    PathCase{"\\", "", "", ""},
+                    PathCase{"\\\\srv\\share\\a.b", "\\\\srv\\share\\", "\\\\srv\\share", "a.b"}));
 
 TEST(PathSplit, bothSeparatorsCountWhereBothAreGiven)
 {

@@ -1,7 +1,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "app/imagelist.h"
+#include "app/mainwindow/imagelist.h"
 #include "core/error.h"
 #include "history/historypane.h"
 
@@ -28,8 +28,9 @@ private slots:
         AddToHistory(7, QStringLiteral(" first"));
         AddToHistory(6, QStringLiteral(" second"));
         AddToHistory(7, QStringLiteral(" third\r\nwrapped"));
-        QCOMPARE(pane->lines(), QStringList({QStringLiteral(" first"), QStringLiteral(" second"),
-                                             QStringLiteral(" third"), QStringLiteral("wrapped")}));
+        QCOMPARE(pane->lines(),
+                 QStringList({QStringLiteral(" first"), QStringLiteral(" second"), QStringLiteral(" third"),
+                              QStringLiteral("wrapped")}));
         QCOMPARE(pane->icons(), QList<int>({7, 6, 7}));
         // Each entry's text follows its picture.
         QVERIFY(pane->toPlainText().startsWith(QChar(0xFFFC) + QStringLiteral(" first\n")));
@@ -43,16 +44,19 @@ private slots:
         QTest::newRow("none") << QStringList() << QByteArray();
         QTest::newRow("two entries") << QStringList({QStringLiteral(" one"), QStringLiteral(" two")})
                                      << QByteArray(" one\r\n two\r\n");
-        QTest::newRow("line breaks inside") << QStringList({QStringLiteral(" a\r\nb\nc\rd")})
-                                            << QByteArray(" a\r\nb\r\ncd\r\n");
-        QTest::newRow("line break at the end") << QStringList({QStringLiteral(" a\r\n"), QStringLiteral(" b")})
-                                               << QByteArray(" a\r\n\r\n b\r\n");
+        QTest::newRow("line breaks inside")
+            << QStringList({QStringLiteral(" a\r\nb\nc\rd")}) << QByteArray(" a\r\nb\r\ncd\r\n");
+        QTest::newRow("line break at the end")
+            << QStringList({QStringLiteral(" a\r\n"), QStringLiteral(" b")})
+            << QByteArray(" a\r\n\r\n b\r\n");
         QTest::newRow("empty entry") << QStringList({QString(), QStringLiteral(" b")})
                                      << QByteArray("\r\n b\r\n");
-        QTest::newRow("paragraph separator") << QStringList({QStringLiteral(" a") + QChar(0x2029) + QStringLiteral("b")})
-                                             << QByteArray(" a\r\nb\r\n");
-        QTest::newRow("picture placeholder") << QStringList({QStringLiteral(" a") + QChar(0xFFFC) + QStringLiteral("b")})
-                                             << QByteArray(" ab\r\n");
+        QTest::newRow("paragraph separator")
+            << QStringList({QStringLiteral(" a") + QChar(0x2029) + QStringLiteral("b")})
+            << QByteArray(" a\r\nb\r\n");
+        QTest::newRow("picture placeholder")
+            << QStringList({QStringLiteral(" a") + QChar(0xFFFC) + QStringLiteral("b")})
+            << QByteArray(" ab\r\n");
         QTest::newRow("line separator and accents")
             << QStringList({QStringLiteral(" caf\u00e9") + QChar(0x2028) + QStringLiteral("x")})
             << QByteArray(" caf\xc3\xa9\xe2\x80\xa8x\r\n");

@@ -114,16 +114,16 @@ private slots:
         QTest::addColumn<bool>("continuous");
         const LocalDateTime next{2003, 5, 14, 10, 5, 0};
         QTest::newRow("the next minute") << qint64(60000) << qint64(60000) << next << true;
-        QTest::newRow("a late tick") << qint64(190000) << qint64(190000) << LocalDateTime{2003, 5, 14, 10, 7, 40}
-                                     << true;
-        QTest::newRow("summer time begins") << qint64(60000) << qint64(60000)
-                                            << LocalDateTime{2003, 5, 14, 11, 5, 0} << true;
-        QTest::newRow("the computer slept") << qint64(8 * 3600000) << qint64(60000)
-                                            << LocalDateTime{2003, 5, 14, 18, 5, 0} << false;
-        QTest::newRow("the clock was set back") << qint64(-3600000 + 60000) << qint64(60000)
-                                                << LocalDateTime{2003, 5, 14, 9, 5, 0} << false;
-        QTest::newRow("the clock was set on") << qint64(3600000 + 60000) << qint64(60000)
-                                              << LocalDateTime{2003, 5, 14, 11, 5, 0} << false;
+        QTest::newRow("a late tick") << qint64(190000) << qint64(190000)
+                                     << LocalDateTime{2003, 5, 14, 10, 7, 40} << true;
+        QTest::newRow("summer time begins")
+            << qint64(60000) << qint64(60000) << LocalDateTime{2003, 5, 14, 11, 5, 0} << true;
+        QTest::newRow("the computer slept")
+            << qint64(8 * 3600000) << qint64(60000) << LocalDateTime{2003, 5, 14, 18, 5, 0} << false;
+        QTest::newRow("the clock was set back")
+            << qint64(-3600000 + 60000) << qint64(60000) << LocalDateTime{2003, 5, 14, 9, 5, 0} << false;
+        QTest::newRow("the clock was set on")
+            << qint64(3600000 + 60000) << qint64(60000) << LocalDateTime{2003, 5, 14, 11, 5, 0} << false;
     }
     void tick_tellsThePreviousTickAndWhetherTimeRanOn()
     {

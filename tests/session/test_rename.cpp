@@ -20,8 +20,8 @@ protected:
     void SetUp() override
     {
         dir_ = fs::temp_directory_path() /
-               ("stampel-rename-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("stampel-rename-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -109,9 +109,13 @@ TEST_F(RenameTest, namesOutsideAsciiAreRenamed)
         const std::u8string folder = dir_.u8string();
         return std::string(folder.begin(), folder.end()) + "/" + name;
     };
-    const auto native = [](const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); };
+    const auto native = [](const std::string& text) {
+        return fs::path(std::u8string(text.begin(), text.end()));
+    };
     const std::string from = utf8("D\xC3\xA9j\xC3\xA0.log");
-    const std::string to = utf8("\xC3\x9C\x62\x65rsicht\xE2\x82\xAC" "030514.txt");
+    const std::string to = utf8(
+        "\xC3\x9C\x62\x65rsicht\xE2\x82\xAC"
+        "030514.txt");
     std::ofstream(native(from), std::ios::binary) << "payload";
 
     EXPECT_EQ(RenameNoReplace(from, to), std::nullopt);

@@ -24,8 +24,8 @@ protected:
     void SetUp() override
     {
         dir_ = fs::temp_directory_path() /
-               ("stampel-attempt-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("stampel-attempt-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         rule_.inputPath = path("report.log");
@@ -68,7 +68,8 @@ TEST_F(RenameAttempt, timedAndCaughtUpRenamesReportTheirEntries)
     RenameResult r = attemptRename(rule_, RenameKind::Timed, kDate, kNow, kEnglish);
     ASSERT_TRUE(r.entry);
     EXPECT_EQ(r.entry->icon, IconInfo);
-    EXPECT_EQ(r.entry->text, " " + kStamp + " " + rule_.inputPath + " has been renamed " + path("RPT261216.log"));
+    EXPECT_EQ(r.entry->text,
+              " " + kStamp + " " + rule_.inputPath + " has been renamed " + path("RPT261216.log"));
     EXPECT_FALSE(r.failed);
     EXPECT_EQ(r.lastRename, kDate);
     EXPECT_EQ(read(path("RPT261216.log")), "day one");
@@ -77,8 +78,9 @@ TEST_F(RenameAttempt, timedAndCaughtUpRenamesReportTheirEntries)
     rule_.dateFormat = DateFormat::YYYY_MM_DD;
     r = attemptRename(rule_, RenameKind::CatchUp, kDate, kNow, kEnglish);
     ASSERT_TRUE(r.entry);
-    EXPECT_EQ(r.entry->text, " " + kStamp + " " + rule_.inputPath + " has been renamed " +
-                                 path("RPT2026-12-16.log") + " (caught up)");
+    EXPECT_EQ(r.entry->text,
+              " " + kStamp + " " + rule_.inputPath + " has been renamed " + path("RPT2026-12-16.log") +
+                  " (caught up)");
     EXPECT_EQ(r.newPath, path("RPT2026-12-16.log"));
 }
 
@@ -100,7 +102,8 @@ TEST_F(RenameAttempt, takenNameFailsOrGetsTheFirstFreeCounter)
     r = attemptRename(rule_, RenameKind::Timed, kDate, kNow, kEnglish);
     ASSERT_TRUE(r.entry);
     EXPECT_FALSE(r.failed);
-    EXPECT_EQ(r.entry->text, " " + kStamp + " " + rule_.inputPath + " has been renamed " + path("RPT261216-3.log"));
+    EXPECT_EQ(r.entry->text,
+              " " + kStamp + " " + rule_.inputPath + " has been renamed " + path("RPT261216-3.log"));
     EXPECT_EQ(read(path("RPT261216.log")), "old");
     EXPECT_EQ(read(path("RPT261216-2.log")), "old two");
     EXPECT_EQ(read(path("RPT261216-3.log")), "new");
@@ -121,8 +124,8 @@ TEST_F(RenameAttempt, everyCounterTakenFailsWithoutReplacingAny)
     const RenameResult r = attemptRename(rule_, RenameKind::Timed, kDate, kNow, kEnglish);
     ASSERT_TRUE(r.entry);
     EXPECT_TRUE(r.failed);
-    EXPECT_EQ(r.entry->text, " " + kStamp +
-                                 " : Error: 58 : File already exists, and so does every name with -2 to -999");
+    EXPECT_EQ(r.entry->text,
+              " " + kStamp + " : Error: 58 : File already exists, and so does every name with -2 to -999");
     EXPECT_EQ(read(rule_.inputPath), "new");
     EXPECT_EQ(read(path("RPT261216-999.log")), "taken");
     EXPECT_EQ(names().size(), 1000u);

@@ -7,8 +7,8 @@ using namespace stampel;
 TEST(TwoDigitText, leadingWholeNumberWithAtLeastTwoDigits)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"7", "07"}, {"07", "07"}, {"12", "12"}, {"Hour", "00"}, {"", "00"},
-        {"  5", "05"}, {"5x", "05"}, {"123", "123"}, {"-3", "00"}, {"55", "55"},
+        {"7", "07"},   {"07", "07"}, {"12", "12"},   {"Hour", "00"}, {"", "00"},
+        {"  5", "05"}, {"5x", "05"}, {"123", "123"}, {"-3", "00"},   {"55", "55"},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(TwoDigitText(in), out) << "text '" << in << "'";
@@ -24,9 +24,9 @@ TEST(IsRenameDue, twelveHourClockTable)
 {
     const LocaleFormats us;
     const DueCase cases[] = {
-        {"12", "AM", 0}, {"1", "AM", 1}, {"11", "AM", 11}, {"12", "PM", 12}, {"1", "PM", 13},
-        {"11", "PM", 23}, {"Hour", "AM", 0}, {"Hour", "PM", 12}, {"7", "am", 19}, {"07", "AM", 7},
-        {"3", "", 15},
+        {"12", "AM", 0}, {"1", "AM", 1},   {"11", "AM", 11},  {"12", "PM", 12},
+        {"1", "PM", 13}, {"11", "PM", 23}, {"Hour", "AM", 0}, {"Hour", "PM", 12},
+        {"7", "am", 19}, {"07", "AM", 7},  {"3", "", 15},
     };
     for (const auto& c : cases) {
         for (int h = 0; h < 24; ++h) {

@@ -42,7 +42,8 @@ class SessionScheduleTest : public QObject {
     static QString plainLine(const frmDocument* d)
     {
         QString html = d->lblNext->text();
-        return html.remove(QRegularExpression(QStringLiteral("<[^>]*>"))).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+        return html.remove(QRegularExpression(QStringLiteral("<[^>]*>")))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"));
     }
 
 private slots:
@@ -90,8 +91,9 @@ private slots:
         // The day's name taken, unless a counter is added; Weekends skips to Saturday.
         test::writeFile(file("LOG2003-05-14.TXT"), "taken");
         d->cboMin->setEditText(QStringLiteral("5"));
-        QTRY_COMPARE(plainLine(d), QStringLiteral("Next: Wed 14 May 2003 10:05 AM \u2192 LOG2003-05-14.TXT "
-                                                  "\u2014 new name already taken"));
+        QTRY_COMPARE(plainLine(d),
+                     QStringLiteral("Next: Wed 14 May 2003 10:05 AM \u2192 LOG2003-05-14.TXT "
+                                    "\u2014 new name already taken"));
         d->chkAddCounter->setChecked(true);
         QTRY_COMPARE(plainLine(d), QStringLiteral("Next: Wed 14 May 2003 10:05 AM \u2192 LOG2003-05-14.TXT"));
         d->setListIndex(d->Combo1, 9);
@@ -101,8 +103,9 @@ private slots:
         QFile::remove(input);
         env->clock.set({2003, 5, 14, 10, 5, 0});
         d->Timer1_Timer();
-        QCOMPARE(plainLine(d), QStringLiteral("Next: Sat 17 May 2003 10:05 AM \u2192 LOG2003-05-17.TXT "
-                                              "\u2014 input file missing"));
+        QCOMPARE(plainLine(d),
+                 QStringLiteral("Next: Sat 17 May 2003 10:05 AM \u2192 LOG2003-05-17.TXT "
+                                "\u2014 input file missing"));
         d->cboHour->setEditText(QStringLiteral("13"));
         QTRY_COMPARE(plainLine(d), QStringLiteral("Next: none \u2014 time not valid; input file missing"));
     }
@@ -118,8 +121,9 @@ private slots:
         d->cmdRenameNow_Click();  // inactive sessions too
         const QString renamed = file("LOG030514.TXT");
         QVERIFY(QFile::exists(renamed));
-        QCOMPARE(lastEntry(), QStringLiteral(" 5/14/2003 9:00:00 AM ") + input +
-                                  QStringLiteral(" has been renamed ") + renamed);
+        QCOMPARE(lastEntry(),
+                 QStringLiteral(" 5/14/2003 9:00:00 AM ") + input + QStringLiteral(" has been renamed ") +
+                     renamed);
         QCOMPARE(main->rtbHistory->icons().constLast(), int(IconInfo));
         QCOMPARE(d->lastRename(), (LocalDate{2003, 5, 14}));
         QCOMPARE(d->status().lastResult, QStringLiteral("done"));
@@ -169,8 +173,8 @@ private slots:
         test::writeFile(input, "later");
         env->clock.set({2003, 5, 13, 12, 0, 0});
         d->cmdRenameNow_Click();
-        QVERIFY(MessageBoxes::shown().back().text.startsWith(
-            QStringLiteral("The computer's clock is set before the last rename of File Stampel 1 (2003-05-14)")));
+        QVERIFY(MessageBoxes::shown().back().text.startsWith(QStringLiteral(
+            "The computer's clock is set before the last rename of File Stampel 1 (2003-05-14)")));
         QVERIFY(QFile::exists(input));
     }
 
@@ -212,9 +216,11 @@ private slots:
         QCOMPARE(!QFile::exists(input), !expect.isEmpty());
         if (expect.isEmpty())
             return;
-        QVERIFY(lastEntry().endsWith(QStringLiteral("LOG030514.TXT") +
-                                     (expect == QLatin1String("caught up") ? QStringLiteral(" (caught up)") : QString())));
-        QCOMPARE(d->status().lastResult, expect == QLatin1String("caught up") ? expect : QStringLiteral("done"));
+        QVERIFY(lastEntry().endsWith(
+            QStringLiteral("LOG030514.TXT") +
+            (expect == QLatin1String("caught up") ? QStringLiteral(" (caught up)") : QString())));
+        QCOMPARE(d->status().lastResult,
+                 expect == QLatin1String("caught up") ? expect : QStringLiteral("done"));
         QCOMPARE(d->lastRename(), (LocalDate{2003, 5, 14}));
     }
 
@@ -232,8 +238,8 @@ private slots:
         off->cmdActivate_Click();
         QVERIFY(!QFile::exists(a));
         QVERIFY(main->rtbHistory->lines().contains(QStringLiteral(" 5/14/2003 11:00:00 AM ") + a +
-                                                   QStringLiteral(" has been renamed ") + file("A030514.TXT") +
-                                                   QStringLiteral(" (caught up)")));
+                                                   QStringLiteral(" has been renamed ") +
+                                                   file("A030514.TXT") + QStringLiteral(" (caught up)")));
         QVERIFY(QFile::exists(b));
         QCOMPARE(off->status().next, QStringLiteral("Thu 15 May 2003 10:05 AM \u2192 LOG030515.TXT"));
     }
@@ -253,8 +259,9 @@ private slots:
         env->clock.set({2003, 5, 14, 11, 0, 0});
         const QString input = file("in.log");
         test::writeFile(input, "x");
-        QByteArray text = "[Stampel]\r\nNumSessions=1\r\nWindowState=0\r\n[Session1]\r\nInputFile=" +
-                          input.toUtf8() + "\r\nPreamble=P\r\nHour=9\r\nMin=05\r\nAmPm=0\r\nAutoActivate=1\r\n";
+        QByteArray text =
+            "[Stampel]\r\nNumSessions=1\r\nWindowState=0\r\n[Session1]\r\nInputFile=" + input.toUtf8() +
+            "\r\nPreamble=P\r\nHour=9\r\nMin=05\r\nAmPm=0\r\nAutoActivate=1\r\n";
         if (!catchUpKey.isEmpty())
             text += catchUpKey.toUtf8() + "\r\n";
         test::writeFile(file("jobs.stj"), text);
@@ -265,13 +272,16 @@ private slots:
         QCOMPARE(d->chkCatchUp->isChecked(), renamed);
         QCOMPARE(!QFile::exists(input), renamed);
         if (renamed)
-            QCOMPARE(lastEntry(), QStringLiteral(" 5/14/2003 11:00:00 AM ") + input + QStringLiteral(" has been renamed ") +
-                                      file("P030514.txt") + QStringLiteral(" (caught up)"));
+            QCOMPARE(lastEntry(),
+                     QStringLiteral(" 5/14/2003 11:00:00 AM ") + input +
+                         QStringLiteral(" has been renamed ") + file("P030514.txt") +
+                         QStringLiteral(" (caught up)"));
         QVERIFY(!globals().SettingsChanged);
 
         main->saveprofilesettings(QString());
         const QStringList saved = test::fileLines(defaultSettingsFile());
-        QVERIFY(saved.contains(renamed ? QStringLiteral("LastRename=2003-05-14") : QStringLiteral("LastRename=")));
+        QVERIFY(saved.contains(renamed ? QStringLiteral("LastRename=2003-05-14")
+                                       : QStringLiteral("LastRename=")));
     }
 
     void newChoices_roundTripThroughASettingsFile()
@@ -285,9 +295,10 @@ private slots:
         main->saveprofilesettings(file("jobs.stj"));
         const QStringList lines = test::fileLines(file("jobs.stj"));
         const QStringList first = lines.mid(lines.indexOf(QStringLiteral("[Session1]")), 13);
-        QCOMPARE(first.mid(7), (QStringList{QStringLiteral("Frequency=9"), QStringLiteral("AutoActivate=0"),
-                                            QStringLiteral("CatchUp=0"), QStringLiteral("LastRename=2003-05-12"),
-                                            QStringLiteral("DateFormat=1"), QStringLiteral("OnCollision=1")}));
+        QCOMPARE(first.mid(7),
+                 (QStringList{QStringLiteral("Frequency=9"), QStringLiteral("AutoActivate=0"),
+                              QStringLiteral("CatchUp=0"), QStringLiteral("LastRename=2003-05-12"),
+                              QStringLiteral("DateFormat=1"), QStringLiteral("OnCollision=1")}));
         QVERIFY(lines.mid(lines.indexOf(QStringLiteral("[Session2]"))).contains(QStringLiteral("CatchUp=1")));
 
         main->getprofilesettings(file("jobs.stj"));

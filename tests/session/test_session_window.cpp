@@ -51,8 +51,7 @@ private slots:
         delete main;
         delete env;
         QVERIFY(QApplication::topLevelWidgets().size() <= 1 ||
-                std::none_of(QApplication::topLevelWidgets().cbegin(),
-                             QApplication::topLevelWidgets().cend(),
+                std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
                              [](QWidget* w) { return w->isVisible(); }));
     }
 
@@ -198,17 +197,28 @@ private slots:
         const QString notSet = QStringLiteral("You forgot to set the time!");
         const QString notATime =
             QStringLiteral("That is not a time! Set an hour from 1 to 12 and a minute from 00 to 59.");
-        QTest::newRow("typed 7:5") << "7" << "5" << QString();
-        QTest::newRow("typed 07:59") << "07" << "59" << QString();
-        QTest::newRow("12:00 with blanks") << " 12 " << "00" << QString();
-        QTest::newRow("empty hour") << "" << "05" << notSet;  // as a stored -1 leaves it
-        QTest::newRow("empty minute") << "7" << "" << notSet;
-        QTest::newRow("7pm") << "7pm" << "05" << notATime;
-        QTest::newRow("hour 19") << "19" << "05" << notATime;
-        QTest::newRow("hour 0") << "0" << "05" << notATime;
-        QTest::newRow("hour +7") << "+7" << "05" << notATime;
-        QTest::newRow("minute 60") << "7" << "60" << notATime;
-        QTest::newRow("minute 1.5") << "7" << "1.5" << notATime;
+        QTest::newRow("typed 7:5") << "7"
+                                   << "5" << QString();
+        QTest::newRow("typed 07:59") << "07"
+                                     << "59" << QString();
+        QTest::newRow("12:00 with blanks") << " 12 "
+                                           << "00" << QString();
+        QTest::newRow("empty hour") << ""
+                                    << "05" << notSet;  // as a stored -1 leaves it
+        QTest::newRow("empty minute") << "7"
+                                      << "" << notSet;
+        QTest::newRow("7pm") << "7pm"
+                             << "05" << notATime;
+        QTest::newRow("hour 19") << "19"
+                                 << "05" << notATime;
+        QTest::newRow("hour 0") << "0"
+                                << "05" << notATime;
+        QTest::newRow("hour +7") << "+7"
+                                 << "05" << notATime;
+        QTest::newRow("minute 60") << "7"
+                                   << "60" << notATime;
+        QTest::newRow("minute 1.5") << "7"
+                                    << "1.5" << notATime;
     }
     void activate_takesOnlyAWholeTime()
     {
@@ -274,8 +284,8 @@ private slots:
         QVERIFY(QFile::exists(renamed));
         QVERIFY(!QFile::exists(input));
         QCOMPARE(main->rtbHistory->lines().constLast(),
-                 QStringLiteral(" 5/14/2003 10:05:02 AM ") + input +
-                     QStringLiteral(" has been renamed ") + renamed);
+                 QStringLiteral(" 5/14/2003 10:05:02 AM ") + input + QStringLiteral(" has been renamed ") +
+                     renamed);
         QCOMPARE(main->rtbHistory->icons().constLast(), int(IconInfo));
 
         // A second tick in the same minute, and a new file under the input
@@ -333,12 +343,18 @@ private slots:
     {
         QTest::addColumn<QString>("preamble");
         QTest::addColumn<QString>("extension");
-        QTest::newRow("preamble ../ESC") << "../ESC" << "txt";
-        QTest::newRow("preamble sub/P") << "sub/P" << "txt";
-        QTest::newRow("preamble with a backslash") << "a\\b" << "txt";
-        QTest::newRow("preamble ..") << ".." << "txt";
-        QTest::newRow("extension a/b") << "LOG" << "a/b";
-        QTest::newRow("extension .") << "LOG" << ".";
+        QTest::newRow("preamble ../ESC") << "../ESC"
+                                         << "txt";
+        QTest::newRow("preamble sub/P") << "sub/P"
+                                        << "txt";
+        QTest::newRow("preamble with a backslash") << "a\\b"
+                                                   << "txt";
+        QTest::newRow("preamble ..") << ".."
+                                     << "txt";
+        QTest::newRow("extension a/b") << "LOG"
+                                       << "a/b";
+        QTest::newRow("extension .") << "LOG"
+                                     << ".";
     }
     void newNameLeavingTheFolder_isRefused()
     {

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 #else
 #include <signal.h>
 #include <sys/wait.h>
@@ -41,7 +41,8 @@ std::vector<SessionSettings> manySessions(const std::string& tag, std::size_t te
     std::vector<SessionSettings> sessions;
     for (int k = 0; k < 400; ++k) {
         SessionSettings s;
-        s.inputFile = "/data/" + tag + "/" + std::string(textLength, static_cast<char>('a' + k % 26)) + ".txt";
+        s.inputFile =
+            "/data/" + tag + "/" + std::string(textLength, static_cast<char>('a' + k % 26)) + ".txt";
         s.fileExtension = tag.substr(0, 3);
         s.preamble = tag + std::to_string(k);
         s.hour = k % 12;
@@ -97,14 +98,14 @@ public:
         ready_ = ::CreateEventW(&inherit, TRUE, FALSE, nullptr);
         wchar_t self[MAX_PATH];
         ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-        std::wstring command = L"\"" + std::wstring(self) + L"\" --save "
-                               + std::to_wstring(reinterpret_cast<std::uintptr_t>(ready_)) + L" "
-                               + (startWithA ? L"A" : L"B") + L" \""
-                               + settings_test::pathFromUtf8(path).wstring() + L"\"";
+        std::wstring command = L"\"" + std::wstring(self) + L"\" --save " +
+            std::to_wstring(reinterpret_cast<std::uintptr_t>(ready_)) + L" " + (startWithA ? L"A" : L"B") +
+            L" \"" + settings_test::pathFromUtf8(path).wstring() + L"\"";
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
-        started_ = ready_ && ::CreateProcessW(self, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                              nullptr, &startup, &process_);
+        started_ = ready_ &&
+            ::CreateProcessW(self, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                             &process_);
         if (started_) {
             ::CloseHandle(process_.hThread);
             started_ = ::WaitForSingleObject(ready_, 60000) == WAIT_OBJECT_0;
@@ -148,8 +149,8 @@ bool isTemporaryName(const std::string& name)
 {
     const std::string head = ".sessions.stj.";
     const std::string tail = ".tmp";
-    if (name.size() <= head.size() + tail.size() || name.rfind(head, 0) != 0
-        || name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+    if (name.size() <= head.size() + tail.size() || name.rfind(head, 0) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
         return false;
     const std::string middle = name.substr(head.size(), name.size() - head.size() - tail.size());
     const std::size_t dot = middle.find('.');
@@ -192,11 +193,15 @@ protected:
         ASSERT_EQ(readBytes(path), bytesB);
         const auto t0 = std::chrono::steady_clock::now();
         ASSERT_EQ(saveSettingsFile(path, 0, setA), std::nullopt);
-        saveTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+        saveTime =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
         ASSERT_EQ(readBytes(path), bytesA);
     }
 
-    void TearDown() override { killChildren(); }
+    void TearDown() override
+    {
+        killChildren();
+    }
 
     // A process that saves the two sets in turn, starting with A or B, until killed.
     void startSaver(bool startWithA)
@@ -270,7 +275,8 @@ TEST_F(CrashSafety, killedSaveLeavesTheWholeOldOrTheWholeNewFile)
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("random seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<long> delay(0, std::max<long>(200, static_cast<long>(saveTime.count()) * 3));
+    std::uniform_int_distribution<long> delay(0,
+                                              std::max<long>(200, static_cast<long>(saveTime.count()) * 3));
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     int rounds = 0;
@@ -293,10 +299,12 @@ TEST_F(CrashSafety, twoWritersAtOnceLeaveOneWholeFile)
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("random seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<long> delay(0, std::max<long>(200, static_cast<long>(saveTime.count()) * 4));
+    std::uniform_int_distribution<long> delay(0,
+                                              std::max<long>(200, static_cast<long>(saveTime.count()) * 4));
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-    for (int round = 0; round < 100 && std::chrono::steady_clock::now() < deadline && !HasFailure(); ++round) {
+    for (int round = 0; round < 100 && std::chrono::steady_clock::now() < deadline && !HasFailure();
+         ++round) {
         startSaver(true);
         startSaver(false);
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
@@ -317,7 +325,8 @@ int main(int argc, char** argv)
     int count = 0;
     wchar_t** args = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     if (args && count == 5 && std::wstring(args[1]) == L"--save") {
-        const auto ready = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(std::wcstoull(args[2], nullptr, 10)));
+        const auto ready =
+            reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(std::wcstoull(args[2], nullptr, 10)));
         const std::u8string path = std::filesystem::path(args[4]).u8string();
         ::SetEvent(ready);
         stampel::saveUntilKilled(std::string(path.begin(), path.end()), std::wstring(args[3]) == L"A");

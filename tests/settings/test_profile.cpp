@@ -87,8 +87,8 @@ TEST(ProfileText, longValueComesBackAs199Characters)
     std::string accented;
     for (int i = 0; i < 250; ++i)
         accented += "\xC3\xA9";  // é, two bytes each
-    const auto doc = ProfileDocument::fromBytes(crlf({"[S]", "A=" + ascii, "B=" + accented,
-                                                      "C=\"" + std::string(199, 'q') + "\""}));
+    const auto doc = ProfileDocument::fromBytes(
+        crlf({"[S]", "A=" + ascii, "B=" + accented, "C=\"" + std::string(199, 'q') + "\""}));
 
     EXPECT_EQ(doc.getText("S", "A", ""), std::string(199, 'a'));
     EXPECT_EQ(doc.getText("S", "B", ""), accented.substr(0, 2 * 199));
@@ -104,10 +104,9 @@ TEST(ProfileInt, readsLeadingDecimalNumber)
         long long expected;
     };
     const Case cases[] = {
-        {"5", 5},           {"-1", -1},         {"0012", 12},    {"12abc", 12}, {"1 2", 1},
-        {"abc", 0},         {"", 0},            {"-", 0},        {"--5", 0},    {"+5", 0},
-        {" 7 ", 7},         {"\"7\"", 7},       {"40000", 40000}, {"-32769", -32769},
-        {"9.5", 9},
+        {"5", 5},   {"-1", -1},   {"0012", 12},     {"12abc", 12},      {"1 2", 1},
+        {"abc", 0}, {"", 0},      {"-", 0},         {"--5", 0},         {"+5", 0},
+        {" 7 ", 7}, {"\"7\"", 7}, {"40000", 40000}, {"-32769", -32769}, {"9.5", 9},
     };
     for (const Case& c : cases) {
         const auto doc = ProfileDocument::fromBytes(crlf({"[S]", std::string("K=") + c.stored}));
@@ -129,15 +128,15 @@ TEST(ProfileEncoding, bytesThatAreNotUtf8AreReadAsWindows1252)
         std::string expected;
     };
     const Case cases[] = {
-        {"Caf\xE9", "Caf\xC3\xA9"},                          // é
+        {"Caf\xE9", "Caf\xC3\xA9"},  // é
         {"\x80 \x93q\x94", "\xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D"},  // € “q”
         {"\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},  // undefined: same code
-        {"\xFF", "\xC3\xBF"},                                // ÿ
-        {"Caf\xC3\xA9 \xE9", "Caf\xC3\xA9 \xC3\xA9"},          // UTF-8 and ANSI mixed
-        {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                    // overlong form: not UTF-8
-        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},      // a surrogate: not UTF-8
-        {"\xE2\x82", "\xC3\xA2\xE2\x80\x9A"},                 // cut short
-        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},             // four-byte UTF-8 kept
+        {"\xFF", "\xC3\xBF"},  // ÿ
+        {"Caf\xC3\xA9 \xE9", "Caf\xC3\xA9 \xC3\xA9"},  // UTF-8 and ANSI mixed
+        {"\xC0\xAF", "\xC3\x80\xC2\xAF"},  // overlong form: not UTF-8
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},  // a surrogate: not UTF-8
+        {"\xE2\x82", "\xC3\xA2\xE2\x80\x9A"},  // cut short
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},  // four-byte UTF-8 kept
     };
     for (const Case& c : cases) {
         const auto doc = ProfileDocument::fromBytes("[S]\r\nK=" + c.stored + "\r\n");
@@ -173,16 +172,16 @@ TEST(ProfileEncoding, utf16WithAByteOrderMarkIsReadAndWrittenBackInItsOwnEncodin
 
 TEST(ProfileSetValue, replacesOnlyTheValueAndKeepsEveryOtherLine)
 {
-    const std::string before = crlf({"; written by hand", "Loose=1", "[Stampel]", "NumSessions=3",
-                                     "", "[Session1]", "  inputFILE = \"old\"", "; comment",
-                                     "junk line", "Hour=4", "", "[Other]", "X=y"});
+    const std::string before =
+        crlf({"; written by hand", "Loose=1", "[Stampel]", "NumSessions=3", "", "[Session1]",
+              "  inputFILE = \"old\"", "; comment", "junk line", "Hour=4", "", "[Other]", "X=y"});
     auto doc = ProfileDocument::fromBytes(before);
     doc.setValue("SESSION1", "InputFile", "C:\\new.txt");
     doc.setValue("stampel", "numsessions", "2");
 
-    EXPECT_EQ(doc.toBytes(), crlf({"; written by hand", "Loose=1", "[Stampel]", "NumSessions=2",
-                                   "", "[Session1]", "  inputFILE =C:\\new.txt", "; comment",
-                                   "junk line", "Hour=4", "", "[Other]", "X=y"}));
+    EXPECT_EQ(doc.toBytes(),
+              crlf({"; written by hand", "Loose=1", "[Stampel]", "NumSessions=2", "", "[Session1]",
+                    "  inputFILE =C:\\new.txt", "; comment", "junk line", "Hour=4", "", "[Other]", "X=y"}));
 }
 
 TEST(ProfileSetValue, addsKeyAfterLastKeyLineOfItsSection)
@@ -191,8 +190,9 @@ TEST(ProfileSetValue, addsKeyAfterLastKeyLineOfItsSection)
         crlf({"[A]", "K1=1", "; note", "K2=2", "; trailing note", "", "", "[B]", "X=1"}));
     doc.setValue("a", "K3", "3");
     doc.setValue("A", "K4", "4");
-    EXPECT_EQ(doc.toBytes(), crlf({"[A]", "K1=1", "; note", "K2=2", "K3=3", "K4=4",
-                                   "; trailing note", "", "", "[B]", "X=1"}));
+    EXPECT_EQ(
+        doc.toBytes(),
+        crlf({"[A]", "K1=1", "; note", "K2=2", "K3=3", "K4=4", "; trailing note", "", "", "[B]", "X=1"}));
     EXPECT_EQ(doc.value("A", "K3"), "3");
     EXPECT_EQ(doc.value("A", "K1"), "1");
 
@@ -342,8 +342,8 @@ TEST_F(ProfileFile, namesOutsideAsciiAreReadAndWritten)
     ASSERT_EQ(readProfileFile(path, doc), std::nullopt);
     EXPECT_EQ(doc.getInt("Stampel", "NumSessions", 0), 1);
     EXPECT_THAT(folder.entries(), ElementsAre("Sess\xC3\xB5\x65s"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(settings_test::pathFromUtf8(
-                                folder.file("Sess\xC3\xB5\x65s"))),
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(
+                                settings_test::pathFromUtf8(folder.file("Sess\xC3\xB5\x65s"))),
                             std::filesystem::directory_iterator()),
               1);
 }
@@ -499,7 +499,8 @@ TEST_F(ProfileFile, failedWriteKeepsTheOldFileWhole)
 
     // A file size limit stops the write part way, as a full disk would.
     const int number = errorNumberInChild([&] { return writeProfileFile(path, doc); },
-                                          /*unprivileged=*/false, [] {
+                                          /*unprivileged=*/false,
+                                          [] {
                                               std::signal(SIGXFSZ, SIG_IGN);
                                               const rlimit limit{4096, 4096};
                                               ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -534,10 +535,12 @@ TEST_F(ProfileFile, saveRemovesTemporaryFilesThatKilledSavesLeft)
 #endif
     );
     const std::vector<std::string> stale = {".s.stj." + gone + ".0.tmp", ".s.stj." + gone + ".7.tmp"};
-    std::vector<std::string> kept = {
-        ".s.stj." + alive + ".0.tmp",  // a save under way in a process that runs
-        ".other.stj." + gone + ".0.tmp",  // another file's
-        ".s.stj.x.0.tmp", ".s.stj." + gone + ".tmp", "s.stj." + gone + ".0.tmp", "s.stj.bak"};
+    std::vector<std::string> kept = {".s.stj." + alive + ".0.tmp",  // a save under way in a process that runs
+                                     ".other.stj." + gone + ".0.tmp",  // another file's
+                                     ".s.stj.x.0.tmp",
+                                     ".s.stj." + gone + ".tmp",
+                                     "s.stj." + gone + ".0.tmp",
+                                     "s.stj.bak"};
     for (const auto& name : stale)
         writeBytes(folder.file(name), "half");
     for (const auto& name : kept)
@@ -589,8 +592,9 @@ TEST_P(ProfileOwner, saveKeepsOwnerGroupAndModeOrWritesInPlace)
 
     ProfileDocument doc;
     doc.setValue("Stampel", "NumSessions", "1");
-    const int number = c.savedByNobody ? settings_test::errorNumberInChild([&] { return writeProfileFile(path, doc); })
-                                       : writeProfileFile(path, doc).value_or(Error{}).number;
+    const int number = c.savedByNobody
+        ? settings_test::errorNumberInChild([&] { return writeProfileFile(path, doc); })
+        : writeProfileFile(path, doc).value_or(Error{}).number;
     ASSERT_NE(number, -1) << "could not run without root's rights";
     EXPECT_EQ(number, 0);
     EXPECT_EQ(readBytes(path), "[Stampel]\r\nNumSessions=1\r\n");

@@ -136,8 +136,7 @@ inline bool makeSymlink(const std::string& target, const std::string& link)
         for (wchar_t& c : to)
             c = c == L'/' ? L'\\' : c;
         return ::CreateSymbolicLinkW(pathFromUtf8(link).c_str(), to.c_str(),
-                                     SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)
-               != 0;
+                                     SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) != 0;
     }
     // Wine shows the links of the Unix file system beneath it as the files
     // they lead to, as Windows does, but makes none itself: the Unix ln does.
@@ -156,7 +155,8 @@ inline bool makeSymlink(const std::string& target, const std::string& link)
     const std::string from = toUnix(link);
     if (to.empty() || from.empty())
         return false;
-    std::wstring command = L"ln -s \"" + pathFromUtf8(to).wstring() + L"\" \"" + pathFromUtf8(from).wstring() + L"\"";
+    std::wstring command =
+        L"ln -s \"" + pathFromUtf8(to).wstring() + L"\" \"" + pathFromUtf8(from).wstring() + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -215,8 +215,7 @@ inline std::string crlf(const std::vector<std::string>& lines)
 // tests run as root, the child first becomes "nobody", since root writes
 // read-only files and folders regardless (unless `unprivileged` is false).
 // `beforeStep` runs in the child first.
-inline int errorNumberInChild(const std::function<std::optional<Error>()>& step,
-                              bool unprivileged = true,
+inline int errorNumberInChild(const std::function<std::optional<Error>()>& step, bool unprivileged = true,
                               const std::function<void()>& beforeStep = {})
 {
     const pid_t pid = ::fork();

@@ -23,8 +23,8 @@ class SettingsWindowsTest : public QObject {
 
     QString path(const char* name) const { return dir->filePath(QLatin1String(name)); }
 
-    frmDocument* session(const QString& input, const QString& ext, const QString& preamble,
-                         int hour, const QString& min, int ampm, int frequency)
+    frmDocument* session(const QString& input, const QString& ext, const QString& preamble, int hour,
+                         const QString& min, int ampm, int frequency)
     {
         frmDocument* d = main->NewSessionWindow();
         d->Text1->setText(input);
@@ -48,21 +48,34 @@ class SettingsWindowsTest : public QObject {
 
     static QStringList exampleLines()
     {
-        return {QStringLiteral("[Stampel]"),       QStringLiteral("NumSessions=2"),
-                QStringLiteral("WindowState=0"),   QStringLiteral("[Session1]"),
+        return {QStringLiteral("[Stampel]"),
+                QStringLiteral("NumSessions=2"),
+                QStringLiteral("WindowState=0"),
+                QStringLiteral("[Session1]"),
                 QStringLiteral("InputFile=C:\\Export\\daily.txt"),
-                QStringLiteral("FileExtension=csv"), QStringLiteral("Preamble=EXP"),
-                QStringLiteral("Hour=6"),          QStringLiteral("Min=30"),
-                QStringLiteral("AmPm=1"),          QStringLiteral("Frequency=0"),
-                QStringLiteral("AutoActivate=1"),  QStringLiteral("CatchUp=1"),
-                QStringLiteral("LastRename="),     QStringLiteral("DateFormat=0"),
-                QStringLiteral("OnCollision=0"),   QStringLiteral("[Session2]"),
+                QStringLiteral("FileExtension=csv"),
+                QStringLiteral("Preamble=EXP"),
+                QStringLiteral("Hour=6"),
+                QStringLiteral("Min=30"),
+                QStringLiteral("AmPm=1"),
+                QStringLiteral("Frequency=0"),
+                QStringLiteral("AutoActivate=1"),
+                QStringLiteral("CatchUp=1"),
+                QStringLiteral("LastRename="),
+                QStringLiteral("DateFormat=0"),
+                QStringLiteral("OnCollision=0"),
+                QStringLiteral("[Session2]"),
                 QStringLiteral("InputFile=D:\\Logs\\server.log"),
-                QStringLiteral("FileExtension=log"), QStringLiteral("Preamble=SRV"),
-                QStringLiteral("Hour=11"),         QStringLiteral("Min=05"),
-                QStringLiteral("AmPm=0"),          QStringLiteral("Frequency=2"),
-                QStringLiteral("AutoActivate=0"),  QStringLiteral("CatchUp=1"),
-                QStringLiteral("LastRename="),     QStringLiteral("DateFormat=0"),
+                QStringLiteral("FileExtension=log"),
+                QStringLiteral("Preamble=SRV"),
+                QStringLiteral("Hour=11"),
+                QStringLiteral("Min=05"),
+                QStringLiteral("AmPm=0"),
+                QStringLiteral("Frequency=2"),
+                QStringLiteral("AutoActivate=0"),
+                QStringLiteral("CatchUp=1"),
+                QStringLiteral("LastRename="),
+                QStringLiteral("DateFormat=0"),
                 QStringLiteral("OnCollision=0")};
     }
 
@@ -151,11 +164,13 @@ private slots:
         QCOMPARE(docs[1]->txtPreAmble->text(), QStringLiteral("P"));
         QCOMPARE(docs[1]->cboHour->currentText(), QStringLiteral("Hour"));
         const QStringList history = test::historyLines(*main);
-        QCOMPARE(history.at(history.size() - 2),
-                 QStringLiteral(" 5/14/2003 10:04:30 AM : Error loading Settings: 380 : Invalid property value"));
+        QCOMPARE(
+            history.at(history.size() - 2),
+            QStringLiteral(" 5/14/2003 10:04:30 AM : Error loading Settings: 380 : Invalid property value"));
         // The sessions no window shows survive the next save in a copy.
-        QCOMPARE(history.constLast(), QStringLiteral(" 5/14/2003 10:04:30 AM : A copy of ") + path("bad.stj") +
-                                          QStringLiteral(" was kept as ") + path("bad.stj.broken"));
+        QCOMPARE(history.constLast(),
+                 QStringLiteral(" 5/14/2003 10:04:30 AM : A copy of ") + path("bad.stj") +
+                     QStringLiteral(" was kept as ") + path("bad.stj.broken"));
         main->saveprofilesettings(path("bad.stj"));
         QVERIFY(test::fileLines(path("bad.stj.broken")).contains(QStringLiteral("[Session3]")));
         QVERIFY(test::fileLines(path("bad.stj.broken")).contains(QStringLiteral("Hour=12")));
@@ -165,11 +180,12 @@ private slots:
     {
         // A file nobody may write is refused, to root as well.
         test::writeFile(path("ro.stj"), "[Stampel]\r\nNumSessions=0\r\n");
-        QFile::setPermissions(path("ro.stj"), QFileDevice::ReadOwner | QFileDevice::ReadGroup |
-                                                  QFileDevice::ReadOther);
+        QFile::setPermissions(path("ro.stj"),
+                              QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
         main->NewSessionWindow();
         main->saveprofilesettings(path("ro.stj"));
-        QVERIFY(test::historyLines(*main).constLast().contains(QStringLiteral(" : Error Saving Settings: 70 : ")));
+        QVERIFY(test::historyLines(*main).constLast().contains(
+            QStringLiteral(" : Error Saving Settings: 70 : ")));
         QCOMPARE(test::fileLines(path("ro.stj")),
                  QStringList({QStringLiteral("[Stampel]"), QStringLiteral("NumSessions=0")}));
     }
@@ -201,17 +217,17 @@ private slots:
 
     void startup_activatesTheMarkedSessions()
     {
-        test::writeFile(
-            path("three.stj"),
-            "[Stampel]\r\nNumSessions=3\r\n"
-            "[Session1]\r\nInputFile=/a\r\nHour=1\r\nMin=05\r\nAutoActivate=1\r\n"
-            "[Session2]\r\nInputFile=/b\r\nHour=1\r\nMin=05\r\nAutoActivate=1\r\n"
-            "[Session3]\r\nInputFile=/c\r\nHour=1\r\nMin=10\r\nAutoActivate=1\r\n");
+        test::writeFile(path("three.stj"),
+                        "[Stampel]\r\nNumSessions=3\r\n"
+                        "[Session1]\r\nInputFile=/a\r\nHour=1\r\nMin=05\r\nAutoActivate=1\r\n"
+                        "[Session2]\r\nInputFile=/b\r\nHour=1\r\nMin=05\r\nAutoActivate=1\r\n"
+                        "[Session3]\r\nInputFile=/c\r\nHour=1\r\nMin=10\r\nAutoActivate=1\r\n");
         // Session 2 is marked with something other than 1.
         QFile f(path("three.stj"));
         QVERIFY(f.open(QIODevice::ReadWrite));
         QByteArray text = f.readAll();
-        text.replace("InputFile=/b\r\nHour=1\r\nMin=05\r\nAutoActivate=1", "InputFile=/b\r\nHour=1\r\nMin=05\r\nAutoActivate=yes");
+        text.replace("InputFile=/b\r\nHour=1\r\nMin=05\r\nAutoActivate=1",
+                     "InputFile=/b\r\nHour=1\r\nMin=05\r\nAutoActivate=yes");
         f.resize(0);
         f.write(text);
         f.close();
@@ -354,8 +370,8 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         const QString file = folder + QStringLiteral("/jobs.stj");
         main->NewSessionWindow()->Text1->setText(QStringLiteral("/edited"));
-        clsFileOpenSave::startScript({DialogAnswer(true, file), DialogAnswer(true, file),
-                                      DialogAnswer(true, file)});
+        clsFileOpenSave::startScript(
+            {DialogAnswer(true, file), DialogAnswer(true, file), DialogAnswer(true, file)});
         main->mnuFileSaveAs_Click();
         QVERIFY(test::fileLines(file).contains(QStringLiteral("InputFile=/edited")));
         main->mnuFileSaveAs_Click();
@@ -407,8 +423,8 @@ private slots:
         env->clock.set({2003, 5, 14, 10, 5, 0});
         d->Timer1_Timer();
         QCOMPARE(test::historyLines(*main).constLast(),
-                 QStringLiteral(" 5/14/2003 10:05:00 AM ") + path("a") + QStringLiteral(" has been renamed ") +
-                     path("030514.txt"));
+                 QStringLiteral(" 5/14/2003 10:05:00 AM ") + path("a") +
+                     QStringLiteral(" has been renamed ") + path("030514.txt"));
         QVERIFY(QFile::exists(path("a b.txt")));
     }
 
@@ -418,8 +434,9 @@ private slots:
     {
         QVERIFY(::mkfifo(QFile::encodeName(path("pipe.stj")).constData(), 0600) == 0);
         main->getprofilesettings(path("pipe.stj"));
-        QCOMPARE(test::historyLines(*main).constLast(),
-                 QStringLiteral(" 5/14/2003 10:04:30 AM : Error loading Settings: 75 : Path/File access error"));
+        QCOMPARE(
+            test::historyLines(*main).constLast(),
+            QStringLiteral(" 5/14/2003 10:04:30 AM : Error loading Settings: 75 : Path/File access error"));
         QVERIFY(!QFile::exists(path("pipe.stj.broken")));
 
         test::writeFile(path("count.stj"), "[Stampel]\r\nNumSessions=32766");
@@ -461,8 +478,9 @@ private slots:
         QStringList asked;
         for (const MessageBoxRequest& r : MessageBoxes::shown())
             asked << r.text.section(QLatin1Char(' '), -1);
-        QCOMPARE(asked, QStringList({QStringLiteral("2?"), QStringLiteral("3?"), QStringLiteral("4?"),
-                                     QStringLiteral("1?")}));
+        QCOMPARE(asked,
+                 QStringList({QStringLiteral("2?"), QStringLiteral("3?"), QStringLiteral("4?"),
+                              QStringLiteral("1?")}));
         QVERIFY(main->sessionWindows().isEmpty());
     }
 

@@ -75,8 +75,8 @@ std::vector<std::string> concat(std::vector<std::vector<std::string>> parts)
     return all;
 }
 
-SessionSettings session(std::string input, std::string ext, std::string preamble, int hour,
-                        std::string min, int amPm, int frequency, bool active)
+SessionSettings session(std::string input, std::string ext, std::string preamble, int hour, std::string min,
+                        int amPm, int frequency, bool active)
 {
     SessionSettings s;
     s.inputFile = std::move(input);
@@ -91,12 +91,12 @@ SessionSettings session(std::string input, std::string ext, std::string preamble
 }
 
 // The same with the keys that came later.
-SessionSettings session(std::string input, std::string ext, std::string preamble, int hour,
-                        std::string min, int amPm, int frequency, bool active, bool catchUp,
-                        LocalDate lastRename, int dateFormat, int onCollision)
+SessionSettings session(std::string input, std::string ext, std::string preamble, int hour, std::string min,
+                        int amPm, int frequency, bool active, bool catchUp, LocalDate lastRename,
+                        int dateFormat, int onCollision)
 {
-    SessionSettings s = session(std::move(input), std::move(ext), std::move(preamble), hour,
-                                std::move(min), amPm, frequency, active);
+    SessionSettings s = session(std::move(input), std::move(ext), std::move(preamble), hour, std::move(min),
+                                amPm, frequency, active);
     s.catchUp = catchUp;
     s.lastRename = lastRename;
     s.dateFormat = dateFormat;
@@ -111,14 +111,35 @@ const std::vector<SessionSettings> kExampleSessions = {
 };
 
 const std::vector<std::string> kExampleLines = {
-    "[Stampel]",           "NumSessions=2",  "WindowState=0",  "[Session1]",
-    "InputFile=C:\\Export\\daily.txt",       "FileExtension=csv", "Preamble=EXP",
-    "Hour=6",              "Min=30",         "AmPm=1",         "Frequency=0",
-    "AutoActivate=1",      "CatchUp=0",      "LastRename=",    "DateFormat=0",
-    "OnCollision=0",       "[Session2]",     "InputFile=D:\\Logs\\server.log",
-    "FileExtension=log",   "Preamble=SRV",   "Hour=11",        "Min=05",
-    "AmPm=0",              "Frequency=2",    "AutoActivate=0", "CatchUp=0",
-    "LastRename=",         "DateFormat=0",   "OnCollision=0",
+    "[Stampel]",
+    "NumSessions=2",
+    "WindowState=0",
+    "[Session1]",
+    "InputFile=C:\\Export\\daily.txt",
+    "FileExtension=csv",
+    "Preamble=EXP",
+    "Hour=6",
+    "Min=30",
+    "AmPm=1",
+    "Frequency=0",
+    "AutoActivate=1",
+    "CatchUp=0",
+    "LastRename=",
+    "DateFormat=0",
+    "OnCollision=0",
+    "[Session2]",
+    "InputFile=D:\\Logs\\server.log",
+    "FileExtension=log",
+    "Preamble=SRV",
+    "Hour=11",
+    "Min=05",
+    "AmPm=0",
+    "Frequency=2",
+    "AutoActivate=0",
+    "CatchUp=0",
+    "LastRename=",
+    "DateFormat=0",
+    "OnCollision=0",
 };
 
 class StjFile : public ::testing::Test {
@@ -143,8 +164,9 @@ TEST_F(StjFile, twoSessionsReadBackWithTheirActivationMarks)
 {
     writeBytes(path, crlf(kExampleLines));
     ASSERT_EQ(load(), std::nullopt);
-    EXPECT_EQ(target.calls, concat({{"close", "state 0"}, sessionCalls(kExampleSessions[0]),
-                                    sessionCalls(kExampleSessions[1])}));
+    EXPECT_EQ(
+        target.calls,
+        concat({{"close", "state 0"}, sessionCalls(kExampleSessions[0]), sessionCalls(kExampleSessions[1])}));
     EXPECT_THAT(flags, ElementsAre(0, 1, 0, 0));
 }
 
@@ -172,15 +194,34 @@ TEST_F(StjFile, savingFewerSessionsLeavesTheRestUntouched)
 
 TEST_F(StjFile, savingKeepsWhateverElseTheFileHolds)
 {
-    writeBytes(path, crlf({"; my sessions", "[Session1]", "Note=keep me", "Hour=3", "",
-                           "[Stampel]", "Version=7", "NumSessions=5", "", "[Other]", "A=b"}));
+    writeBytes(path,
+               crlf({"; my sessions", "[Session1]", "Note=keep me", "Hour=3", "", "[Stampel]", "Version=7",
+                     "NumSessions=5", "", "[Other]", "A=b"}));
     ASSERT_EQ(saveSettingsFile(path, 1, {kExampleSessions[1]}), std::nullopt);
     EXPECT_EQ(readBytes(path),
-              crlf({"; my sessions", "[Session1]", "Note=keep me", "Hour=11",
-                    "InputFile=D:\\Logs\\server.log", "FileExtension=log", "Preamble=SRV", "Min=05",
-                    "AmPm=0", "Frequency=2", "AutoActivate=0", "CatchUp=0", "LastRename=",
-                    "DateFormat=0", "OnCollision=0", "", "[Stampel]", "Version=7",
-                    "NumSessions=1", "WindowState=1", "", "[Other]", "A=b"}));
+              crlf({"; my sessions",
+                    "[Session1]",
+                    "Note=keep me",
+                    "Hour=11",
+                    "InputFile=D:\\Logs\\server.log",
+                    "FileExtension=log",
+                    "Preamble=SRV",
+                    "Min=05",
+                    "AmPm=0",
+                    "Frequency=2",
+                    "AutoActivate=0",
+                    "CatchUp=0",
+                    "LastRename=",
+                    "DateFormat=0",
+                    "OnCollision=0",
+                    "",
+                    "[Stampel]",
+                    "Version=7",
+                    "NumSessions=1",
+                    "WindowState=1",
+                    "",
+                    "[Other]",
+                    "A=b"}));
 }
 
 TEST_F(StjFile, noSessionsWritesNoSessionSectionAndReadsAsOneEmptyWindow)
@@ -212,14 +253,17 @@ TEST_F(StjFile, minusOneSessionsOpensNoWindow)
 
 TEST_F(StjFile, missingSectionAndKeysReadAsDefaults)
 {
-    writeBytes(path, crlf({"[Stampel]", "NumSessions=3", "[Session1]", "AutoActivate=1",
-                           "[Session2]", "Min=", "AutoActivate=1"}));
+    writeBytes(path,
+               crlf({"[Stampel]", "NumSessions=3", "[Session1]", "AutoActivate=1", "[Session2]",
+                     "Min=", "AutoActivate=1"}));
     ASSERT_EQ(load(), std::nullopt);
     const SessionSettings defaults = session("", "", "", 0, "Min", 0, 0, false);
     SessionSettings emptyMin = defaults;
     emptyMin.min = "";
-    EXPECT_EQ(target.calls, concat({{"close", "state 0"}, sessionCalls(defaults),
-                                    sessionCalls(emptyMin), sessionCalls(defaults)}));
+    EXPECT_EQ(
+        target.calls,
+        concat(
+            {{"close", "state 0"}, sessionCalls(defaults), sessionCalls(emptyMin), sessionCalls(defaults)}));
     EXPECT_THAT(flags, ElementsAre(0, 1, 1, 0, 0));
 }
 
@@ -246,14 +290,21 @@ TEST_F(StjFile, sessionsRoundTripThroughTheFile)
 TEST_F(StjFile, lastRenameReadsOnlyAsAWholeDate)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"2026-12-16", "2026-12-16"}, {" 2024-02-29 ", "2024-02-29"}, {"\"2026-01-01\"", "2026-01-01"},
-        {"2023-02-29", ""},           {"2026-13-01", ""},             {"2026-1-5", ""},
-        {"26-12-16", ""},             {"2026-12-16x", ""},            {"yesterday", ""},
-        {"", ""},                     {"0000-01-01", ""},
+        {"2026-12-16", "2026-12-16"},
+        {" 2024-02-29 ", "2024-02-29"},
+        {"\"2026-01-01\"", "2026-01-01"},
+        {"2023-02-29", ""},
+        {"2026-13-01", ""},
+        {"2026-1-5", ""},
+        {"26-12-16", ""},
+        {"2026-12-16x", ""},
+        {"yesterday", ""},
+        {"", ""},
+        {"0000-01-01", ""},
     };
     for (const auto& [stored, read] : cases) {
-        writeBytes(path, crlf({"[Stampel]", "NumSessions=1", "[Session1]",
-                               std::string("LastRename=") + stored}));
+        writeBytes(path,
+                   crlf({"[Stampel]", "NumSessions=1", "[Session1]", std::string("LastRename=") + stored}));
         target.calls.clear();
         ASSERT_EQ(load(), std::nullopt) << stored;
         EXPECT_THAT(target.calls, ::testing::Contains(std::string("last ") + read)) << stored;
@@ -262,14 +313,14 @@ TEST_F(StjFile, lastRenameReadsOnlyAsAWholeDate)
 
 TEST_F(StjFile, storedValuesAreTrimmedUnquotedCutAndMatchedWithoutCase)
 {
-    writeBytes(path, crlf({"[STAMPEL]", "numsessions = 1 ", "[session1]",
-                           "INPUTFILE=\"C:\\My Files\\a.txt\"", "fileextension= csv ",
-                           "Preamble=EXP ", "hour='4'", "MIN=\t10", "AmPm=1", "Frequency=3",
-                           "autoactivate = 1"}));
+    writeBytes(path,
+               crlf({"[STAMPEL]", "numsessions = 1 ", "[session1]", "INPUTFILE=\"C:\\My Files\\a.txt\"",
+                     "fileextension= csv ", "Preamble=EXP ", "hour='4'", "MIN=\t10", "AmPm=1", "Frequency=3",
+                     "autoactivate = 1"}));
     ASSERT_EQ(load(), std::nullopt);
-    EXPECT_EQ(target.calls, concat({{"close", "state 0"},
-                                    sessionCalls(session("C:\\My Files\\a.txt", "csv", "EXP", 4,
-                                                         "10", 1, 3, true))}));
+    EXPECT_EQ(target.calls,
+              concat({{"close", "state 0"},
+                      sessionCalls(session("C:\\My Files\\a.txt", "csv", "EXP", 4, "10", 1, 3, true))}));
     EXPECT_THAT(flags, ElementsAre(0, 1, 0));
 
     const std::string long250 = "C:\\" + std::string(247, 'p');
@@ -290,12 +341,12 @@ TEST_F(StjFile, ansiFileReadsAsWindows1252)
 TEST_F(StjFile, onlyAutoActivateOneMarksASession)
 {
     const std::pair<const char*, int> cases[] = {
-        {"1", 1}, {" 1 ", 1}, {"1x", 1}, {"\"1\"", 1}, {"0", 0},
-        {"2", 0}, {"-1", 0},  {"yes", 0}, {"", 0},       {"01", 1},
+        {"1", 1}, {" 1 ", 1}, {"1x", 1},  {"\"1\"", 1}, {"0", 0},
+        {"2", 0}, {"-1", 0},  {"yes", 0}, {"", 0},      {"01", 1},
     };
     for (const auto& [stored, slot] : cases) {
-        writeBytes(path, crlf({"[Stampel]", "NumSessions=1", "[Session1]",
-                               std::string("AutoActivate=") + stored}));
+        writeBytes(path,
+                   crlf({"[Stampel]", "NumSessions=1", "[Session1]", std::string("AutoActivate=") + stored}));
         flags = {0, 0};
         ASSERT_EQ(load(), std::nullopt) << stored;
         EXPECT_THAT(flags, ElementsAre(0, slot, 0)) << "AutoActivate=" << stored;
@@ -333,13 +384,12 @@ TEST_P(StjLoadFailure, stopsAtTheBadValueAndKeepsWhatWasDone)
 // A good first session, marked active, then a second one with `bad` among its keys.
 std::vector<std::string> secondSessionWith(const std::string& bad)
 {
-    std::vector<std::string> lines = {"[Stampel]", "NumSessions=3", "[Session1]",
-                                      "InputFile=one", "AutoActivate=1", "[Session2]",
-                                      "InputFile=two", "FileExtension=tw", "Preamble=TWO",
-                                      "Hour=5", "Min=20", "AmPm=1", "Frequency=6",
-                                      "AutoActivate=1", "CatchUp=1", "LastRename=2026-12-16",
-                                      "DateFormat=1", "OnCollision=1", "[Session3]",
-                                      "InputFile=three"};
+    std::vector<std::string> lines = {
+        "[Stampel]",      "NumSessions=3",  "[Session1]",    "InputFile=one",
+        "AutoActivate=1", "[Session2]",     "InputFile=two", "FileExtension=tw",
+        "Preamble=TWO",   "Hour=5",         "Min=20",        "AmPm=1",
+        "Frequency=6",    "AutoActivate=1", "CatchUp=1",     "LastRename=2026-12-16",
+        "DateFormat=1",   "OnCollision=1",  "[Session3]",    "InputFile=three"};
     const std::string key = bad.substr(0, bad.find('='));
     for (std::size_t i = 6; i < lines.size(); ++i) {
         if (lines[i].rfind(key + "=", 0) == 0)
@@ -355,72 +405,137 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StjLoadFailure,
     ::testing::Values(
         LoadFailure{"numSessionsOverflow", {"[Stampel]", "NumSessions=40000"}, err::Overflow, {}, {0, 0}},
-        LoadFailure{"numSessionsBelowMinusOne", {"[Stampel]", "NumSessions=-2", "WindowState=1"},
-                    err::SubscriptOutOfRange, {"state 1"}, {0, 0}},
-        LoadFailure{"numSessionsAtTheTop", {"[Stampel]", "NumSessions=32767"},
-                    err::SubscriptOutOfRange, {"state 0"}, {0, 0}},
-        LoadFailure{"windowStateThree", {"[Stampel]", "NumSessions=2", "WindowState=3"},
-                    err::InvalidPropertyValue, {}, {0, 0}},
-        LoadFailure{"windowStateNegative", {"[Stampel]", "NumSessions=2", "WindowState=-1"},
-                    err::InvalidPropertyValue, {}, {0, 0}},
+        LoadFailure{"numSessionsBelowMinusOne",
+                    {"[Stampel]", "NumSessions=-2", "WindowState=1"},
+                    err::SubscriptOutOfRange,
+                    {"state 1"},
+                    {0, 0}},
+        LoadFailure{"numSessionsAtTheTop",
+                    {"[Stampel]", "NumSessions=32767"},
+                    err::SubscriptOutOfRange,
+                    {"state 0"},
+                    {0, 0}},
+        LoadFailure{"windowStateThree",
+                    {"[Stampel]", "NumSessions=2", "WindowState=3"},
+                    err::InvalidPropertyValue,
+                    {},
+                    {0, 0}},
+        LoadFailure{"windowStateNegative",
+                    {"[Stampel]", "NumSessions=2", "WindowState=-1"},
+                    err::InvalidPropertyValue,
+                    {},
+                    {0, 0}},
         LoadFailure{"windowStateOverflow", {"[Stampel]", "WindowState=-99999"}, err::Overflow, {}, {0, 0}},
-        LoadFailure{"hourTwelve", secondSessionWith("Hour=12"), err::InvalidPropertyValue,
-                    concat({{"state 0"}, kSessionOneCalls, kSessionTwoTexts}), {0, 1, 0, 0, 0}},
-        LoadFailure{"hourMinusTwo", secondSessionWith("Hour=-2"), err::InvalidPropertyValue,
-                    concat({{"state 0"}, kSessionOneCalls, kSessionTwoTexts}), {0, 1, 0, 0, 0}},
-        LoadFailure{"hourOverflow", secondSessionWith("Hour=40000"), err::Overflow,
-                    concat({{"state 0"}, kSessionOneCalls, kSessionTwoTexts}), {0, 1, 0, 0, 0}},
-        LoadFailure{"amPmTwo", secondSessionWith("AmPm=2"), err::InvalidPropertyValue,
+        LoadFailure{"hourTwelve",
+                    secondSessionWith("Hour=12"),
+                    err::InvalidPropertyValue,
+                    concat({{"state 0"}, kSessionOneCalls, kSessionTwoTexts}),
+                    {0, 1, 0, 0, 0}},
+        LoadFailure{"hourMinusTwo",
+                    secondSessionWith("Hour=-2"),
+                    err::InvalidPropertyValue,
+                    concat({{"state 0"}, kSessionOneCalls, kSessionTwoTexts}),
+                    {0, 1, 0, 0, 0}},
+        LoadFailure{"hourOverflow",
+                    secondSessionWith("Hour=40000"),
+                    err::Overflow,
+                    concat({{"state 0"}, kSessionOneCalls, kSessionTwoTexts}),
+                    {0, 1, 0, 0, 0}},
+        LoadFailure{"amPmTwo",
+                    secondSessionWith("AmPm=2"),
+                    err::InvalidPropertyValue,
                     concat({{"state 0"}, kSessionOneCalls, kSessionTwoTexts, {"hour 5", "min 20"}}),
                     {0, 1, 0, 0, 0}},
-        LoadFailure{"frequencyTen", secondSessionWith("Frequency=10"), err::InvalidPropertyValue,
-                    concat({{"state 0"}, kSessionOneCalls, kSessionTwoTexts,
-                            {"hour 5", "min 20", "ampm 1"}}),
+        LoadFailure{"frequencyTen",
+                    secondSessionWith("Frequency=10"),
+                    err::InvalidPropertyValue,
+                    concat({{"state 0"}, kSessionOneCalls, kSessionTwoTexts, {"hour 5", "min 20", "ampm 1"}}),
                     {0, 1, 0, 0, 0}},
-        LoadFailure{"frequencyOverflow", secondSessionWith("Frequency=-32769"), err::Overflow,
-                    concat({{"state 0"}, kSessionOneCalls, kSessionTwoTexts,
-                            {"hour 5", "min 20", "ampm 1"}}),
+        LoadFailure{"frequencyOverflow",
+                    secondSessionWith("Frequency=-32769"),
+                    err::Overflow,
+                    concat({{"state 0"}, kSessionOneCalls, kSessionTwoTexts, {"hour 5", "min 20", "ampm 1"}}),
                     {0, 1, 0, 0, 0}},
-        LoadFailure{"autoActivateOverflow", secondSessionWith("AutoActivate=32768"), err::Overflow,
-                    concat({{"state 0"}, kSessionOneCalls, kSessionTwoTexts,
-                            {"hour 5", "min 20", "ampm 1", "freq 6"}}),
-                    {0, 1, 0, 0, 0}},
+        LoadFailure{
+            "autoActivateOverflow",
+            secondSessionWith("AutoActivate=32768"),
+            err::Overflow,
+            concat(
+                {{"state 0"}, kSessionOneCalls, kSessionTwoTexts, {"hour 5", "min 20", "ampm 1", "freq 6"}}),
+            {0, 1, 0, 0, 0}},
         // A session stopped in its later keys is not activated, though it asked to be.
-        LoadFailure{"catchUpTwo", secondSessionWith("CatchUp=2"), err::InvalidPropertyValue,
-                    concat({{"state 0"}, kSessionOneCalls, kSessionTwoTexts,
-                            {"hour 5", "min 20", "ampm 1", "freq 6"}}),
-                    {0, 1, 0, 0, 0}},
-        LoadFailure{"dateFormatThree", secondSessionWith("DateFormat=3"), err::InvalidPropertyValue,
-                    concat({{"state 0"}, kSessionOneCalls, kSessionTwoTexts,
+        LoadFailure{
+            "catchUpTwo",
+            secondSessionWith("CatchUp=2"),
+            err::InvalidPropertyValue,
+            concat(
+                {{"state 0"}, kSessionOneCalls, kSessionTwoTexts, {"hour 5", "min 20", "ampm 1", "freq 6"}}),
+            {0, 1, 0, 0, 0}},
+        LoadFailure{"dateFormatThree",
+                    secondSessionWith("DateFormat=3"),
+                    err::InvalidPropertyValue,
+                    concat({{"state 0"},
+                            kSessionOneCalls,
+                            kSessionTwoTexts,
                             {"hour 5", "min 20", "ampm 1", "freq 6", "catchup 1", "last 2026-12-16"}}),
                     {0, 1, 0, 0, 0}},
-        LoadFailure{"dateFormatMinusOne", secondSessionWith("DateFormat=-1"), err::InvalidPropertyValue,
-                    concat({{"state 0"}, kSessionOneCalls, kSessionTwoTexts,
+        LoadFailure{"dateFormatMinusOne",
+                    secondSessionWith("DateFormat=-1"),
+                    err::InvalidPropertyValue,
+                    concat({{"state 0"},
+                            kSessionOneCalls,
+                            kSessionTwoTexts,
                             {"hour 5", "min 20", "ampm 1", "freq 6", "catchup 1", "last 2026-12-16"}}),
                     {0, 1, 0, 0, 0}},
-        LoadFailure{"onCollisionTwo", secondSessionWith("OnCollision=2"), err::InvalidPropertyValue,
-                    concat({{"state 0"}, kSessionOneCalls, kSessionTwoTexts,
-                            {"hour 5", "min 20", "ampm 1", "freq 6", "catchup 1", "last 2026-12-16",
-                             "datefmt 1"}}),
-                    {0, 1, 0, 0, 0}},
-        LoadFailure{"onCollisionOverflow", secondSessionWith("OnCollision=99999"), err::Overflow,
-                    concat({{"state 0"}, kSessionOneCalls, kSessionTwoTexts,
-                            {"hour 5", "min 20", "ampm 1", "freq 6", "catchup 1", "last 2026-12-16",
-                             "datefmt 1"}}),
-                    {0, 1, 0, 0, 0}},
+        LoadFailure{
+            "onCollisionTwo",
+            secondSessionWith("OnCollision=2"),
+            err::InvalidPropertyValue,
+            concat({{"state 0"},
+                    kSessionOneCalls,
+                    kSessionTwoTexts,
+                    {"hour 5", "min 20", "ampm 1", "freq 6", "catchup 1", "last 2026-12-16", "datefmt 1"}}),
+            {0, 1, 0, 0, 0}},
+        LoadFailure{
+            "onCollisionOverflow",
+            secondSessionWith("OnCollision=99999"),
+            err::Overflow,
+            concat({{"state 0"},
+                    kSessionOneCalls,
+                    kSessionTwoTexts,
+                    {"hour 5", "min 20", "ampm 1", "freq 6", "catchup 1", "last 2026-12-16", "datefmt 1"}}),
+            {0, 1, 0, 0, 0}},
         // Sessions the count cannot number: no window opens, so none can be saved over them.
-        LoadFailure{"countThatIsNoNumber", {"[Stampel]", "NumSessions=abc", "[Session1]", "InputFile=one"},
-                    err::TypeMismatch, {}, {0, 0}},
-        LoadFailure{"countWithAPlusSign", {"[Stampel]", "NumSessions=+2", "[Session1]", "[Session2]"},
-                    err::TypeMismatch, {}, {0, 0}},
-        LoadFailure{"countWithTextAfterIt", {"[Stampel]", "NumSessions=2 sessions", "[Session2]"},
-                    err::TypeMismatch, {}, {0, 0}},
-        LoadFailure{"emptyCount", {"[Stampel]", "NumSessions=", "[session1]", "InputFile=one"},
-                    err::TypeMismatch, {}, {0, 0}},
-        LoadFailure{"noCount", {"[Stampel]", "WindowState=1", "[Session1]", "InputFile=one"},
-                    err::SubscriptOutOfRange, {}, {0, 0}},
-        LoadFailure{"noApplicationSection", {"[Session1]", "InputFile=one", "[Session2]"},
-                    err::SubscriptOutOfRange, {}, {0, 0}}),
+        LoadFailure{"countThatIsNoNumber",
+                    {"[Stampel]", "NumSessions=abc", "[Session1]", "InputFile=one"},
+                    err::TypeMismatch,
+                    {},
+                    {0, 0}},
+        LoadFailure{"countWithAPlusSign",
+                    {"[Stampel]", "NumSessions=+2", "[Session1]", "[Session2]"},
+                    err::TypeMismatch,
+                    {},
+                    {0, 0}},
+        LoadFailure{"countWithTextAfterIt",
+                    {"[Stampel]", "NumSessions=2 sessions", "[Session2]"},
+                    err::TypeMismatch,
+                    {},
+                    {0, 0}},
+        LoadFailure{"emptyCount",
+                    {"[Stampel]", "NumSessions=", "[session1]", "InputFile=one"},
+                    err::TypeMismatch,
+                    {},
+                    {0, 0}},
+        LoadFailure{"noCount",
+                    {"[Stampel]", "WindowState=1", "[Session1]", "InputFile=one"},
+                    err::SubscriptOutOfRange,
+                    {},
+                    {0, 0}},
+        LoadFailure{"noApplicationSection",
+                    {"[Session1]", "InputFile=one", "[Session2]"},
+                    err::SubscriptOutOfRange,
+                    {},
+                    {0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StjFile, unreadableFileFailsAfterClosingTheWindows)
@@ -450,8 +565,7 @@ TEST_F(StjFile, readOnlySettingsFileIsNotChanged)
 #else
     ::chmod(folder.path().c_str(), 0777);
     ::chmod(path.c_str(), 0444);
-    const int number = settings_test::errorNumberInChild(
-        [&] { return saveSettingsFile(path, 0, {}); });
+    const int number = settings_test::errorNumberInChild([&] { return saveSettingsFile(path, 0, {}); });
     ASSERT_NE(number, -1) << "could not run without root's rights";
 #endif
     EXPECT_EQ(number, err::PermissionDenied);
@@ -514,8 +628,10 @@ TEST_F(StjFile, otherLineEndsAndUtf16ReadAsTheSameSessionsAndAreWrittenBackAlike
         target.calls.clear();
         flags = {0, 0};
         ASSERT_EQ(load(), std::nullopt);
-        EXPECT_EQ(target.calls, concat({{"close", "state 0"}, sessionCalls(kExampleSessions[0]),
-                                        sessionCalls(kExampleSessions[1])}));
+        EXPECT_EQ(target.calls,
+                  concat({{"close", "state 0"},
+                          sessionCalls(kExampleSessions[0]),
+                          sessionCalls(kExampleSessions[1])}));
         EXPECT_THAT(flags, ElementsAre(0, 1, 0, 0));
 
         ASSERT_EQ(saveSettingsFile(path, 0, kExampleSessions), std::nullopt);
@@ -525,10 +641,12 @@ TEST_F(StjFile, otherLineEndsAndUtf16ReadAsTheSameSessionsAndAreWrittenBackAlike
 
 TEST_F(StjFile, aValueEndsAtANulAsShownSoUsed)
 {
-    writeBytes(path, crlf({"[Stampel]", "NumSessions=1", "[Session1]", std::string("InputFile=/d/a\0b.txt", 20),
-                           std::string("Preamble=P\0../ESC", 17)}));
+    writeBytes(path,
+               crlf({"[Stampel]", "NumSessions=1", "[Session1]", std::string("InputFile=/d/a\0b.txt", 20),
+                     std::string("Preamble=P\0../ESC", 17)}));
     ASSERT_EQ(load(), std::nullopt);
-    EXPECT_EQ(target.calls, concat({{"close", "state 0"}, sessionCalls(session("/d/a", "", "P", 0, "Min", 0, 0, false))}));
+    EXPECT_EQ(target.calls,
+              concat({{"close", "state 0"}, sessionCalls(session("/d/a", "", "P", 0, "Min", 0, 0, false))}));
 }
 
 TEST_F(StjFile, onlyARegularFileIsReadAndNoneIsWaitedOn)
@@ -554,7 +672,8 @@ TEST_F(StjFile, onlyARegularFileIsReadAndNoneIsWaitedOn)
                       return loadSettingsFile(special, t, f);
                   }),
                   err::PathFileAccessError);
-        EXPECT_EQ(inChild([&] { return saveSettingsFile(special, 0, kExampleSessions); }), err::PathFileAccessError);
+        EXPECT_EQ(inChild([&] { return saveSettingsFile(special, 0, kExampleSessions); }),
+                  err::PathFileAccessError);
     }
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 #endif
@@ -638,10 +757,13 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"heldOnesFarApart", countedFile(5000, {1, 4000}), {"s1", "s4000"}, {0, 0, 1, 0}, 4998},
         CountCase{"aFewMissingOpenEmpty", countedFile(3, {1, 2}), {"s1", "s2", ""}, {0, 0, 1, 0, 0}, 0},
         CountCase{"asManyMissingAsStillOpenEmpty", countedFile(2 + kMaxEmptySessions, {1, 2}),
-                  inputsWithEmpty({"s1", "s2"}, kMaxEmptySessions), flagsWithZeros({0, 0, 1}, kMaxEmptySessions + 1),
-                  0},
-        CountCase{"oneMoreMissingIsSkipped", countedFile(3 + kMaxEmptySessions, {1, 2}), {"s1", "s2"},
-                  {0, 0, 1, 0}, 1 + kMaxEmptySessions}),
+                  inputsWithEmpty({"s1", "s2"}, kMaxEmptySessions),
+                  flagsWithZeros({0, 0, 1}, kMaxEmptySessions + 1), 0},
+        CountCase{"oneMoreMissingIsSkipped",
+                  countedFile(3 + kMaxEmptySessions, {1, 2}),
+                  {"s1", "s2"},
+                  {0, 0, 1, 0},
+                  1 + kMaxEmptySessions}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StjFile, theCallerCanStopTheLoadBetweenSessions)

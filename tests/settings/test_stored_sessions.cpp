@@ -17,15 +17,37 @@ using settings_test::readBytes;
 using settings_test::TempFolder;
 using settings_test::writeBytes;
 
-const std::vector<std::string> kThreeSessions = {
-    "[Stampel]", "NumSessions=3", "WindowState=0",
-    "[Session1]", "InputFile=/data/report.log", "FileExtension=log", "Preamble=RPT", "Hour=6",
-    "Min=30", "AmPm=0", "Frequency=8", "AutoActivate=1", "CatchUp=1", "LastRename=2026-03-03",
-    "DateFormat=2", "OnCollision=1",
-    "; an older session: none of the later keys",
-    "[Session2]", "InputFile=/data/old.log", "Hour=-1", "Min=Min", "AutoActivate=0",
-    "[Session3]", "InputFile=/data/x.csv", "FileExtension=csv", "Hour=11", "Min=05", "AmPm=1",
-    "Frequency=9", "AutoActivate=1", "LastRename=03/03/2026"};
+const std::vector<std::string> kThreeSessions = {"[Stampel]",
+                                                 "NumSessions=3",
+                                                 "WindowState=0",
+                                                 "[Session1]",
+                                                 "InputFile=/data/report.log",
+                                                 "FileExtension=log",
+                                                 "Preamble=RPT",
+                                                 "Hour=6",
+                                                 "Min=30",
+                                                 "AmPm=0",
+                                                 "Frequency=8",
+                                                 "AutoActivate=1",
+                                                 "CatchUp=1",
+                                                 "LastRename=2026-03-03",
+                                                 "DateFormat=2",
+                                                 "OnCollision=1",
+                                                 "; an older session: none of the later keys",
+                                                 "[Session2]",
+                                                 "InputFile=/data/old.log",
+                                                 "Hour=-1",
+                                                 "Min=Min",
+                                                 "AutoActivate=0",
+                                                 "[Session3]",
+                                                 "InputFile=/data/x.csv",
+                                                 "FileExtension=csv",
+                                                 "Hour=11",
+                                                 "Min=05",
+                                                 "AmPm=1",
+                                                 "Frequency=9",
+                                                 "AutoActivate=1",
+                                                 "LastRename=03/03/2026"};
 
 TEST(StoredSessions, readAsTheWindowsWouldHoldThem)
 {

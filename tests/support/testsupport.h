@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/frmMain.h"
+#include "app/mainwindow/frmMain.h"
 #include "base/appglobals.h"
 #include "base/seams.h"
 #include "dialogs/clsFileOpenSave.h"

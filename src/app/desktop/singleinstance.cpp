@@ -1,4 +1,4 @@
-#include "app/singleinstance.h"
+#include "app/desktop/singleinstance.h"
 
 #include <QDataStream>
 #include <QDeadlineTimer>
@@ -32,8 +32,7 @@ constexpr int kRetryMs = 50;
 SingleInstance::SingleInstance(const QString& folder, QObject* parent)
     : QObject(parent),
       folder_(folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) : folder)
-{
-}
+{}
 
 SingleInstance::~SingleInstance()
 {

@@ -18,9 +18,9 @@ class SingleInstance : public QObject {
     Q_OBJECT
 public:
     enum class Claim {
-        First,       // no other program: this one runs, and now listens
+        First,  // no other program: this one runs, and now listens
         HandedOver,  // the running program took the command line: end with 0
-        NoAnswer,    // a program runs but did not answer in time: end, non-zero
+        NoAnswer,  // a program runs but did not answer in time: end, non-zero
     };
 
     // `folder` empty: the user's runtime folder (QStandardPaths::RuntimeLocation).

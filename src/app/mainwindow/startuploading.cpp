@@ -1,7 +1,7 @@
 // Start-up loading: the sessions of the command line's settings file, or of
 // the default one, come back, and those that were active are activated again.
 
-#include "app/frmMain.h"
+#include "app/mainwindow/frmMain.h"
 #include "base/appglobals.h"
 #include "base/ending.h"
 #include "session/frmDocument.h"

@@ -1,4 +1,4 @@
-#include "app/autostart.h"
+#include "app/desktop/autostart.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,7 +40,7 @@ QString quoted(const QString& arg)
 QString entryPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/autostart/stampel.desktop");
+        QStringLiteral("/autostart/stampel.desktop");
 }
 
 bool isEnabled()
@@ -52,8 +52,7 @@ QString execCommand(const QString& program)
 {
     const QString name = QFileInfo(program).fileName();
     const QString found = QStandardPaths::findExecutable(name);
-    if (!found.isEmpty() &&
-        QFileInfo(found).canonicalFilePath() == QFileInfo(program).canonicalFilePath())
+    if (!found.isEmpty() && QFileInfo(found).canonicalFilePath() == QFileInfo(program).canonicalFilePath())
         return quoted(name);
     return quoted(QFileInfo(program).absoluteFilePath());
 }
@@ -63,14 +62,15 @@ QString entryText(const QString& command)
     // Exec is a string value too: its backslashes are escaped once more.
     QString exec = command;
     exec.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    return QStringLiteral("[Desktop Entry]\n"
-                          "Type=Application\n"
-                          "Name=Stampel\n"
-                          "Comment=Rename files on a schedule to a name with the date\n"
-                          "Exec=%1\n"
-                          "Icon=stampel\n"
-                          "Terminal=false\n"
-                          "X-GNOME-Autostart-enabled=true\n")
+    return QStringLiteral(
+               "[Desktop Entry]\n"
+               "Type=Application\n"
+               "Name=Stampel\n"
+               "Comment=Rename files on a schedule to a name with the date\n"
+               "Exec=%1\n"
+               "Icon=stampel\n"
+               "Terminal=false\n"
+               "X-GNOME-Autostart-enabled=true\n")
         .arg(exec);
 }
 

@@ -1,4 +1,4 @@
-#include "app/frmMain.h"
+#include "app/mainwindow/frmMain.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,11 +17,11 @@
 #include <optional>
 #include <utility>
 
-#include "app/failurewatch.h"
-#include "app/imagelist.h"
-#include "app/sessionslist.h"
-#include "app/trayicon.h"
-#include "app/workspace.h"
+#include "app/desktop/failurewatch.h"
+#include "app/desktop/trayicon.h"
+#include "app/mainwindow/imagelist.h"
+#include "app/mainwindow/sessionslist.h"
+#include "app/mainwindow/workspace.h"
 #include "base/appglobals.h"
 #include "base/ending.h"
 #include "base/qtstrings.h"
@@ -97,8 +97,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->installEventFilter(this);
     layout->addWidget(Picture1);
-    rtbHistory = new HistoryPane(
-        [this](int index) { return imlToolbarIcons->picture(index); }, Picture1);
+    rtbHistory = new HistoryPane([this](int index) { return imlToolbarIcons->picture(index); }, Picture1);
     // 1335 twips held five history lines in the font the window was drawn
     // for; in a larger desktop font it grows to hold them still.
     Picture1->setFixedHeight(std::max(px(1335), rtbHistory->heightForEntries(5) + px(75)));
@@ -180,8 +179,7 @@ void frmMain::fitFirstStartSize()
     // the toolbar, the history pane and the status bar.
     const int around = sizeHint().height() - mdiArea->sizeHint().height();
     const int frame = 2 * mdiArea->frameWidth();
-    QSize wanted = QSize(workspace.width() + frame, workspace.height() + frame + around)
-                       .expandedTo(size());
+    QSize wanted = QSize(workspace.width() + frame, workspace.height() + frame + around).expandedTo(size());
     QPoint place = pos();
     if (const QScreen* screen = this->screen()) {
         const QRect avail = screen->availableGeometry();
@@ -216,8 +214,7 @@ frmMain::Placement frmMain::readPlacement()
         bool ok = false;
         values[i] = static_cast<double>(texts[i].trimmed().toFloat(&ok));
         const bool isSize = i >= 2;
-        if (!ok || !std::isfinite(values[i]) || std::abs(values[i]) > kLimit ||
-            (isSize && values[i] <= 0))
+        if (!ok || !std::isfinite(values[i]) || std::abs(values[i]) > kLimit || (isSize && values[i] <= 0))
             throw Failure(Error{13, "Type mismatch"});
     }
     return {values[0], values[1], values[2], values[3], sizeStored};
@@ -268,8 +265,8 @@ frmDocument* frmMain::NewSessionWindow()
     const bool noneOnTop = std::none_of(subs.cbegin(), subs.cend(), [](const QMdiSubWindow* s) {
         return s->windowFlags() & Qt::WindowStaysOnTopHint;
     });
-    QMdiSubWindow* sub = mdiArea->addSubWindow(doc, noneOnTop ? Qt::SubWindow | Qt::WindowStaysOnTopHint
-                                                              : Qt::WindowFlags());
+    QMdiSubWindow* sub =
+        mdiArea->addSubWindow(doc, noneOnTop ? Qt::SubWindow | Qt::WindowStaysOnTopHint : Qt::WindowFlags());
     if (noneOnTop)
         sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowStaysOnTopHint);
     sub->setWindowIcon(applicationIcon());
@@ -435,9 +432,15 @@ int frmMain::windowStateCode() const
 void frmMain::setWindowStateCode(int state)
 {
     switch (state) {
-    case 1: setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized); break;
-    case 2: setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized); break;
-    default: setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized)); break;
+    case 1:
+        setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+        break;
+    case 2:
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+        break;
+    default:
+        setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+        break;
     }
     if (state == 1 && TrayIcon::available())
         hide();

@@ -1,4 +1,4 @@
-#include "app/headless.h"
+#include "app/cli/headless.h"
 
 #include <QLocale>
 
@@ -75,8 +75,8 @@ int runHeadless(const std::string& path)
 
     std::vector<SessionSettings> stored;
     if (const auto failure = readStoredSessions(path, stored)) {
-        std::fprintf(stderr, "stampel: %s%s%d : %s\n", path.c_str(), ctx::LoadingSettings,
-                     failure->number, failure->description.c_str());
+        std::fprintf(stderr, "stampel: %s%s%d : %s\n", path.c_str(), ctx::LoadingSettings, failure->number,
+                     failure->description.c_str());
         return 1;
     }
     const LocaleFormats locale = localeFormatsFrom(QLocale::system());
@@ -94,10 +94,10 @@ int runHeadless(const std::string& path)
         const auto badName = CheckNewNameParts(r.rule.preamble, r.rule.extension);
         if (t.problem != SetTime::Ok || r.rule.inputPath.empty() || badName) {
             std::fprintf(stderr, "stampel: session %zu is not run: %s\n", k,
-                         r.rule.inputPath.empty()          ? "no input file"
-                         : t.problem == SetTime::NotSet   ? "the time is not set"
-                         : t.problem == SetTime::NotValid ? "the time is not valid"
-                                                          : badName->message.c_str());
+                         r.rule.inputPath.empty()             ? "no input file"
+                             : t.problem == SetTime::NotSet   ? "the time is not set"
+                             : t.problem == SetTime::NotValid ? "the time is not valid"
+                                                              : badName->message.c_str());
             continue;
         }
         sessions.push_back(std::move(r));

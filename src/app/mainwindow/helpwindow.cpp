@@ -1,4 +1,4 @@
-#include "app/helpwindow.h"
+#include "app/mainwindow/helpwindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -71,8 +71,7 @@ std::vector<Keyword> readKeywords(const QString& path)
 
 }  // namespace
 
-HelpWindow::HelpWindow(const QString& folder, QWidget* owner)
-    : QWidget(owner, Qt::Window), folder_(folder)
+HelpWindow::HelpWindow(const QString& folder, QWidget* owner) : QWidget(owner, Qt::Window), folder_(folder)
 {
     setObjectName(QStringLiteral("helpWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -134,8 +133,7 @@ HelpWindow::HelpWindow(const QString& folder, QWidget* owner)
     connect(browser_, &QTextBrowser::backwardAvailable, backButton_, &QPushButton::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forwardButton_, &QPushButton::setEnabled);
     connect(filter_, &QLineEdit::textChanged, this, &HelpWindow::filterKeywords);
-    connect(filter_, &QLineEdit::returnPressed, this,
-            [this] { openItem(keywords_->currentItem()); });
+    connect(filter_, &QLineEdit::returnPressed, this, [this] { openItem(keywords_->currentItem()); });
     connect(keywords_, &QListWidget::itemActivated, this, &HelpWindow::openItem);
     connect(keywords_, &QListWidget::itemClicked, this, &HelpWindow::openItem);
     connect(display, &QPushButton::clicked, this, [this] { openItem(keywords_->currentItem()); });

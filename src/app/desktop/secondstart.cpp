@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include "app/frmMain.h"
+#include "app/mainwindow/frmMain.h"
 #include "dialogs/messagebox.h"
 #include "settings/filecommands.h"
 

@@ -1,4 +1,4 @@
-#include "app/workspace.h"
+#include "app/mainwindow/workspace.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,9 +18,8 @@ QPoint cascadePlace(std::optional<QPoint> previous, QSize inView, int step, QSiz
     if (!previous)
         return {0, 0};
     const QPoint next = *previous + QPoint(step, step);
-    const bool inside = next.x() >= 0 && next.y() >= 0 &&
-                        next.x() + inView.width() <= workspace.width() &&
-                        next.y() + inView.height() <= workspace.height();
+    const bool inside = next.x() >= 0 && next.y() >= 0 && next.x() + inView.width() <= workspace.width() &&
+        next.y() + inView.height() <= workspace.height();
     return inside ? next : QPoint(0, 0);
 }
 
@@ -40,8 +39,7 @@ void cascadeSessionWindows(QMdiArea* area)
             window->resize(doc->designSize());
         // The title bar in view, at least the half of it that holds the caption.
         const int step = cascadeStep(window);
-        const QPoint place =
-            cascadePlace(previous, QSize(window->width() / 2, step), step, workspace);
+        const QPoint place = cascadePlace(previous, QSize(window->width() / 2, step), step, workspace);
         window->move(place);
         window->raise();
         previous = place;

@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "app/startup/startup.h"
 
 #include <QApplication>
 #include <QFile>
@@ -8,17 +8,17 @@
 
 #include <cstdio>
 
-#include "app/frmMain.h"
-#include "app/headless.h"
-#include "app/idlecaret.h"
-#include "app/imagelist.h"
-#include "app/listmode.h"
-#include "app/sharediconstyle.h"
-#include "app/startupprobe.h"
-#include "app/singleinstance.h"
-#include "app/trayicon.h"
-#include "base/endrequests.h"
+#include "app/cli/headless.h"
+#include "app/cli/listmode.h"
+#include "app/desktop/singleinstance.h"
+#include "app/desktop/trayicon.h"
+#include "app/mainwindow/frmMain.h"
+#include "app/mainwindow/idlecaret.h"
+#include "app/mainwindow/imagelist.h"
+#include "app/mainwindow/sharediconstyle.h"
+#include "app/startup/startupprobe.h"
 #include "base/ending.h"
+#include "base/endrequests.h"
 #include "dialogs/messagebox.h"
 
 namespace stampel {
@@ -38,8 +38,8 @@ std::optional<OptionResult> handleOptions(const QStringList& arguments)
             return OptionResult{QString(), 2};
         }
         const std::string file = QFile::encodeName(arguments.at(2)).toStdString();
-        return OptionResult{QString(), arguments.at(1) == QLatin1String("--list") ? runListMode(file)
-                                                                                 : runHeadless(file)};
+        return OptionResult{
+            QString(), arguments.at(1) == QLatin1String("--list") ? runListMode(file) : runHeadless(file)};
     }
     if (arguments.size() != 2)
         return std::nullopt;
@@ -112,9 +112,11 @@ int runProgram(int argc, char** argv)
     case SingleInstance::Claim::HandedOver:
         return 0;
     case SingleInstance::Claim::NoAnswer: {
-        const QString text = QStringLiteral("Stampel is already running, but it does not answer.\n"
-                                            "Close it (or end it) and start Stampel again.");
-        std::fprintf(stderr, "stampel: %s\n", qPrintable(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        const QString text = QStringLiteral(
+            "Stampel is already running, but it does not answer.\n"
+            "Close it (or end it) and start Stampel again.");
+        std::fprintf(stderr, "stampel: %s\n",
+                     qPrintable(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
         std::fflush(stderr);
         MessageBoxes::show(nullptr, text, QMessageBox::Warning);
         return 3;

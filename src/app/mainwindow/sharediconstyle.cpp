@@ -1,4 +1,4 @@
-#include "app/sharediconstyle.h"
+#include "app/mainwindow/sharediconstyle.h"
 
 #include <QGuiApplication>
 

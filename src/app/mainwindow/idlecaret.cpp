@@ -1,4 +1,4 @@
-#include "app/idlecaret.h"
+#include "app/mainwindow/idlecaret.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "app/listmode.h"
+#include "app/cli/listmode.h"
 
 #include <QLocale>
 
@@ -27,8 +27,8 @@ int runListMode(const std::string& path)
         std::fflush(stdout);
     }
     if (failure) {
-        std::fprintf(stderr, "stampel: %s%s%d : %s\n", path.c_str(), ctx::LoadingSettings,
-                     failure->number, failure->description.c_str());
+        std::fprintf(stderr, "stampel: %s%s%d : %s\n", path.c_str(), ctx::LoadingSettings, failure->number,
+                     failure->description.c_str());
         return 1;
     }
     return 0;

@@ -8,10 +8,10 @@
 
 #include <algorithm>
 
-#include "app/failurewatch.h"
-#include "app/frmMain.h"
-#include "app/sessionslist.h"
-#include "app/workspace.h"
+#include "app/desktop/failurewatch.h"
+#include "app/mainwindow/frmMain.h"
+#include "app/mainwindow/sessionslist.h"
+#include "app/mainwindow/workspace.h"
 #include "session/frmDocument.h"
 
 namespace stampel {
@@ -97,7 +97,8 @@ bool frmMain::readSessionsListShown()
 {
     QSettings s = placementStore();
     s.beginGroup(QStringLiteral("Settings"));
-    return s.value(QStringLiteral("SessionsList"), QStringLiteral("0")).toString().trimmed() == QLatin1String("1");
+    return s.value(QStringLiteral("SessionsList"), QStringLiteral("0")).toString().trimmed() ==
+        QLatin1String("1");
 }
 
 void frmMain::storeSessionsListShown(bool shown)

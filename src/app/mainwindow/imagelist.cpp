@@ -1,4 +1,4 @@
-#include "app/imagelist.h"
+#include "app/mainwindow/imagelist.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -150,8 +150,15 @@ QPixmap drawWarning()
 
 ImageList::ImageList(QObject* parent)
     : QObject(parent),
-      pictures_{drawNew(), drawOpen(), drawSave(), drawNetworkDrive(), drawHelp(), drawError(),
-                drawBalloon(QLatin1Char('i')), drawBalloon(QLatin1Char('?')), drawWarning()}
+      pictures_{drawNew(),
+                drawOpen(),
+                drawSave(),
+                drawNetworkDrive(),
+                drawHelp(),
+                drawError(),
+                drawBalloon(QLatin1Char('i')),
+                drawBalloon(QLatin1Char('?')),
+                drawWarning()}
 {
     setObjectName(QStringLiteral("imlToolbarIcons"));
 }

@@ -5,9 +5,9 @@
 #include <QApplication>
 #include <QFile>
 
-#include "app/frmMain.h"
-#include "app/helpwindow.h"
-#include "app/trayicon.h"
+#include "app/desktop/trayicon.h"
+#include "app/mainwindow/frmMain.h"
+#include "app/mainwindow/helpwindow.h"
 #include "dialogs/clsFileOpenSave.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/messagebox.h"

@@ -50,8 +50,7 @@ public:
 private:
     StartupProbe(QWidget* window, std::function<void()> closeWindow)
         : QObject(window), window_(window), close_(std::move(closeWindow))
-    {
-    }
+    {}
 
     static long long now()
     {

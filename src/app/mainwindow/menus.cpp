@@ -10,10 +10,10 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include "app/autostart.h"
-#include "app/frmMain.h"
-#include "app/imagelist.h"
-#include "app/workspace.h"
+#include "app/desktop/autostart.h"
+#include "app/mainwindow/frmMain.h"
+#include "app/mainwindow/imagelist.h"
+#include "app/mainwindow/workspace.h"
 #include "dialogs/messagebox.h"
 #include "session/frmDocument.h"
 
@@ -21,8 +21,7 @@ namespace stampel {
 
 namespace {
 
-QAction* item(QMenu* menu, const char* name, const QString& caption,
-              const QKeySequence& shortcut = {})
+QAction* item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {})
 {
     QAction* a = menu->addAction(caption);
     a->setObjectName(QLatin1String(name));
@@ -80,11 +79,11 @@ void frmMain::createMenus()
             &frmMain::mnuFileSave_Click);
     connect(item(file, "mnuFileSaveAs", QStringLiteral("Save &As...")), &QAction::triggered, this,
             &frmMain::mnuFileSaveAs_Click);
-    connect(item(file, "mnuSaveLog", QStringLiteral("Save &Log File As...")), &QAction::triggered,
-            this, &frmMain::mnuSaveLog_Click);
+    connect(item(file, "mnuSaveLog", QStringLiteral("Save &Log File As...")), &QAction::triggered, this,
+            &frmMain::mnuSaveLog_Click);
     separator(file, "mnuFileBar3");
-    connect(item(file, "mnuMapNetwork", QStringLiteral("&Map Network Drive...")),
-            &QAction::triggered, this, &frmMain::mnuMapNetwork_Click);
+    connect(item(file, "mnuMapNetwork", QStringLiteral("&Map Network Drive...")), &QAction::triggered, this,
+            &frmMain::mnuMapNetwork_Click);
     QAction* atLogin = item(file, "mnuStartAtLogin", QStringLiteral("Start Stampel when I &log in"));
     atLogin->setCheckable(true);
     atLogin->setChecked(autostart::isEnabled());
@@ -92,8 +91,7 @@ void frmMain::createMenus()
     // The entry may have been made or removed elsewhere meanwhile.
     connect(file, &QMenu::aboutToShow, atLogin, [atLogin] { atLogin->setChecked(autostart::isEnabled()); });
     separator(file, "mnuFileBar4");
-    connect(item(file, "mnuFileExit", QStringLiteral("E&xit")), &QAction::triggered, this,
-            &QWidget::close);
+    connect(item(file, "mnuFileExit", QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnuView"));
@@ -140,17 +138,17 @@ void frmMain::createMenus()
             });
         }
     });
-    connect(item(window, "mnuWindowNewWindow", QStringLiteral("&New Window")), &QAction::triggered,
-            this, [this] { NewSessionWindow(); });
+    connect(item(window, "mnuWindowNewWindow", QStringLiteral("&New Window")), &QAction::triggered, this,
+            [this] { NewSessionWindow(); });
     separator(window, "mnuWindowBar0");
-    connect(item(window, "mnuWindowCascade", QStringLiteral("&Cascade")), &QAction::triggered,
-            this, [this] { cascadeSessionWindows(mdiArea); });
-    connect(item(window, "mnuWindowTileHorizontal", QStringLiteral("Tile &Horizontal")),
-            &QAction::triggered, this, [this] { tileSessionWindows(mdiArea, Qt::Vertical); });
-    connect(item(window, "mnuWindowTileVertical", QStringLiteral("Tile &Vertical")),
-            &QAction::triggered, this, [this] { tileSessionWindows(mdiArea, Qt::Horizontal); });
-    connect(item(window, "mnuWindowArrangeIcons", QStringLiteral("&Arrange Icons")),
-            &QAction::triggered, this, [this] {
+    connect(item(window, "mnuWindowCascade", QStringLiteral("&Cascade")), &QAction::triggered, this,
+            [this] { cascadeSessionWindows(mdiArea); });
+    connect(item(window, "mnuWindowTileHorizontal", QStringLiteral("Tile &Horizontal")), &QAction::triggered,
+            this, [this] { tileSessionWindows(mdiArea, Qt::Vertical); });
+    connect(item(window, "mnuWindowTileVertical", QStringLiteral("Tile &Vertical")), &QAction::triggered,
+            this, [this] { tileSessionWindows(mdiArea, Qt::Horizontal); });
+    connect(item(window, "mnuWindowArrangeIcons", QStringLiteral("&Arrange Icons")), &QAction::triggered,
+            this, [this] {
                 // Minimised session windows lined up along the bottom edge.
                 const QRect area = mdiArea->viewport()->rect();
                 int x = 0;
@@ -187,8 +185,8 @@ void frmMain::createMenus()
     mnuPopup->setDefaultAction(about);
     connect(about, &QAction::triggered, this, &frmMain::mnuAbout_Click);
     separator(mnuPopup, "mnuPopupBar0");
-    connect(item(mnuPopup, "mnuPopupExit", QStringLiteral("Exit Stampel")), &QAction::triggered,
-            this, &frmMain::mnuPopupExit_Click);
+    connect(item(mnuPopup, "mnuPopupExit", QStringLiteral("Exit Stampel")), &QAction::triggered, this,
+            &frmMain::mnuPopupExit_Click);
 }
 
 void frmMain::createToolBar()

@@ -1,4 +1,4 @@
-#include "app/failurewatch.h"
+#include "app/desktop/failurewatch.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "app/trayicon.h"
+#include "app/desktop/trayicon.h"
 #include "core/calendar.h"
 
 namespace stampel {
@@ -89,8 +89,7 @@ void FailureWatch::report(const RenameReport& r)
     const QString title = r.failed ? QStringLiteral("Stampel: %1 could not rename its file").arg(r.caption)
                                    : QStringLiteral("Stampel: %1 caught up a missed rename").arg(r.caption);
     if (icon_ && trayAvailable_ && icon_->isVisible())
-        icon_->showMessage(title, r.text,
-                           r.failed ? QSystemTrayIcon::Critical : QSystemTrayIcon::Information,
+        icon_->showMessage(title, r.text, r.failed ? QSystemTrayIcon::Critical : QSystemTrayIcon::Information,
                            kNotificationMs);
     emit notified(title, r.text);
     alert_ = true;
@@ -167,8 +166,8 @@ QString FailureWatch::toolTip() const
         lines.append(QStringLiteral("No active session"));
     for (int i = 0; i < active.size() && i < kTipSessions; ++i) {
         const SessionStatus& s = *active[i];
-        QString line = s.caption + QStringLiteral(": ") +
-                       (s.next.isEmpty() ? QStringLiteral("no next rename") : s.next);
+        QString line =
+            s.caption + QStringLiteral(": ") + (s.next.isEmpty() ? QStringLiteral("no next rename") : s.next);
         if (!s.warnings.isEmpty())
             line += QStringLiteral(" (") + s.warnings + QLatin1Char(')');
         lines.append(line);

@@ -1,11 +1,11 @@
-#include "app/trayicon.h"
+#include "app/desktop/trayicon.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QWidget>
 #include <QWindow>
 
-#include "app/imagelist.h"
+#include "app/mainwindow/imagelist.h"
 
 namespace stampel {
 

@@ -1,4 +1,4 @@
-#include "app/sessionslist.h"
+#include "app/mainwindow/sessionslist.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -55,8 +55,10 @@ void SessionsList::showStatus(frmDocument* doc, const SessionStatus& s)
         row = new QTreeWidgetItem(this);
         rows_.insert(doc, row);
     }
-    const QString next = s.active ? (s.next.isEmpty() ? QStringLiteral("none") : s.next) : QStringLiteral("-");
-    const QString nextCell = s.warnings.isEmpty() ? next : next + QStringLiteral(" (") + s.warnings + QLatin1Char(')');
+    const QString next =
+        s.active ? (s.next.isEmpty() ? QStringLiteral("none") : s.next) : QStringLiteral("-");
+    const QString nextCell =
+        s.warnings.isEmpty() ? next : next + QStringLiteral(" (") + s.warnings + QLatin1Char(')');
     const QString texts[ColumnCount] = {s.caption,
                                         s.active ? QStringLiteral("active") : QStringLiteral("inactive"),
                                         nextCell,
