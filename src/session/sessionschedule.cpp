@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QMetaObject>
 
+#include "base/colours.h"
 #include "base/qtstrings.h"
 #include "base/seams.h"
 #include "core/calendar.h"
@@ -19,9 +20,6 @@
 namespace stampel {
 
 namespace {
-
-// The colour of what would make a rename fail.
-const char* const kWarningColour = "#c00000";
 
 // An entry's text after its timestamp: " : Error: gone.log does not exist."
 // gives "Error: gone.log does not exist.".
@@ -81,7 +79,8 @@ void frmDocument::updateSchedule()
         line = QStringLiteral("Next: none");
     if (!next.warnings.empty())
         line += QStringLiteral(" <span style=\"color:%1\">\u2014 %2</span>")
-                    .arg(QLatin1String(kWarningColour), toQ(joinWarnings(next.warnings)).toHtmlEscaped());
+                    .arg(warningColour(lblNext->palette()).name(),
+                         toQ(joinWarnings(next.warnings)).toHtmlEscaped());
     lblNext->setText(line);
     lblNext->setToolTip(toQ(next.newPath));
 

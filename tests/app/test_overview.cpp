@@ -16,6 +16,7 @@
 #include "app/desktop/failurewatch.h"
 #include "app/desktop/trayicon.h"
 #include "app/mainwindow/sessionslist.h"
+#include "base/colours.h"
 #include "settings/filecommands.h"
 #include "testsupport.h"
 
@@ -202,8 +203,8 @@ private slots:
         QCOMPARE(third->text(SessionsList::NextRename),
                  QStringLiteral("Thu 15 May 2003 10:05 AM \u2192 S3_030515.txt "
                                 "(input file missing)"));
-        QCOMPARE(third->foreground(SessionsList::NextRename).color(), SessionsList::warningColour());
-        QVERIFY(third->foreground(SessionsList::Result).color() != SessionsList::warningColour());
+        QCOMPARE(third->foreground(SessionsList::NextRename).color(), warningColour(list->palette()));
+        QVERIFY(third->foreground(SessionsList::Result).color() != warningColour(list->palette()));
 
         // A failure shows in the warning colour, with its text.
         QFile::remove(docs[4]->Text1->text());
@@ -213,7 +214,7 @@ private slots:
         docs[4]->Timer1_Timer();
         QTreeWidgetItem* fifth = list->rowOf(docs[4]);
         QCOMPARE(fifth->text(SessionsList::Result), QStringLiteral("Error: in5.log does not exist."));
-        QCOMPARE(fifth->foreground(SessionsList::Result).color(), SessionsList::warningColour());
+        QCOMPARE(fifth->foreground(SessionsList::Result).color(), warningColour(list->palette()));
         // Out of sight, that failure reached the tray icon's tip too.
         QTRY_COMPARE(main->failures->unseenFailures(), 1);
         QTRY_VERIFY(main->tray->icon()->toolTip().contains(QStringLiteral(

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/colours.h"
 #include "session/frmDocument.h"
 
 namespace stampel {
@@ -27,11 +28,6 @@ SessionsList::SessionsList(QWidget* parent) : QTreeWidget(parent)
         if (frmDocument* doc = sessionOf(row))
             emit sessionChosen(doc);
     });
-}
-
-QColor SessionsList::warningColour()
-{
-    return QColor(0xc0, 0x00, 0x00);
 }
 
 QTreeWidgetItem* SessionsList::rowOf(const frmDocument* doc) const
@@ -70,7 +66,7 @@ void SessionsList::showStatus(frmDocument* doc, const SessionStatus& s)
         row->setToolTip(c, texts[c]);
     }
     const QBrush normal = palette().brush(QPalette::Text);
-    const QBrush warning(warningColour());
+    const QBrush warning(warningColour(palette()));
     row->setForeground(NextRename, s.active && !s.warnings.isEmpty() ? warning : normal);
     row->setForeground(Result, s.lastFailed ? warning : normal);
     row->setForeground(LastRename, s.lastFailed ? warning : normal);

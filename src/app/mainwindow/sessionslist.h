@@ -26,9 +26,6 @@ public:
     QTreeWidgetItem* rowOf(const frmDocument* doc) const;
     frmDocument* sessionOf(const QTreeWidgetItem* row) const;
 
-    // The colour of failures and warnings, here and in the session windows.
-    static QColor warningColour();
-
     // The width that shows every column but the input file whole.
     int wantedWidth() const;
 
