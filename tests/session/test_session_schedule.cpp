@@ -94,8 +94,10 @@ private slots:
         QTRY_COMPARE(plainLine(d),
                      QStringLiteral("Next: Wed 14 May 2003 10:05 AM \u2192 LOG2003-05-14.TXT "
                                     "\u2014 new name already taken"));
+        // With a counter, the line names the very name the rename will take.
         d->chkAddCounter->setChecked(true);
-        QTRY_COMPARE(plainLine(d), QStringLiteral("Next: Wed 14 May 2003 10:05 AM \u2192 LOG2003-05-14.TXT"));
+        QTRY_COMPARE(plainLine(d),
+                     QStringLiteral("Next: Wed 14 May 2003 10:05 AM \u2192 LOG2003-05-14-2.TXT"));
         d->setListIndex(d->Combo1, 9);
         QTRY_COMPARE(plainLine(d), QStringLiteral("Next: Sat 17 May 2003 10:05 AM \u2192 LOG2003-05-17.TXT"));
 
@@ -107,7 +109,8 @@ private slots:
                  QStringLiteral("Next: Sat 17 May 2003 10:05 AM \u2192 LOG2003-05-17.TXT "
                                 "\u2014 input file missing"));
         d->cboHour->setEditText(QStringLiteral("13"));
-        QTRY_COMPARE(plainLine(d), QStringLiteral("Next: none \u2014 time not valid; input file missing"));
+        QTRY_COMPARE(plainLine(d),
+                     QStringLiteral("No next rename \u2014 time not valid; input file missing"));
     }
 
     void renameNow_renamesWithTodaysDateAndCountsAsTheDaysRename()
@@ -241,7 +244,7 @@ private slots:
                                                    QStringLiteral(" has been renamed ") +
                                                    file("A030514.TXT") + QStringLiteral(" (caught up)")));
         QVERIFY(QFile::exists(b));
-        QCOMPARE(off->status().next, QStringLiteral("Thu 15 May 2003 10:05 AM \u2192 LOG030515.TXT"));
+        QCOMPARE(off->status().next, QStringLiteral("Next: Thu 15 May 2003 10:05 AM \u2192 LOG030515.TXT"));
     }
 
     void startUp_catchesUpAtOnceAndTheDateIsSaved_data()
