@@ -9,7 +9,8 @@
 
 namespace stampel {
 
-bool runReported(const char* context, const std::function<void()>& work, const std::function<void()>& onFailure)
+bool runReported(const char* context, const std::function<void()>& work,
+                 const std::function<void()>& onFailure)
 {
     Error failure;
     try {

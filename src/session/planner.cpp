@@ -20,7 +20,8 @@ public:
             return PathKind::Missing;
         if (st.type() == std::filesystem::file_type::directory)
             return PathKind::Folder;
-        if (st.type() == std::filesystem::file_type::regular || st.type() == std::filesystem::file_type::symlink)
+        if (st.type() == std::filesystem::file_type::regular ||
+            st.type() == std::filesystem::file_type::symlink)
             return PathKind::File;
         return PathKind::Other;
     }
@@ -275,8 +276,8 @@ Warning refusalWarning(Refusal r)
     return Warning::TimeNotSet;
 }
 
-RenameNowDecision decideRenameNow(const SessionModel& session, const std::string& caption, const LocalDate& today,
-                                  const FileSystemView& fs)
+RenameNowDecision decideRenameNow(const SessionModel& session, const std::string& caption,
+                                  const LocalDate& today, const FileSystemView& fs)
 {
     if (session.values().inputFile.empty())
         return {refusalMessage(Refusal::NoInputFile, session)};
@@ -285,8 +286,8 @@ RenameNowDecision decideRenameNow(const SessionModel& session, const std::string
     // One rename per date, and never a date before the last one.
     const LocalDate& last = session.lastRename;
     if (!last.isNull() && compareDates(last, today) > 0)
-        return {"The computer's clock is set before the last rename of " + caption + " (" + isoDateText(last) +
-                "): nothing was renamed."};
+        return {"The computer's clock is set before the last rename of " + caption + " (" +
+                isoDateText(last) + "): nothing was renamed."};
     // Renamed today already: this run saw it happen, or (after a restart) the
     // day's name is there. After a failed attempt it may be tried again.
     const bool failedToday = session.lastAttempt.failed && session.lastAttempt.date == today;

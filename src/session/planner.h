@@ -148,7 +148,7 @@ struct RenameNowDecision {
     std::string refusal;
 };
 // `caption` names the session in the messages.
-RenameNowDecision decideRenameNow(const SessionModel& session, const std::string& caption, const LocalDate& today,
-                                  const FileSystemView& fs = realFileSystem());
+RenameNowDecision decideRenameNow(const SessionModel& session, const std::string& caption,
+                                  const LocalDate& today, const FileSystemView& fs = realFileSystem());
 
 }  // namespace stampel

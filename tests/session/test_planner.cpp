@@ -271,8 +271,9 @@ TEST(Refusals, activateRefusesInOrderAndDeactivateOnlyPlaceholdersAndNoFile)
         EXPECT_EQ(activationRefusal(m, false), r.deactivating) << r.hour << " " << r.minute;
     }
     const SessionModel unsafe(SessionValues{.inputFile = "/d/in", .preamble = "a/b"});
-    EXPECT_EQ(refusalMessage(Refusal::UnsafeName, unsafe),
-              "The new filename preamble must not contain \"/\" or \"\\\": the file is renamed in its own folder.");
+    EXPECT_EQ(
+        refusalMessage(Refusal::UnsafeName, unsafe),
+        "The new filename preamble must not contain \"/\" or \"\\\": the file is renamed in its own folder.");
 }
 
 TEST(RenameNow, oncePerDateAndNeverBeforeTheLastRename)
@@ -287,9 +288,10 @@ TEST(RenameNow, oncePerDateAndNeverBeforeTheLastRename)
     m.lastAttempt = {wed, "stamp", "Error: 58 : File already exists", true};
     EXPECT_EQ(decideRenameNow(m, "File Stampel 1", wed, fs).refusal, "");
     m.lastRename = thu;
-    EXPECT_EQ(decideRenameNow(m, "File Stampel 1", wed, fs).refusal,
-              "The computer's clock is set before the last rename of File Stampel 1 (2026-03-05): nothing was "
-              "renamed.");
+    EXPECT_EQ(
+        decideRenameNow(m, "File Stampel 1", wed, fs).refusal,
+        "The computer's clock is set before the last rename of File Stampel 1 (2026-03-05): nothing was "
+        "renamed.");
 }
 
 // The words every view shows: the user's weekday and month names, and the

@@ -14,8 +14,7 @@ public:
     FakeFileSystem() = default;
     FakeFileSystem(std::set<std::string> files, std::set<std::string> folders = {})
         : files(std::move(files)), folders(std::move(folders))
-    {
-    }
+    {}
 
     PathKind kind(const std::string& path) const override
     {
