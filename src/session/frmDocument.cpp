@@ -243,6 +243,9 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     connect(cmdActivate, &QPushButton::clicked, this, &frmDocument::cmdActivate_Click);
     connect(cmdInput, &QToolButton::clicked, this, &frmDocument::cmdInput_Click);
     connect(Timer1, &MinuteTimer::timeout, this, &frmDocument::Timer1_Timer);
+    // An idle session renames nothing, but what its line says of the disk is
+    // looked at again each minute all the same.
+    connect(Timer1, &MinuteTimer::minutePassed, this, [this] { replanAt(Timer1->stamp().wall); });
     createScheduleControls();
 
     globals().SettingsChanged = false;
@@ -331,22 +334,6 @@ void frmDocument::createScheduleControls()
 void frmDocument::markChanged()
 {
     globals().SettingsChanged = true;
-}
-
-int frmDocument::listIndex(const QComboBox* box)
-{
-    const int i = box->currentIndex();
-    if (i >= 0 && box->itemText(i) == box->currentText())
-        return i;
-    return box->findText(box->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-}
-
-void frmDocument::setListIndex(QComboBox* box, int index)
-{
-    box->setCurrentIndex(index);
-    if (index < 0 && box->isEditable())
-        box->setEditText(QString());
-    markChanged();
 }
 
 void frmDocument::cmdActivate_Click()

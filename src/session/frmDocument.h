@@ -49,13 +49,6 @@ public:
     // The input file browse.
     void cmdInput_Click();
 
-    // A combo box's list position: the selected item's, or -1 when its text is
-    // no item of its list (typed, or the placeholder).
-    static int listIndex(const QComboBox* box);
-    // Selecting a list position from code, as the user's choice does; -1
-    // leaves no item selected and an empty text.
-    void setListIndex(QComboBox* box, int index);
-
     // The session: its values as edited, its state, and what comes next.
     const SessionModel& model() const { return model_; }
     const SessionPlan& plan() const { return plan_; }

@@ -35,12 +35,6 @@ int MinuteTicker::memberCount() const
     return static_cast<int>(std::count_if(members_.begin(), members_.end(), [](auto* m) { return m; }));
 }
 
-int MinuteTicker::activeCount() const
-{
-    return static_cast<int>(
-        std::count_if(members_.begin(), members_.end(), [](auto* m) { return m && m->isActive(); }));
-}
-
 void MinuteTicker::schedule(const TickStamp& now)
 {
     timer_.start(TickPacer::msToNextLook(now));

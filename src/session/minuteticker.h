@@ -42,9 +42,6 @@ public:
     const TickStamp* delivering() const { return delivering_; }
 
     int memberCount() const;
-    int activeCount() const;
-    // The one timer behind all the looks (running while there are members).
-    const QTimer& timer() const { return timer_; }
 
 private:
     friend class MinuteTimer;
@@ -53,7 +50,8 @@ private:
     void deliver(const TickStamp& now);
     void schedule(const TickStamp& now);
 
-    QTimer timer_;
+    // The one timer behind all the looks (running while there are members).
+    QTimer timer_{this};
     TickPacer pacer_;
     std::vector<MinuteTimer*> members_;  // nullptr: left during a tick
     int ticking_ = 0;  // depth of deliver() calls in progress

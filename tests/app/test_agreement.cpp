@@ -66,16 +66,21 @@ private slots:
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("line");  // the next-run line, as plain text
         QTest::addColumn<QString>("listLine");  // the line of --list, after its number
-        QTest::newRow("inactive") << "inactive" << "Not active"
+        QTest::newRow("inactive") << "inactive"
+                                  << "Not active"
                                   << "inactive\t-\t-\t";
-        QTest::newRow("active") << "active" << "Next: Wed 14 May 2003 10:05 AM \u2192 LOG030514.TXT"
+        QTest::newRow("active") << "active"
+                                << "Next: Wed 14 May 2003 10:05 AM \u2192 LOG030514.TXT"
                                 << "active\t2003-05-14 10:05\t{dir}/LOG030514.TXT\t";
-        QTest::newRow("warning") << "missing"
-                                 << "Next: Wed 14 May 2003 10:05 AM \u2192 LOG030514.TXT \u2014 input file missing"
-                                 << "active\t2003-05-14 10:05\t{dir}/LOG030514.TXT\tinput file missing";
-        QTest::newRow("counter") << "counter" << "Next: Wed 14 May 2003 10:05 AM \u2192 LOG030514-3.TXT"
+        QTest::newRow("warning")
+            << "missing"
+            << "Next: Wed 14 May 2003 10:05 AM \u2192 LOG030514.TXT \u2014 input file missing"
+            << "active\t2003-05-14 10:05\t{dir}/LOG030514.TXT\tinput file missing";
+        QTest::newRow("counter") << "counter"
+                                 << "Next: Wed 14 May 2003 10:05 AM \u2192 LOG030514-3.TXT"
                                  << "active\t2003-05-14 10:05\t{dir}/LOG030514-3.TXT\t";
-        QTest::newRow("unsafe name") << "unsafe" << "Not active \u2014 unsafe new name"
+        QTest::newRow("unsafe name") << "unsafe"
+                                     << "Not active \u2014 unsafe new name"
                                      << "inactive\t-\t-\tunsafe new name";
         QTest::newRow("catch-up") << "catch-up"
                                   << "Next: Wed 14 May 2003 10:06 AM \u2192 LOG030514.TXT (catch-up)"
@@ -94,7 +99,7 @@ private slots:
         d->Text1->setText(input);
         d->txtPreAmble->setText(QStringLiteral("LOG"));
         d->Text2->setText(QStringLiteral("TXT"));
-        d->setListIndex(d->cboHour, 9);  // 10 AM
+        test::choose(d->cboHour, 9);  // 10 AM
         d->cboMin->setEditText(QStringLiteral("05"));
         d->chkCatchUp->setChecked(false);
 
@@ -126,11 +131,13 @@ private slots:
         QTreeWidgetItem* row = main->sessionsList->rowOf(d);
         QVERIFY(row);
         QCOMPARE(row->text(SessionsList::NextRename), line);
-        QCOMPARE(row->text(SessionsList::State), d->isActive() ? QStringLiteral("active") : QStringLiteral("inactive"));
+        QCOMPARE(row->text(SessionsList::State),
+                 d->isActive() ? QStringLiteral("active") : QStringLiteral("inactive"));
         QCOMPARE(tipLine(d), d->isActive() ? line : QString());
         const bool warned = line.contains(QStringLiteral("\u2014"));
-        QCOMPARE(row->foreground(SessionsList::NextRename).color() == warningColour(main->sessionsList->palette()),
-                 warned);
+        QCOMPARE(
+            row->foreground(SessionsList::NextRename).color() == warningColour(main->sessionsList->palette()),
+            warned);
 
         // The same session saved and listed, at the same moment.
         const QString saved = file(QStringLiteral("s.stj"));

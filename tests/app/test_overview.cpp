@@ -179,7 +179,7 @@ private slots:
             d->Text1->setText(dir.filePath(QStringLiteral("in%1.log").arg(i)));
             test::writeFile(d->Text1->text(), "x");
             d->txtPreAmble->setText(QStringLiteral("S%1_").arg(i));
-            d->setListIndex(d->cboHour, 9);
+            test::choose(d->cboHour, 9);
             d->cboMin->setEditText(QStringLiteral("05"));
             docs.append(d);
         }

@@ -9,6 +9,15 @@
 
 using namespace stampel;
 
+namespace {
+
+const QTimer& timerOf(const MinuteTicker& ticker)
+{
+    return *ticker.findChild<QTimer*>(QStringLiteral("minuteTimer"));
+}
+
+}  // namespace
+
 class MinuteTickerTest : public QObject {
     Q_OBJECT
 
@@ -17,17 +26,16 @@ private slots:
     {
         test::Surroundings env;
         MinuteTicker ticker;
-        QVERIFY(!ticker.timer().isActive());
+        QVERIFY(!timerOf(ticker).isActive());
         QStringList heard;
         {
             MinuteTimer a(nullptr, &ticker), b(nullptr, &ticker);
             auto* c = new MinuteTimer(nullptr, &ticker);
             // One timer behind them all, running while there are members.
-            QVERIFY(ticker.timer().isActive());
+            QVERIFY(timerOf(ticker).isActive());
             QCOMPARE(ticker.memberCount(), 3);
             a.start();
             c->start();
-            QCOMPARE(ticker.activeCount(), 2);
             connect(&a, &MinuteTimer::timeout, this, [&] {
                 heard << QStringLiteral("a");
                 // Leaving while the tick goes round: c no longer hears this one.
@@ -49,7 +57,7 @@ private slots:
             ticker.tick();
         }
         QCOMPARE(ticker.memberCount(), 0);
-        QVERIFY(!ticker.timer().isActive());
+        QVERIFY(!timerOf(ticker).isActive());
     }
 
     void look_ticksAtEachNewMinuteAndAtOnceWhenTheClockJumps()
@@ -61,7 +69,7 @@ private slots:
         timer.start();
         QSignalSpy ticks(&timer, &MinuteTimer::timeout);
         // Looks come every few seconds, so a wake-up is seen soon.
-        QCOMPARE(ticker.timer().interval(), 5000);
+        QCOMPARE(timerOf(ticker).interval(), 5000);
 
         env.clock.set({2003, 5, 14, 10, 4, 17});
         ticker.look();
@@ -69,7 +77,7 @@ private slots:
 
         env.clock.set({2003, 5, 14, 10, 4, 59});
         QCOMPARE((ticker.look(), ticks.count()), 0);
-        QCOMPARE(ticker.timer().interval(), 1020);  // just past the next minute
+        QCOMPARE(timerOf(ticker).interval(), 1020);  // just past the next minute
         env.clock.set({2003, 5, 14, 10, 5, 0});
         ticker.look();
         QCOMPARE(ticks.count(), 1);

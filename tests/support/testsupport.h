@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QStandardPaths>
@@ -89,6 +90,16 @@ struct Surroundings {
     Surroundings(const Surroundings&) = delete;
     Surroundings& operator=(const Surroundings&) = delete;
 };
+
+// A list position chosen as a person chooses it: the item, or (-1) none,
+// which leaves an editable box empty.
+inline void choose(QComboBox* box, int index)
+{
+    box->setCurrentIndex(index);
+    if (index < 0 && box->isEditable())
+        box->setEditText(QString());
+    emit box->activated(index);
+}
 
 // The lines of a text file, line ends dropped.
 inline QStringList fileLines(const QString& path)
