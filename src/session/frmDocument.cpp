@@ -177,7 +177,7 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     Label4 = label(Frame2, "Label4", QStringLiteral("Frequency:"), twips(240, 1080, 975, 255));
     Combo1 = combo(Frame2, "Combo1", twips(240, 1320, 1455, 315), false);
     Combo1->setToolTip(QStringLiteral("How often should the file be renamed?"));
-    cmdActivate = make<QPushButton>(Frame2, "cmdActivate", twips(240, 1800, 1575, 375));
+    cmdActivate = make<QPushButton>(Frame2, "cmdActivate", twips(120, 1800, 1200, 375));
     cmdActivate->setText(QStringLiteral("Activate"));
     cmdActivate->setToolTip(QStringLiteral("Start/Stop the timer"));
 
@@ -266,10 +266,23 @@ void frmDocument::createScheduleControls()
         QStringLiteral("When the day's new name is taken, rename to the first free name "
                        "with a counter instead of not renaming"));
 
-    // Rename Now beside Activate, and catching up below them.
-    cmdRenameNow = make<QPushButton>(Frame2, "cmdRenameNow", twips(1920, 1800, 1575, 375));
+    // Rename Now and Check beside Activate, and catching up below them.
+    cmdRenameNow = make<QPushButton>(Frame2, "cmdRenameNow", twips(1380, 1800, 1200, 375));
     cmdRenameNow->setText(QStringLiteral("Rename Now"));
     cmdRenameNow->setToolTip(QStringLiteral("Rename the input file now, with today's date"));
+    cmdCheck = make<QPushButton>(Frame2, "cmdCheck", twips(2640, 1800, 1200, 375));
+    cmdCheck->setText(tr("Check"));
+    cmdCheck->setToolTip(tr("Look now for every reason the next rename could fail"));
+    cmdCheck->setAccessibleName(tr("Check"));
+    // The design's widths fit a smaller font than most desktops use: the
+    // buttons grow to their texts, each after the one before.
+    int buttonLeft = cmdActivate->x();
+    for (QPushButton* b : {cmdActivate, cmdRenameNow, cmdCheck}) {
+        const int width = std::max({b->width(), b->sizeHint().width(),
+                                    b->fontMetrics().horizontalAdvance(QStringLiteral("Deactivate")) + 16});
+        b->setGeometry(std::max(buttonLeft, b->x()), b->y(), width, b->height());
+        buttonLeft = b->geometry().right() + 1 + twips(0, 0, 60, 0).width();
+    }
     chkCatchUp = make<QCheckBox>(Frame2, "chkCatchUp", twips(120, 2400, 3735, 255));
     chkCatchUp->setText(QStringLiteral("Catch up a missed rename the same day"));
     chkCatchUp->setToolTip(
@@ -291,11 +304,20 @@ void frmDocument::createScheduleControls()
     mnuRenameNow->setObjectName(QStringLiteral("mnuRenameNow"));
     mnuActivate = new QAction(QStringLiteral("Activate"), this);
     mnuActivate->setObjectName(QStringLiteral("mnuActivate"));
+    mnuCheck = new QAction(tr("Check"), this);
+    mnuCheck->setObjectName(QStringLiteral("mnuCheck"));
+    mnuUndoLast = new QAction(tr("Undo the last rename"), this);
+    mnuUndoLast->setObjectName(QStringLiteral("mnuUndoLast"));
     addAction(mnuRenameNow);
     addAction(mnuActivate);
+    addAction(mnuCheck);
+    addAction(mnuUndoLast);
     connect(mnuRenameNow, &QAction::triggered, this, &frmDocument::cmdRenameNow_Click);
     connect(mnuActivate, &QAction::triggered, this, &frmDocument::cmdActivate_Click);
+    connect(mnuCheck, &QAction::triggered, this, &frmDocument::cmdCheck_Click);
+    connect(mnuUndoLast, &QAction::triggered, this, &frmDocument::mnuUndoLast_Click);
     connect(cmdRenameNow, &QPushButton::clicked, this, &frmDocument::cmdRenameNow_Click);
+    connect(cmdCheck, &QPushButton::clicked, this, &frmDocument::cmdCheck_Click);
 
     // Choices mark the settings as changed as the other controls do.
     connect(cboDateFormat, &QComboBox::activated, this, &frmDocument::markChanged);
@@ -324,7 +346,8 @@ void frmDocument::createScheduleControls()
     setTabOrder(cboAmPm, Combo1);
     setTabOrder(Combo1, cmdActivate);
     setTabOrder(cmdActivate, cmdRenameNow);
-    setTabOrder(cmdRenameNow, chkCatchUp);
+    setTabOrder(cmdRenameNow, cmdCheck);
+    setTabOrder(cmdCheck, chkCatchUp);
     // The model starts from what the controls show; the plan follows when
     // the event loop next runs, after whatever fills the new window.
     readControls();

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 #include "core/datetime.h"
 #include "core/error.h"
@@ -48,6 +49,18 @@ public:
     void cmdRenameNow_Click();
     // The input file browse.
     void cmdInput_Click();
+    // Check: every reason the next rename could fail, looked at now, in a
+    // message box ("ok" when there is none).
+    void cmdCheck_Click();
+    // Undo the last rename: the newest journalled rename of the input file
+    // goes back, when the file is still the one renamed and the old name free.
+    void mnuUndoLast_Click();
+    // Writes one history entry when the session missed renames while the
+    // program was not running (since its LastRun); at start-up, before the
+    // session is activated.
+    void reportMissedSinceLastRun();
+    // The disk may have changed (an undo): the plan is looked at again.
+    void lookAgain() { schedulePlan(); }
 
     // The session: its values as edited, its state, and what comes next.
     const SessionModel& model() const { return model_; }
@@ -58,6 +71,8 @@ public:
     // The date of the last rename attempt (LastRename); null for none.
     LocalDate lastRename() const { return model_.lastRename; }
     void setLastRename(const LocalDate& date);
+    // The last rename attempt (LastRun, LastResult).
+    void setLastRun(const LastRun& run);
     // Marked for activation at start-up, which has not reached it yet: it is
     // saved as active all the same.
     void setActivationPending(bool pending) { model_.activationPending = pending; }
@@ -83,13 +98,17 @@ public:
     QComboBox* Combo1;
     QPushButton* cmdActivate;
     QPushButton* cmdRenameNow;
+    QPushButton* cmdCheck;
     QCheckBox* chkCatchUp;  // CatchUp
     // The next-run line: when the next rename will be, and what would fail it.
     QLabel* lblNext;
     QLabel* Label2;
-    // The window's own menu (right click): Rename Now, Activate/Deactivate.
+    // The window's own menu (right click): Rename Now, Activate/Deactivate,
+    // Check, Undo the last rename.
     QAction* mnuRenameNow;
     QAction* mnuActivate;
+    QAction* mnuCheck;
+    QAction* mnuUndoLast;
     // Enabled while the session is active; ticks at the start of every minute.
     MinuteTimer* Timer1;
 
@@ -140,6 +159,8 @@ private:
     void showPlan();
     // The attempt's entry, its beep, and what the status and the main window hear of it.
     void reportAttempt(const RenameResult& result);
+    // One entry for renames missed since `since`, or none.
+    void reportMissed(const std::vector<LocalDate>& missed, const char* why, const LocalDateTime& now);
     SessionModel model_;
     SessionPlan plan_;
     SessionStatus status_;

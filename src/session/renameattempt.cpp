@@ -1,7 +1,9 @@
 #include "session/renameattempt.h"
 
 #include "core/error.h"
+#include "core/filefacts.h"
 #include "core/paths.h"
+#include "core/renamejournal.h"
 #include "session/planner.h"
 #include "session/rename.h"
 
@@ -16,7 +18,43 @@ HistoryLine failureLine(const std::string& timestamp, const std::string& input, 
     return {IconError, entry::error(timestamp, ctx::Session, e)};
 }
 
+std::string failureReason(const std::string& input, const Error& e)
+{
+    if (e.number == err::FileNotFound)
+        return FileNamePart(input) + " does not exist";
+    return e.description + " (error " + std::to_string(e.number) + ")";
+}
+
+// The rename in the journal, so that it can be undone; nothing when no
+// journal is kept or it cannot be written (the rename stands all the same).
+std::string journalRename(const std::string& from, const std::string& to, const LocalDateTime& when)
+{
+    auto journal = programJournal();
+    const auto identity = fileIdentity(to);
+    if (!journal || !identity)
+        return {};
+    JournalEntry e;
+    e.kind = JournalKind::Rename;
+    e.when = when;
+    e.oldPath = from;
+    e.newPath = to;
+    e.identity = *identity;
+    if (journal->add(e))
+        return {};
+    return e.id;
+}
+
 }  // namespace
+
+std::string RenameResult::lastResult() const
+{
+    if (!entry)
+        return std::string(LastRun::kSkippedPrefix) + reason;
+    if (failed)
+        return std::string(LastRun::kFailedPrefix) + reason;
+    return std::string(LastRun::kRenamedPrefix) + FileNamePart(newPath) +
+        (kind == RenameKind::CatchUp ? " (caught up)" : "");
+}
 
 std::string RenameResult::summary() const
 {
@@ -48,19 +86,23 @@ RenameResult attemptRename(const SessionModel& session, RenameKind kind, const L
     // refused at every attempt.
     if (const auto& problem = session.nameProblem()) {
         result.failed = true;
+        result.reason = std::string(warningText(Warning::UnsafeName));
         result.entry = HistoryLine{IconError, entry::error(timestamp, ctx::Session, problem->error)};
         return result;
     }
     // A folder would be renamed as a whole, and a session renames files.
     if (realFileSystem().kind(v.inputFile) == PathKind::Folder) {
         result.failed = true;
+        result.reason = FileNamePart(v.inputFile) + " is a folder, not a file";
         result.entry = HistoryLine{IconError, entry::inputIsFolder(timestamp, FileNamePart(v.inputFile))};
         return result;
     }
     const std::string first = newPathFor(session, date);
 
-    if (kind == RenameKind::CatchUp && realFileSystem().kind(first) != PathKind::Missing)
+    if (kind == RenameKind::CatchUp && realFileSystem().kind(first) != PathKind::Missing) {
+        result.reason = FileNamePart(first) + " is there already";
         return result;
+    }
 
     const int last = v.onCollision == OnCollision::AddCounter ? kLastNameCounter : 1;
     std::optional<Error> failure;
@@ -69,6 +111,7 @@ RenameResult attemptRename(const SessionModel& session, RenameKind kind, const L
         failure = RenameNoReplace(v.inputFile, target);
         if (!failure) {
             result.newPath = target;
+            result.journalId = journalRename(v.inputFile, target, now);
             result.entry =
                 HistoryLine{IconInfo,
                             kind == RenameKind::CatchUp ? entry::caughtUp(timestamp, v.inputFile, target)
@@ -81,6 +124,7 @@ RenameResult attemptRename(const SessionModel& session, RenameKind kind, const L
     if (failure->number == err::FileAlreadyExists && last > 1)
         failure->description += ", and so does every name with -2 to -" + std::to_string(last);
     result.failed = true;
+    result.reason = failureReason(v.inputFile, *failure);
     result.entry = failureLine(timestamp, v.inputFile, *failure);
     return result;
 }
@@ -88,16 +132,9 @@ RenameResult attemptRename(const SessionModel& session, RenameKind kind, const L
 void recordAttempt(SessionModel& session, const RenameResult& result)
 {
     session.lastRename = result.lastRename;
-    // A catch-up that found the day's name there reports nothing: the day was done.
-    if (!result.entry)
-        return;
-    LastAttempt& a = session.lastAttempt;
-    a.date = result.at.date();
-    a.time = result.timestamp;
-    a.failed = result.failed;
-    a.result = result.failed                 ? result.summary()
-        : result.kind == RenameKind::CatchUp ? std::string("caught up")
-                                             : std::string("done");
+    LocalDateTime minute = result.at;
+    minute.second = 0;
+    session.lastRun = LastRun{minute, result.lastResult()};
 }
 
 }  // namespace stampel

@@ -32,8 +32,17 @@ struct RenameResult {
     std::string newPath;  // the name the file now has; empty unless renamed
     LocalDateTime at;  // when the attempt was made
     std::string timestamp;  // the entry's
+    // Why the attempt failed, or was skipped: "report.log does not exist".
+    std::string reason;
+    // The rename's entry in the rename journal, by which it can be undone;
+    // empty when it was not renamed, or no journal is kept.
+    std::string journalId;
     // The entry's text after its timestamp: "Error: gone.log does not exist."
     std::string summary() const;
+    // How it went, as LastResult keeps it: "renamed to RPT261216.log",
+    // "renamed to RPT261216.log (caught up)", "failed: report.log does not
+    // exist", "skipped: RPT261216.log is there already".
+    std::string lastResult() const;
 };
 
 // Renames the session's input file to the new name for `date` in its date
@@ -43,12 +52,13 @@ struct RenameResult {
 // fails with error 58; with AddCounter the names "-2", "-3", ... are tried in
 // turn, each by the same no-replace rename, so a name that another program
 // takes at that very moment is passed over too; beyond kLastNameCounter it
-// fails with error 58. `now` gives the entry's timestamp.
+// fails with error 58. `now` gives the entry's timestamp. A rename is added
+// to the program's rename journal (programJournal()), where there is one.
 RenameResult attemptRename(const SessionModel& session, RenameKind kind, const LocalDate& date,
                            const LocalDateTime& now, const LocaleFormats& locale);
 
-// What the session keeps of an attempt that was reported: the date it counts
-// for, and the last attempt as the views show it.
+// What the session keeps of an attempt: the date it counts for, and the last
+// run as the views show it (a skipped catch-up included).
 void recordAttempt(SessionModel& session, const RenameResult& result);
 
 }  // namespace stampel

@@ -69,6 +69,7 @@ public:
         // new window shows.
         values_ = doc_->model().values();
         lastRename_ = {};
+        lastRun_ = {};
     }
     void setInputFile(const std::string& v) override { values_.inputFile = v; }
     void setFileExtension(const std::string& v) override { values_.extension = v; }
@@ -84,6 +85,10 @@ public:
     {
         values_.onCollision = value == 1 ? OnCollision::AddCounter : OnCollision::Fail;
     }
+    void setLastRun(const std::optional<LocalDateTime>& when, const std::string& result) override
+    {
+        lastRun_ = LastRun{when, result};
+    }
 
     // The session read last goes to its window, also one the reader stopped in.
     void finish()
@@ -92,6 +97,7 @@ public:
             return;
         doc_->setValues(values_);
         doc_->setLastRename(lastRename_);
+        doc_->setLastRun(lastRun_);
         doc_ = nullptr;
     }
 
@@ -100,6 +106,7 @@ private:
     frmDocument* doc_ = nullptr;
     SessionValues values_;
     LocalDate lastRename_;
+    LastRun lastRun_;
 };
 
 // A settings file the reader stopped on holds sessions that no window shows;

@@ -150,7 +150,23 @@ std::vector<int> sessionsToOpen(const ProfileDocument& doc, int n, int& skipped)
     return held;
 }
 
+// LastRun and LastResult: written for a session with a last run, and
+// emptied in a section that has them, but never added to a section that has
+// neither, so a file that never had them is written as before.
+void saveLastRun(ProfileDocument& doc, const std::string& section, const SessionSettings& s)
+{
+    if (!s.lastRun && !doc.value(section, "LastRun") && !doc.value(section, "LastResult"))
+        return;
+    doc.setValue(section, "LastRun", s.lastRun ? isoMinuteText(*s.lastRun) : std::string());
+    doc.setValue(section, "LastResult", storedText(s.lastRun ? s.lastResult : std::string()));
+}
+
 }  // namespace
+
+std::string storedSettingsText(std::string text)
+{
+    return storedText(std::move(text));
+}
 
 void saveSettingsDocument(ProfileDocument& doc, int windowState, const std::vector<SessionSettings>& sessions)
 {
@@ -171,6 +187,7 @@ void saveSettingsDocument(ProfileDocument& doc, int windowState, const std::vect
         doc.setValue(section, "LastRename", isoDateText(s.lastRename));
         doc.setValue(section, "DateFormat", std::to_string(s.dateFormat));
         doc.setValue(section, "OnCollision", std::to_string(s.onCollision));
+        saveLastRun(doc, section, s);
     }
 }
 
@@ -279,6 +296,8 @@ std::optional<Error> loadSettingsDocument(const ProfileDocument& doc, SettingsLo
         if (auto e = readChoice(doc, section, "OnCollision", 1, onCollision))
             return e;
         target.setOnCollision(onCollision);
+        if (const auto lastRun = parseIsoMinute(doc.getText(section, "LastRun", "")))
+            target.setLastRun(lastRun, doc.getText(section, "LastResult", ""));
 
         // Only a session read whole is activated at start-up.
         if (autoActivate == 1)

@@ -27,6 +27,11 @@ public:
     void setLastRename(const LocalDate& d) override { out_.back().lastRename = d; }
     void setDateFormat(int f) override { out_.back().dateFormat = f; }
     void setOnCollision(int c) override { out_.back().onCollision = c; }
+    void setLastRun(const std::optional<LocalDateTime>& when, const std::string& result) override
+    {
+        out_.back().lastRun = when;
+        out_.back().lastResult = result;
+    }
 
 private:
     std::vector<SessionSettings>& out_;
@@ -152,6 +157,8 @@ SessionModel modelFromStored(const SessionSettings& s)
 {
     SessionModel m(valuesFromStored(s));
     m.lastRename = s.lastRename;
+    if (s.lastRun)
+        m.lastRun = LastRun{s.lastRun, s.lastResult};
     return m;
 }
 
@@ -183,6 +190,8 @@ SessionSettings storedFromModel(const SessionModel& m)
     s.lastRename = m.lastRename;
     s.dateFormat = static_cast<int>(v.dateFormat);
     s.onCollision = v.onCollision == OnCollision::AddCounter ? 1 : 0;
+    s.lastRun = m.lastRun.when;
+    s.lastResult = m.lastRun.result;
     return s;
 }
 
@@ -192,6 +201,20 @@ std::optional<Error> writeLastRename(const std::string& path, int number, const 
     if (auto e = readExisting(path, doc))
         return e;
     doc.setValue("Session" + std::to_string(number), "LastRename", isoDateText(date));
+    return writeProfileFile(path, doc);
+}
+
+std::optional<Error> writeLastAttempt(const std::string& path, int number, const SessionModel& session)
+{
+    ProfileDocument doc;
+    if (auto e = readExisting(path, doc))
+        return e;
+    const std::string section = "Session" + std::to_string(number);
+    doc.setValue(section, "LastRename", isoDateText(session.lastRename));
+    if (session.lastRun.when) {
+        doc.setValue(section, "LastRun", isoMinuteText(*session.lastRun.when));
+        doc.setValue(section, "LastResult", storedSettingsText(session.lastRun.result));
+    }
     return writeProfileFile(path, doc);
 }
 

@@ -31,6 +31,7 @@
 #include "history/historypane.h"
 #include "history/reported.h"
 #include "session/frmDocument.h"
+#include "session/undocommand.h"
 #include "settings/settingsio.h"
 
 namespace stampel {
@@ -103,6 +104,14 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     // for; in a larger desktop font it grows to hold them still.
     Picture1->setFixedHeight(std::max(px(1335), rtbHistory->heightForEntries(5) + px(75)));
     setHistoryPane(rtbHistory);
+    // An entry that reports a rename offers its undo; the sessions then look
+    // at the disk again.
+    rtbHistory->setEntryMenuHook([this](const QString& tag, QMenu* menu) {
+        return historyEntryActions(tag, menu, this, [this] {
+            for (frmDocument* doc : sessionWindows())
+                doc->lookAgain();
+        });
+    });
     setCentralWidget(central);
 
     createMenus();
