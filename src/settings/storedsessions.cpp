@@ -73,14 +73,15 @@ std::optional<Error> readStoredSessions(const std::string& path, std::vector<Ses
     // A file of no sessions opens one empty window; here it has none.
     if (doc.getInt("Stampel", "NumSessions", 0) == 0)
         sessions.clear();
+    // The reader marks a session only once all its keys were read.
+    for (std::size_t k = 1; k <= sessions.size() && k < flags.size(); ++k)
+        sessions[k - 1].active = flags[k] == 1;
     if (failure) {
         // The session the reader stopped in was read only in part.
         if (!sessions.empty())
             sessions.pop_back();
         return failure;
     }
-    for (std::size_t k = 1; k <= sessions.size(); ++k)
-        sessions[k - 1].active = flags[k] == 1;
     return std::nullopt;
 }
 

@@ -109,11 +109,12 @@ def run(program, root):
             timings.append("%s %.2f s" % (name, took))
             nodisplay.check(first.proc.poll() is None, "the first program ended after a second start")
 
-        for args, expect in ((["--version"], "Stampel "), (["--help"], "Usage:"),
-                             (["--list", settings], "session\tstate")):
+        # --list ends with 1: the file's active session has no input file.
+        for args, expect, code in ((["--version"], "Stampel ", 0), (["--help"], "Usage:", 0),
+                                   (["--list", settings], "session\tstate", 1)):
             out = subprocess.run([copied] + args, env=env, capture_output=True, text=True,
                                  timeout=EXIT_DEADLINE_S)
-            nodisplay.check(out.returncode == 0 and out.stdout.startswith(expect),
+            nodisplay.check(out.returncode == code and out.stdout.startswith(expect),
                   "%s with a program running: %d %r" % (args[0], out.returncode, out.stdout))
 
         first.proc.send_signal(signal.SIGSTOP)

@@ -342,8 +342,9 @@ TEST_F(StjFile, lastRunReadsOnlyAsADateAndMinute)
         const bool called = std::any_of(target.calls.begin(), target.calls.end(),
                                         [](const std::string& c) { return c.rfind("run ", 0) == 0; });
         EXPECT_EQ(called, *call != '\0') << stored;
-        if (*call)
+        if (*call) {
             EXPECT_THAT(target.calls, ::testing::Contains(std::string(call))) << stored;
+        }
     }
 }
 
