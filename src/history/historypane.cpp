@@ -137,9 +137,12 @@ QMenu* HistoryPane::createEntryMenu(const QPoint& viewportPos)
 
 void HistoryPane::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu* menu = createEntryMenu(event->pos());
+    // From the keyboard (the menu key), for the entry that holds the text cursor.
+    const QPoint at = event->reason() == QContextMenuEvent::Keyboard ? cursorRect().center() : event->pos();
+    QMenu* menu = createEntryMenu(at);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    menu->popup(event->reason() == QContextMenuEvent::Keyboard ? viewport()->mapToGlobal(at)
+                                                               : event->globalPos());
 }
 
 int HistoryPane::heightForEntries(int entries) const
