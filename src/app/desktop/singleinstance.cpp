@@ -22,7 +22,8 @@ namespace {
 
 // The answer of the running program to a hand-over.
 const QByteArray kAnswer = QByteArrayLiteral("ok\n");
-// A request is one QString in a QDataStream of this version.
+// A request is two QStrings in a QDataStream of this version: the command
+// line and the activation token.
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
 // Between two tries to reach a program that is still starting.
 constexpr int kRetryMs = 50;
@@ -115,14 +116,17 @@ void SingleInstance::readRequest(QLocalSocket* socket)
     in.setVersion(kStreamVersion);
     in.startTransaction();
     QString commandLine;
-    in >> commandLine;
+    QString activationToken;
+    in >> commandLine >> activationToken;
     if (!in.commitTransaction())
         return;  // the rest is still on its way
     socket->write(kAnswer);
     socket->flush();
     socket->disconnectFromServer();
     // The answer first: what the request asks for may wait on a dialog.
-    QTimer::singleShot(0, this, [this, commandLine] { emit commandLineReceived(commandLine); });
+    QTimer::singleShot(0, this, [this, commandLine, activationToken] {
+        emit commandLineReceived(commandLine, activationToken);
+    });
 }
 
 SingleInstance::Claim SingleInstance::handOver(const QString& commandLine, int timeoutMs)
@@ -149,7 +153,9 @@ SingleInstance::Claim SingleInstance::handOver(const QString& commandLine, int t
     QByteArray request;
     QDataStream out(&request, QIODevice::WriteOnly);
     out.setVersion(kStreamVersion);
-    out << absoluteCommandLine(commandLine);
+    // The token is for the window that the running program brings up: this
+    // start has none, and hands it on.
+    out << absoluteCommandLine(commandLine) << qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
     socket.write(request);
     QByteArray answer;
     while (!answer.contains('\n') && !deadline.hasExpired()) {

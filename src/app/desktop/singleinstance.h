@@ -45,7 +45,10 @@ public:
 signals:
     // A later start's command line: empty to bring the main window to the
     // front, otherwise a settings file to open. Sent after the answer went back.
-    void commandLineReceived(const QString& commandLine);
+    // `activationToken` is the XDG_ACTIVATION_TOKEN the desktop started the
+    // later start with (Wayland): the running program's window needs it to
+    // come to the front. Empty where there was none.
+    void commandLineReceived(const QString& commandLine, const QString& activationToken);
 
 private:
     bool takeLock();

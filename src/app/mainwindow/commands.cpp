@@ -119,8 +119,8 @@ void frmMain::restoreFromTray()
 
 void frmMain::trayDoubleClicked()
 {
-    // The icon acts only while the main window is minimised.
-    if (!isMinimisedToTray())
+    // The icon acts only while the main window is out of sight.
+    if (!isMinimisedToTray() && isVisible())
         return;
     try {
         restoreFromTray();
@@ -130,6 +130,38 @@ void frmMain::trayDoubleClicked()
         }
     } catch (const Failure& f) {
         reportError(ctx::MouseMove, f.error);
+    }
+}
+
+void frmMain::hideToTray()
+{
+    // A box the program waits on is what the click is about: it comes to the
+    // front, and the windows stay.
+    if (QWidget* box = waitingBox()) {
+        box->raise();
+        box->activateWindow();
+        return;
+    }
+    setWindowStateCode(1);
+}
+
+void frmMain::bringToFront(const QString& activationToken)
+{
+    if (closing_)
+        return;
+    // On Wayland only a window that shows the compositor's token for the
+    // click that asked for it may come to the front. Qt's Wayland plugin takes
+    // the token from the environment when it is asked to activate a window
+    // (and removes it there); without one, the compositor may only mark the
+    // window as wanting attention.
+    if (!activationToken.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
+    // Out of the tray too; a dialog the program waits on comes with it.
+    if (isMinimisedToTray() || !isVisible())
+        restoreFromTray();
+    if (!waitingBox()) {
+        raise();
+        activateWindow();
     }
 }
 
