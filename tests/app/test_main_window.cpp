@@ -229,7 +229,11 @@ private slots:
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main));
         auto* time = main->findChild<QLabel*>(QStringLiteral("sbPanel3"));
-        QCOMPARE(time->text(), QStringLiteral("10:04:30 AM"));
+        // The short time, as every other time in the window; the next look
+        // comes as the minute turns.
+        QCOMPARE(time->text(), QStringLiteral("10:04 AM"));
+        auto* clock = main->findChild<QTimer*>(QStringLiteral("sbClock"));
+        QVERIFY2(clock->interval() > 29000 && clock->interval() <= 30000, qPrintable(QString::number(clock->interval())));
         // Settled: the session window's first look at its schedule, and the
         // sessions list's row that follows it, each lay out once after showing.
         for (int i = 0; i < 5; ++i)
@@ -237,22 +241,22 @@ private slots:
         const QRect panel = time->geometry();
 
         LayoutRequests layouts;
-        env->clock.set({2003, 5, 14, 10, 4, 31});
-        QMetaObject::invokeMethod(main->findChild<QTimer*>(QStringLiteral("sbClock")), "timeout");
+        env->clock.set({2003, 5, 14, 10, 5, 0});
+        QMetaObject::invokeMethod(clock, "timeout");
         QCoreApplication::sendPostedEvents();
-        QCOMPARE(time->text(), QStringLiteral("10:04:31 AM"));
+        QCOMPARE(time->text(), QStringLiteral("10:05 AM"));
+        QVERIFY(clock->interval() > 59000);
         QCOMPARE(layouts.count, 0);
         QCOMPARE(time->geometry(), panel);
 
         // Hidden in the tray, the clock does not run; shown again, it is right at once.
-        auto* clock = main->findChild<QTimer*>(QStringLiteral("sbClock"));
         QVERIFY(clock->isActive());
         main->hide();
         QVERIFY(!clock->isActive());
         env->clock.set({2003, 5, 14, 11, 0, 0});
         main->show();
         QVERIFY(clock->isActive());
-        QCOMPARE(time->text(), QStringLiteral("11:00:00 AM"));
+        QCOMPARE(time->text(), QStringLiteral("11:00 AM"));
     }
 
     void manySessionWindows_openUsableWithTheNewestActive()

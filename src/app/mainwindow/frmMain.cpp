@@ -31,6 +31,7 @@
 #include "history/entrytext.h"
 #include "history/historypane.h"
 #include "session/frmDocument.h"
+#include "session/nextruntext.h"
 #include "settings/settingsio.h"
 
 namespace stampel {
@@ -513,7 +514,7 @@ void frmMain::createStatusBar()
 
 void frmMain::updateStatusClock()
 {
-    // The clock panels change their text every second. Of a fixed size, a
+    // The clock panels change their text every minute. Of a fixed size, a
     // panel repaints itself alone; else each new text would lay out the
     // whole window again. A panel is measured only when its text grows
     // longer (measuring a text costs as much as painting it), and widens
@@ -532,11 +533,14 @@ void frmMain::updateStatusClock()
     };
     const LocalDateTime now = appClock().now();
     showText(statusDate_, toQ(formatDateTime(now, appLocale().shortDate, appLocale())));
-    showText(statusTime_, toQ(formatDateTime(now, appLocale().longTime, appLocale())));
-    // Next as the second turns: once a second, and never a second shown late.
-    // A hidden window (in the tray) has no clock to show, and no reason to wake.
+    // Hours and minutes in the user's own form, as every other time in the
+    // window: "2:52 PM", "14:52".
+    showText(statusTime_, toQ(formatDateTime(now, shortTimePattern(appLocale().longTime), appLocale())));
+    // Next as the minute turns: one wake-up a minute, and never a minute shown
+    // late. A hidden window (in the tray) has no clock to show, and no reason
+    // to wake.
     if (isVisible())
-        statusClock_->start(1000 - static_cast<int>(QDateTime::currentMSecsSinceEpoch() % 1000));
+        statusClock_->start((60 - now.second) * 1000 - static_cast<int>(QDateTime::currentMSecsSinceEpoch() % 1000));
 }
 
 void frmMain::showEvent(QShowEvent* event)
