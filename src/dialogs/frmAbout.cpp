@@ -92,8 +92,7 @@ void makeLine(QWidget* parent, int index, const QRect& place, QPalette::ColorRol
 
 }  // namespace
 
-frmAbout::frmAbout(QWidget* owner)
-    : QDialog(owner, fixedDialogFlags())
+frmAbout::frmAbout(QWidget* owner) : QDialog(owner, fixedDialogFlags())
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(tr("About Stampel"));

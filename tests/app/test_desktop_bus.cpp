@@ -27,9 +27,8 @@ namespace {
 
 QJsonArray askStandIn(const QString& service, const QString& method)
 {
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(
-        QDBusMessage::createMethodCall(service, QStringLiteral("/StandIn"), QStringLiteral("org.stampel.StandIn"),
-                                       method));
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+        service, QStringLiteral("/StandIn"), QStringLiteral("org.stampel.StandIn"), method));
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return {};
     return QJsonDocument::fromJson(reply.arguments().first().toString().toUtf8()).array();
@@ -145,14 +144,17 @@ private slots:
         QCOMPARE(failed.value(QStringLiteral("appName")).toString(), QStringLiteral("Stampel"));
         QCOMPARE(failed.value(QStringLiteral("summary")).toString(),
                  QStringLiteral("Stampel: File Stampel 2 could not rename its file"));
-        QCOMPARE(failed.value(QStringLiteral("body")).toString(), QStringLiteral("Error: in.log does not exist."));
+        QCOMPARE(failed.value(QStringLiteral("body")).toString(),
+                 QStringLiteral("Error: in.log does not exist."));
         QCOMPARE(caughtUp.value(QStringLiteral("summary")).toString(),
                  QStringLiteral("Stampel: File Stampel 1 caught up a missed rename"));
         const QJsonObject hints = failed.value(QStringLiteral("hints")).toObject();
         QCOMPARE(hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("stampel"));
         QCOMPARE(hints.value(QStringLiteral("urgency")).toInt(), 2);
-        QCOMPARE(caughtUp.value(QStringLiteral("hints")).toObject().value(QStringLiteral("urgency")).toInt(), 1);
-        QCOMPARE(failed.value(QStringLiteral("actions")).toArray().first().toString(), QStringLiteral("default"));
+        QCOMPARE(caughtUp.value(QStringLiteral("hints")).toObject().value(QStringLiteral("urgency")).toInt(),
+                 1);
+        QCOMPARE(failed.value(QStringLiteral("actions")).toArray().first().toString(),
+                 QStringLiteral("default"));
         // The program's own icon: by name where the theme has it, else its picture.
         if (applicationIcon().name().isEmpty()) {
             const QJsonObject image = hints.value(QStringLiteral("image-data")).toObject();
@@ -186,10 +188,10 @@ private slots:
         QTRY_COMPARE(main->failures->notifications()->openCount(), 1);
 
         QSignalSpy clicked(main->failures, &FailureWatch::notificationClicked);
-        QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(kNotifications, QStringLiteral("/StandIn"),
-                                                                          QStringLiteral("org.stampel.StandIn"),
-                                                                          QStringLiteral("Click"))
-                                           << id << QStringLiteral("token-42"));
+        QDBusConnection::sessionBus().call(
+            QDBusMessage::createMethodCall(kNotifications, QStringLiteral("/StandIn"),
+                                           QStringLiteral("org.stampel.StandIn"), QStringLiteral("Click"))
+            << id << QStringLiteral("token-42"));
         QTRY_COMPARE(clicked.size(), 1);
         QCOMPARE(clicked.first().first().toString(), QStringLiteral("token-42"));
         QTRY_VERIFY(main->isVisible() && !main->isMinimized());
@@ -219,7 +221,8 @@ private slots:
         // The item's own icon with the mark, the item as usual: no attention
         // state with a stock icon, and its tip not the notification's text.
         QCOMPARE(item.value(QStringLiteral("Status")).toString(), QStringLiteral("Active"));
-        QVERIFY(item.value(QStringLiteral("ToolTipTitle")).toString().startsWith(QStringLiteral("Stampel\n")));
+        QVERIFY(
+            item.value(QStringLiteral("ToolTipTitle")).toString().startsWith(QStringLiteral("Stampel\n")));
         const QImage alert = largestPicture(item.value(QStringLiteral("IconPixmap")).toArray());
         QCOMPARE(alert.convertToFormat(QImage::Format_ARGB32),
                  FailureWatch::alertIcon(applicationIcon())
@@ -231,8 +234,12 @@ private slots:
         QCOMPARE(notifications().size(), before + 1);
         QCOMPARE(notifications().last().toObject().value(QStringLiteral("appName")).toString(),
                  QStringLiteral("Stampel"));
-        QVERIFY(notifications().last().toObject().value(QStringLiteral("hints")).toObject().contains(
-            QStringLiteral("desktop-entry")));
+        QVERIFY(notifications()
+                    .last()
+                    .toObject()
+                    .value(QStringLiteral("hints"))
+                    .toObject()
+                    .contains(QStringLiteral("desktop-entry")));
     }
 
     void statusNotifierItem_leftClickShowsAndHidesTheMainWindow()
@@ -243,10 +250,11 @@ private slots:
         QTRY_VERIFY(!trayItem().isEmpty());
         const QString service = trayItem().value(QStringLiteral("service")).toString();
         auto click = [&] {
-            QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(kWatcher, QStringLiteral("/StandIn"),
-                                                                              QStringLiteral("org.stampel.StandIn"),
-                                                                              QStringLiteral("Activate"))
-                                               << service);
+            QDBusConnection::sessionBus().call(
+                QDBusMessage::createMethodCall(kWatcher, QStringLiteral("/StandIn"),
+                                               QStringLiteral("org.stampel.StandIn"),
+                                               QStringLiteral("Activate"))
+                << service);
         };
         click();
         QTRY_VERIFY(main->isVisible() && !main->isMinimized());

@@ -233,7 +233,8 @@ private slots:
         // comes as the minute turns.
         QCOMPARE(time->text(), QStringLiteral("10:04 AM"));
         auto* clock = main->findChild<QTimer*>(QStringLiteral("sbClock"));
-        QVERIFY2(clock->interval() > 29000 && clock->interval() <= 30000, qPrintable(QString::number(clock->interval())));
+        QVERIFY2(clock->interval() > 29000 && clock->interval() <= 30000,
+                 qPrintable(QString::number(clock->interval())));
         // Settled: the session window's first look at its schedule, and the
         // sessions list's row that follows it, each lay out once after showing.
         for (int i = 0; i < 5; ++i)

@@ -540,7 +540,8 @@ void frmMain::updateStatusClock()
     // late. A hidden window (in the tray) has no clock to show, and no reason
     // to wake.
     if (isVisible())
-        statusClock_->start((60 - now.second) * 1000 - static_cast<int>(QDateTime::currentMSecsSinceEpoch() % 1000));
+        statusClock_->start((60 - now.second) * 1000 -
+                            static_cast<int>(QDateTime::currentMSecsSinceEpoch() % 1000));
 }
 
 void frmMain::showEvent(QShowEvent* event)

@@ -158,7 +158,8 @@ QRect WindowPlacement::titleBarOnScreen(const QRect& frame, const QList<QRect>& 
     // screen's top, and a grip's width of it inside the screen's sides.
     const QRect& area = *best;
     const int grip = std::min(kGripWidth, r.width());
-    const int top = std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() + 1 - kTitleBarHeight));
+    const int top =
+        std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() + 1 - kTitleBarHeight));
     const int leftmost = area.left() + grip - r.width();
     const int left = std::clamp(r.left(), leftmost, std::max(leftmost, area.right() + 1 - grip));
     r.moveTopLeft(QPoint(left, top));

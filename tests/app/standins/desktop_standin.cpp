@@ -248,22 +248,26 @@ public slots:
     void RegisterStatusNotifierItem(const QString& serviceOrPath, const QDBusMessage& message)
     {
         // Items register a bus name, or an object path on their own connection.
-        const QString service = serviceOrPath.startsWith(QLatin1Char('/')) ? message.service() : serviceOrPath;
+        const QString service =
+            serviceOrPath.startsWith(QLatin1Char('/')) ? message.service() : serviceOrPath;
         state_.insert(service, QJsonObject{});
         QDBusConnection bus = QDBusConnection::sessionBus();
         auto* watch = new ItemWatch([this, service] { read(service); }, this);
         // Gone with its bus name (the program ended, or took its icon away).
-        auto* gone = new QDBusServiceWatcher(service, bus, QDBusServiceWatcher::WatchForUnregistration, watch);
+        auto* gone =
+            new QDBusServiceWatcher(service, bus, QDBusServiceWatcher::WatchForUnregistration, watch);
         connect(gone, &QDBusServiceWatcher::serviceUnregistered, this, [this, watch](const QString& name) {
             state_.remove(name);
             watch->deleteLater();
             emit StatusNotifierItemUnregistered(name);
         });
         for (const char* signal : {"NewIcon", "NewAttentionIcon", "NewToolTip", "NewTitle"})
-            bus.connect(service, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem"),
-                        QString::fromLatin1(signal), watch, SLOT(changed()));
-        bus.connect(service, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem"),
-                    QStringLiteral("NewStatus"), watch, SLOT(statusChanged(QString)));
+            bus.connect(service, QStringLiteral("/StatusNotifierItem"),
+                        QStringLiteral("org.kde.StatusNotifierItem"), QString::fromLatin1(signal), watch,
+                        SLOT(changed()));
+        bus.connect(service, QStringLiteral("/StatusNotifierItem"),
+                    QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("NewStatus"), watch,
+                    SLOT(statusChanged(QString)));
         emit StatusNotifierItemRegistered(service);
         read(service);
     }
@@ -290,9 +294,11 @@ private:
                 return;
             if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
                 return;
-            const QVariantMap props = qdbus_cast<QVariantMap>(reply.arguments().first().value<QDBusArgument>());
+            const QVariantMap props =
+                qdbus_cast<QVariantMap>(reply.arguments().first().value<QDBusArgument>());
             QJsonObject o;
-            o.insert(QStringLiteral("reads"), state_.value(service).value(QStringLiteral("reads")).toInt() + 1);
+            o.insert(QStringLiteral("reads"),
+                     state_.value(service).value(QStringLiteral("reads")).toInt() + 1);
             for (auto it = props.cbegin(); it != props.cend(); ++it) {
                 const QString& key = it.key();
                 if (key == QLatin1String("IconPixmap") || key == QLatin1String("AttentionIconPixmap")) {
