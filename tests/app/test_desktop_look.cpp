@@ -46,7 +46,8 @@ QPalette darkPalette()
 // The colour of the first coloured span of a rich text.
 QColor spanColour(const QString& html)
 {
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("color:(#[0-9a-fA-F]{6})")).match(html);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("color:(#[0-9a-fA-F]{6})")).match(html);
     return m.hasMatch() ? QColor(m.captured(1)) : QColor();
 }
 
@@ -76,9 +77,10 @@ class DesktopLookTest : public QObject {
     static void readable(const char* what, const QColor& text, const QColor& background)
     {
         const double ratio = contrastRatio(text, background);
-        QVERIFY2(ratio >= kTextContrast, qPrintable(QStringLiteral("%1: %2 on %3 is %4:1")
-                                                        .arg(QLatin1String(what), text.name(), background.name())
-                                                        .arg(ratio, 0, 'f', 2)));
+        QVERIFY2(ratio >= kTextContrast,
+                 qPrintable(QStringLiteral("%1: %2 on %3 is %4:1")
+                                .arg(QLatin1String(what), text.name(), background.name())
+                                .arg(ratio, 0, 'f', 2)));
     }
 
 private slots:

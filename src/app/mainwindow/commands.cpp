@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLoggingCategory>
 
 #include "app/desktop/trayicon.h"
 #include "app/mainwindow/frmMain.h"
@@ -84,6 +85,10 @@ void frmMain::mnuHelpAbout_Click()
 
 namespace {
 
+// What the main window does on the desktop's behalf, for a look from the
+// outside: QT_LOGGING_RULES="stampel.window.info=true".
+Q_LOGGING_CATEGORY(lcWindow, "stampel.window", QtWarningMsg)
+
 // The modal box the program waits on, if any: on top of the modal stack.
 QWidget* waitingBox()
 {
@@ -154,8 +159,10 @@ void frmMain::bringToFront(const QString& activationToken)
     // the token from the environment when it is asked to activate a window
     // (and removes it there); without one, the compositor may only mark the
     // window as wanting attention.
-    if (!activationToken.isEmpty())
+    if (!activationToken.isEmpty()) {
+        qCInfo(lcWindow) << "to the front with the activation token" << activationToken;
         qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
+    }
     // Out of the tray too; a dialog the program waits on comes with it.
     if (isMinimisedToTray() || !isVisible())
         restoreFromTray();
