@@ -23,6 +23,7 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -32,6 +33,7 @@
 #include <QPainter>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -167,7 +169,18 @@ private:
     void render(uint id, const QString& appIcon, const QString& summary, const QString& body,
                 const Picture& picture)
     {
-        QImage card(420, 110, QImage::Format_ARGB32);
+        constexpr int kWidth = 440, kText = 440 - 80 - 16;
+        QFont bold = QGuiApplication::font();
+        bold.setPixelSize(15);
+        bold.setBold(true);
+        QFont plain = bold;
+        plain.setBold(false);
+        plain.setPixelSize(13);
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+        const QRect title = QFontMetrics(bold).boundingRect(QRect(80, 16, kText, 1000), flags, summary);
+        const QRect text =
+            QFontMetrics(plain).boundingRect(QRect(80, title.bottom() + 6, kText, 1000), flags, body);
+        QImage card(kWidth, std::max(80, text.bottom() + 18), QImage::Format_ARGB32);
         card.fill(Qt::transparent);
         QPainter p(&card);
         p.setRenderHint(QPainter::Antialiasing);
@@ -179,17 +192,12 @@ private:
             icon = QIcon::fromTheme(appIcon).pixmap(48, 48).toImage();
         if (!icon.isNull())
             p.drawImage(QRect(16, 16, 48, 48), icon);
-        QFont f = p.font();
-        f.setPixelSize(15);
-        f.setBold(true);
-        p.setFont(f);
+        p.setFont(bold);
         p.setPen(Qt::white);
-        p.drawText(QRect(80, 14, 326, 22), Qt::AlignLeft | Qt::AlignVCenter, summary);
-        f.setBold(false);
-        f.setPixelSize(13);
-        p.setFont(f);
+        p.drawText(QRect(80, 16, kText, title.height()), flags, summary);
+        p.setFont(plain);
         p.setPen(QColor(0xdd, 0xdd, 0xdd));
-        p.drawText(QRect(80, 40, 326, 62), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, body);
+        p.drawText(QRect(80, title.bottom() + 6, kText, text.height()), flags, body);
         p.end();
         card.save(QDir(renderDir_).filePath(QStringLiteral("notification-%1.png").arg(id)));
     }
