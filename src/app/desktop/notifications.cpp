@@ -60,25 +60,37 @@ namespace stampel {
 DesktopNotifications::DesktopNotifications(QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("desktopNotifications"));
-    qDBusRegisterMetaType<NotificationImage>();
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return;
-    // Heard from whichever program owns the server's name, now or later.
-    connected_ = bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
-                             SLOT(onActionInvoked(uint, QString)));
-    bus.connect(kService, kPath, kInterface, QStringLiteral("ActivationToken"), this,
-                SLOT(onActivationToken(uint, QString)));
-    bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
-                SLOT(onClosed(uint, uint)));
 }
 
 DesktopNotifications::~DesktopNotifications() = default;
 
-bool DesktopNotifications::available() const
+bool DesktopNotifications::connectToBus()
 {
+    // Only once there is something to say: a program that never fails out of
+    // sight never opens the session bus for it (start-up stays as quick, and
+    // the bus has no reason to wake it).
+    if (connected_)
+        return true;
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!connected_ || !bus.isConnected() || !bus.interface())
+    if (!bus.isConnected())
+        return false;
+    qDBusRegisterMetaType<NotificationImage>();
+    // Heard from whichever program owns the server's name, now or later.
+    connected_ = bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+                             SLOT(onActionInvoked(uint, QString))) &&
+        bus.connect(kService, kPath, kInterface, QStringLiteral("ActivationToken"), this,
+                    SLOT(onActivationToken(uint, QString))) &&
+        bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
+                    SLOT(onClosed(uint, uint)));
+    return connected_;
+}
+
+bool DesktopNotifications::available()
+{
+    if (!connectToBus())
+        return false;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.interface())
         return false;
     if (bus.interface()->isServiceRegistered(kService).value())
         return true;
@@ -143,7 +155,12 @@ DesktopNotifications::DesktopNotifications(QObject* parent) : QObject(parent)
 
 DesktopNotifications::~DesktopNotifications() = default;
 
-bool DesktopNotifications::available() const
+bool DesktopNotifications::available()
+{
+    return false;
+}
+
+bool DesktopNotifications::connectToBus()
 {
     return false;
 }

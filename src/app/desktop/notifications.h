@@ -22,7 +22,8 @@ public:
     ~DesktopNotifications() override;
 
     // Whether a notification server is there (running, or started on demand).
-    bool available() const;
+    // The first call opens the session bus.
+    bool available();
 
     // Sends one notification; false where no server is there to take it.
     // `urgent` asks the desktop to keep it until it is seen (a failure).
@@ -48,6 +49,8 @@ private slots:
     void onClosed(uint id, uint reason);
 
 private:
+    bool connectToBus();
+
     bool connected_ = false;
     // Notifications of this program that are open, and the activation token
     // the server sent for each just before its action.
