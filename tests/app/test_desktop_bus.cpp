@@ -166,12 +166,19 @@ private slots:
             QCOMPARE(failed.value(QStringLiteral("appIcon")).toString(), QStringLiteral("stampel"));
         }
 
+        // The server reads markup in the body: a file's name is shown as it is.
+        main->failures->report({QStringLiteral("File Stampel 4"), true, false,
+                                QStringLiteral("Error: R&D <weekly>.log does not exist.")});
+        QTRY_COMPARE(notifications().size(), before + 3);
+        QCOMPARE(notifications().last().toObject().value(QStringLiteral("body")).toString(),
+                 QStringLiteral("Error: R&amp;D &lt;weekly&gt;.log does not exist."));
+
         // In sight: failures are in the history pane, and nothing is sent.
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main));
         main->failures->report(failure(QStringLiteral("File Stampel 2")));
         QTest::qWait(100);  // a Notify call would have reached the server by now
-        QCOMPARE(notifications().size(), before + 2);
+        QCOMPARE(notifications().size(), before + 3);
         main->hide();
     }
 

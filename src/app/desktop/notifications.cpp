@@ -27,6 +27,8 @@ const QString kDefaultAction = QStringLiteral("default");
 constexpr int kImageSize = 48;
 // A server that does not answer in this time is given up on.
 constexpr int kCallTimeoutMs = 5000;
+// What it can show is asked once, while the program waits.
+constexpr int kCapabilitiesTimeoutMs = 1000;
 
 }  // namespace
 
@@ -113,9 +115,20 @@ bool DesktopNotifications::send(const QString& summary, const QString& body, boo
     if (iconName.isEmpty())
         hints.insert(QStringLiteral("image-data"),
                      QVariant::fromValue(NotificationImage{icon.pixmap(kImageSize, kImageSize).toImage()}));
+    // A server that takes markup in the body reads "&" and "<" in a file's
+    // name as markup: escaped for it, as they are.
+    if (!markupKnown_) {
+        const QDBusMessage caps = QDBusConnection::sessionBus().call(
+            QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities")),
+            QDBus::Block, kCapabilitiesTimeoutMs);
+        markupKnown_ = true;
+        bodyMarkup_ = caps.type() == QDBusMessage::ReplyMessage && !caps.arguments().isEmpty() &&
+            caps.arguments().first().toStringList().contains(QStringLiteral("body-markup"));
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
-    call << QStringLiteral("Stampel") << uint(0) << iconName << summary << body
-         << QStringList{kDefaultAction, tr("Show Stampel")} << hints << int(-1);
+    call << QStringLiteral("Stampel") << uint(0) << iconName << summary
+         << (bodyMarkup_ ? body.toHtmlEscaped() : body) << QStringList{kDefaultAction, tr("Show Stampel")}
+         << hints << int(-1);
     auto* watcher =
         new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, kCallTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {

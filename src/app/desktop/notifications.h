@@ -52,6 +52,9 @@ private:
     bool connectToBus();
 
     bool connected_ = false;
+    // Whether the server reads markup in a notification's body; asked once.
+    bool markupKnown_ = false;
+    bool bodyMarkup_ = false;
     // Notifications of this program that are open, and the activation token
     // the server sent for each just before its action.
     QHash<uint, QString> open_;

@@ -155,10 +155,11 @@ void frmMain::bringToFront(const QString& activationToken)
     if (closing_)
         return;
     // On Wayland only a window that shows the compositor's token for the
-    // click that asked for it may come to the front. Qt's Wayland plugin takes
-    // the token from the environment when it is asked to activate a window
-    // (and removes it there); without one, the compositor may only mark the
-    // window as wanting attention.
+    // click that asked for it may come to the front. The token goes where the
+    // desktop's own launchers put it, XDG_ACTIVATION_TOKEN, which Qt's Wayland
+    // plugin of later Qt versions reads when it is asked to activate a window
+    // (the one of Qt 6.4 does not: there the compositor decides, and may only
+    // mark the window as wanting attention).
     if (!activationToken.isEmpty()) {
         qCInfo(lcWindow) << "to the front with the activation token" << activationToken;
         qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());

@@ -149,7 +149,10 @@ public slots:
             render(id, appIcon, summary, body, picture);
         return id;
     }
-    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+    QStringList GetCapabilities()
+    {
+        return {QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("body-markup")};
+    }
     void CloseNotification(uint id) { emit NotificationClosed(id, 3); }
     QString GetServerInformation(QString& vendor, QString& version, QString& specVersion)
     {
