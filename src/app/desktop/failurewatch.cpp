@@ -158,6 +158,11 @@ void FailureWatch::scheduleTip()
 
 void FailureWatch::updateIcon()
 {
+    // On a StatusNotifierItem tray Qt (6.4) sends an icon by its theme name,
+    // where it has one, and always by its pictures; the alert icon has no
+    // name, so the host shows its pictures: Stampel's own, with the mark. The
+    // item's own attention state is left alone: Qt enters it only for
+    // showMessage(), with a stock icon and the message as the item's tip.
     if (icon_)
         icon_->setIcon(alert_ ? alertIcon_ : normalIcon_);
 }
