@@ -127,7 +127,7 @@ private slots:
         // an active session whose input file is missing.
         frmDocument* doc = main->NewSessionWindow();
         doc->Text1->setText(dir.filePath(QStringLiteral("gone.log")));
-        doc->setListIndex(doc->cboHour, 9);
+        test::choose(doc->cboHour, 9);
         doc->cboMin->setEditText(QStringLiteral("05"));
         doc->cmdActivate_Click();
         const QColor warning = spanColour(doc->lblNext->text());

@@ -30,6 +30,7 @@
 #include "base/twips.h"
 #include "history/entrytext.h"
 #include "history/historypane.h"
+#include "history/reported.h"
 #include "session/frmDocument.h"
 #include "session/nextruntext.h"
 #include "settings/settingsio.h"
@@ -140,7 +141,7 @@ void frmMain::reportError(const char* context, const Error& e)
 void frmMain::Form_Load(const QString& commandLine)
 {
     Placement placement;
-    try {
+    runReported(ctx::LoadingProgram, [&] {
         AddToHistory(IconInfo, entry::programStarted(nowTimestamp()));
         DocumentCount = 0;
         tray->add();
@@ -157,11 +158,7 @@ void frmMain::Form_Load(const QString& commandLine)
         WindowPlacement::apply(*this, placement);
         showSessionsList(WindowPlacement::readSessionsListShown());
         startupLoading(commandLine);
-    } catch (const Failure& f) {
-        reportError(ctx::LoadingProgram, f.error);
-    } catch (const std::exception& e) {
-        reportError(ctx::LoadingProgram, Error{51, e.what()});
-    }
+    });
     if (!placement.sizeStored)
         fitFirstStartSize();
 }
