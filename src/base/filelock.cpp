@@ -8,6 +8,7 @@
 #else
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
@@ -52,6 +53,34 @@ void releaseFileLock(FileLockHandle handle)
         CloseHandle(reinterpret_cast<HANDLE>(handle));
 }
 
+void releaseAndRemoveFileLock(FileLockHandle handle, const std::string&)
+{
+    releaseFileLock(handle);
+}
+
+std::optional<FileIdentity> fileIdentity(const std::string& path, std::string& why)
+{
+    // No access asked for: only the file's information. Backup semantics let
+    // a folder be opened too.
+    const HANDLE file =
+        CreateFileW(SystemPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        why = errorFromWindows(GetLastError()).description;
+        return std::nullopt;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(file, &info) != 0;
+    const DWORD e = GetLastError();
+    CloseHandle(file);
+    if (!known) {
+        why = errorFromWindows(e).description;
+        return std::nullopt;
+    }
+    return FileIdentity{info.dwVolumeSerialNumber,
+                        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
 std::string resolvedFilePath(const std::string& path, std::string& why)
 {
     // Opened for no access at all, only to ask for its final name; backup
@@ -84,32 +113,77 @@ std::string resolvedFilePath(const std::string& path, std::string& why)
 
 #else
 
+namespace {
+
+// A lock file removed from under this process time and again (each holder
+// letting go just after the open) is given up after so many tries.
+constexpr int kLockTries = 16;
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
 FileLockResult lockFileForProcess(const std::string& path, FileLockHandle& handle, std::string& why)
 {
     handle = kNoFileLock;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return FileLockResult::CannotOpen;
-    }
-    // flock: the lock belongs to this open file, so it goes with the process
-    // however it ends, and a second open of the file is refused even here.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int e = errno;
+    for (int attempt = 1;; ++attempt) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            why = std::strerror(errno);
+            return FileLockResult::CannotOpen;
+        }
+        // flock: the lock belongs to this open file, so it goes with the process
+        // however it ends, and a second open of the file is refused even here.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int e = errno;
+            ::close(fd);
+            if (e == EWOULDBLOCK)
+                return FileLockResult::Busy;
+            why = std::strerror(e);
+            return FileLockResult::CannotLock;
+        }
+        // The holder before may have removed the name on letting go, after this
+        // open: the lock is then on a file no later process will find.
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && sameFile(held, named)) {
+            handle = fd;
+            return FileLockResult::Locked;
+        }
         ::close(fd);
-        if (e == EWOULDBLOCK)
-            return FileLockResult::Busy;
-        why = std::strerror(e);
-        return FileLockResult::CannotLock;
+        if (attempt == kLockTries) {
+            why = "the lock file keeps being removed";
+            return FileLockResult::CannotLock;
+        }
     }
-    handle = fd;
-    return FileLockResult::Locked;
 }
 
 void releaseFileLock(FileLockHandle handle)
 {
     if (handle != kNoFileLock)
         ::close(static_cast<int>(handle));
+}
+
+void releaseAndRemoveFileLock(FileLockHandle handle, const std::string& path)
+{
+    if (handle == kNoFileLock)
+        return;
+    // Only while the lock is held is the name ours to remove.
+    ::unlink(path.c_str());
+    ::close(static_cast<int>(handle));
+}
+
+std::optional<FileIdentity> fileIdentity(const std::string& path, std::string& why)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        why = std::strerror(errno);
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 std::string resolvedFilePath(const std::string& path, std::string& why)
