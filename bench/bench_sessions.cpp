@@ -33,9 +33,9 @@ std::unique_ptr<frmMain> activeSessions(int n)
     for (int k = 0; k < n; ++k) {
         frmDocument* d = main->NewSessionWindow();
         d->Text1->setText(QStringLiteral("/nonexistent/daily report %1.txt").arg(k));
-        d->setListIndex(d->cboHour, (hour24 + 11) % 12);  // list position of the 12-hour hour
+        d->cboHour->setCurrentIndex((hour24 + 11) % 12);  // list position of the 12-hour hour
         d->cboMin->setEditText(QStringLiteral("05"));
-        d->setListIndex(d->cboAmPm, hour24 < 12 ? 0 : 1);
+        d->cboAmPm->setCurrentIndex(hour24 < 12 ? 0 : 1);
         d->cmdActivate_Click();
     }
     globals().SettingsChanged = false;

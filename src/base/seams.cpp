@@ -21,18 +21,22 @@ public:
     }
 };
 
+const Clock* g_clock = nullptr;
+
 // The wall time as appClock() gives it, beside the real clocks.
 class ClockTickSource final : public TickSource {
 public:
     TickStamp stamp() const override
     {
+        // One reading of the time zone: the system's wall time, unless a test
+        // has put a clock of its own in place.
         TickStamp s = systemTickStamp();
-        s.wall = appClock().now();
+        if (g_clock)
+            s.wall = g_clock->now();
         return s;
     }
 };
 
-const Clock* g_clock = nullptr;
 const TickSource* g_tickSource = nullptr;
 const LocaleFormats* g_locale = nullptr;
 std::function<void()> g_beepHook;

@@ -32,6 +32,11 @@ std::string inputMissing(const std::string& timestamp, const std::string& oldFil
     return " " + timestamp + " : Error: " + oldFileName + " does not exist.";
 }
 
+std::string inputIsFolder(const std::string& timestamp, const std::string& oldFileName)
+{
+    return " " + timestamp + " : Error: " + oldFileName + " is a folder, not a file.";
+}
+
 std::string error(const std::string& timestamp, const char* context, const Error& e)
 {
     return " " + timestamp + context + std::to_string(e.number) + " : " + e.description;

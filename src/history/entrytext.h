@@ -33,6 +33,8 @@ std::string renamed(const std::string& timestamp, const std::string& inputPath, 
 // A rename made later than its set time, when the session catches up a missed one.
 std::string caughtUp(const std::string& timestamp, const std::string& inputPath, const std::string& newPath);
 std::string inputMissing(const std::string& timestamp, const std::string& oldFileName);
+// An input path that names a folder: a session renames files only.
+std::string inputIsFolder(const std::string& timestamp, const std::string& oldFileName);
 std::string error(const std::string& timestamp, const char* context, const Error& e);
 // A settings file whose NumSessions counts far more sessions than it holds:
 // the `skipped` empty ones were not opened.

@@ -20,10 +20,7 @@
 #include "dialogs/messagebox.h"
 #include "history/entrytext.h"
 #include "history/historypane.h"
-#include "session/newname.h"
-#include "session/rename.h"
-#include "session/schedule.h"
-#include "session/sessionrule.h"
+#include "history/reported.h"
 
 namespace stampel {
 
@@ -246,6 +243,9 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     connect(cmdActivate, &QPushButton::clicked, this, &frmDocument::cmdActivate_Click);
     connect(cmdInput, &QToolButton::clicked, this, &frmDocument::cmdInput_Click);
     connect(Timer1, &MinuteTimer::timeout, this, &frmDocument::Timer1_Timer);
+    // An idle session renames nothing, but what its line says of the disk is
+    // looked at again each minute all the same.
+    connect(Timer1, &MinuteTimer::minutePassed, this, [this] { replanAt(Timer1->stamp().wall); });
     createScheduleControls();
 
     globals().SettingsChanged = false;
@@ -325,7 +325,10 @@ void frmDocument::createScheduleControls()
     setTabOrder(Combo1, cmdActivate);
     setTabOrder(cmdActivate, cmdRenameNow);
     setTabOrder(cmdRenameNow, chkCatchUp);
-    updateSchedule();
+    // The model starts from what the controls show; the plan follows when
+    // the event loop next runs, after whatever fills the new window.
+    readControls();
+    schedulePlan();
 }
 
 void frmDocument::markChanged()
@@ -333,84 +336,31 @@ void frmDocument::markChanged()
     globals().SettingsChanged = true;
 }
 
-int frmDocument::listIndex(const QComboBox* box)
-{
-    const int i = box->currentIndex();
-    if (i >= 0 && box->itemText(i) == box->currentText())
-        return i;
-    return box->findText(box->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-}
-
-void frmDocument::setListIndex(QComboBox* box, int index)
-{
-    box->setCurrentIndex(index);
-    if (index < 0 && box->isEditable())
-        box->setEditText(QString());
-    markChanged();
-}
-
-void frmDocument::reportError(const char* context, const Error& e)
-{
-    AddToHistory(IconError, entry::error(nowTimestamp(), context, e));
-}
-
 void frmDocument::cmdActivate_Click()
 {
-    try {
+    runReported(ctx::Session, [this] {
         globals().SettingsChanged = true;
-        if (cboHour->currentText() == QLatin1String("Hour") ||
-            cboMin->currentText() == QLatin1String("Min")) {
-            MessageBoxes::show(this, QStringLiteral("You forgot to set the time!"));
-            return;
-        }
-        const bool activating = cmdActivate->text() == QLatin1String("Activate");
-        if (activating) {
-            // An active session is saved as the hour's list position and the
-            // minute's text: only a time that both hold exactly may run, so
-            // that what was active comes back due at the same time.
-            switch (parseSetTime(fromQ(cboHour->currentText()), fromQ(cboMin->currentText()),
-                                 fromQ(cboAmPm->currentText()))
-                        .problem) {
-            case SetTime::NotSet:
-                MessageBoxes::show(this, QStringLiteral("You forgot to set the time!"));
-                return;
-            case SetTime::NotValid:
-                MessageBoxes::show(this,
-                                   QStringLiteral("That is not a time! Set an hour from 1 to 12 "
-                                                  "and a minute from 00 to 59."));
-                return;
-            case SetTime::Ok:
-                break;
-            }
-        }
-        if (Text1->text().isEmpty()) {
-            MessageBoxes::show(this, QStringLiteral("You forgot to select a file to rename!"));
+        const bool activating = !isActive();
+        if (const auto refusal = activationRefusal(model_, activating)) {
+            MessageBoxes::show(this, toQ(refusalMessage(*refusal, model_)));
             return;
         }
         if (activating) {
-            if (const auto problem = CheckNewNameParts(fromQ(txtPreAmble->text()), fromQ(Text2->text()))) {
-                MessageBoxes::show(this, toQ(problem->message));
-                return;
-            }
+            model_.active = true;
             Timer1->start();
-            cmdActivate->setText(QStringLiteral("Deactivate"));
             AddToHistory(IconInfo, entry::activated(nowTimestamp(), fromQ(caption())));
             // The first tick comes at once, with none before it: a rename
             // missed earlier today is caught up now, and the minute of
             // activation is not taken for a due minute.
-            schedule_.restart();
+            model_.previousTick.reset();
             Timer1_Timer();
         } else {
+            model_.active = false;
             Timer1->stop();
-            cmdActivate->setText(QStringLiteral("Activate"));
             AddToHistory(IconInfo, entry::deactivated(nowTimestamp(), fromQ(caption())));
-            settingsEdited();
+            replanAt(appClock().now());
         }
-    } catch (const Failure& f) {
-        reportError(ctx::Session, f.error);
-    } catch (const std::exception& e) {
-        reportError(ctx::Session, Error{51, e.what()});
-    }
+    });
 }
 
 void frmDocument::closeEvent(QCloseEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
-// A session window: one scheduled rename job. Its controls are its settings;
-// there is no other record of them.
+// A session window: one scheduled rename job. Its controls are what a person
+// edits; every edit goes at once into the session's typed model, from which
+// the tick, the views and the settings file read it.
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,10 +18,10 @@
 #include "core/datetime.h"
 #include "core/error.h"
 #include "session/minuteticker.h"
+#include "session/planner.h"
 #include "session/renameattempt.h"
-#include "session/sessionrule.h"
+#include "session/sessionmodel.h"
 #include "session/sessionstatus.h"
-#include "session/sessiontick.h"
 
 namespace stampel {
 
@@ -32,9 +33,9 @@ public:
     // The caption names the session in history entries and the save prompt;
     // NewSessionWindow gives it ("File Stampel 1", ...).
     QString caption() const { return windowTitle(); }
-    void setCaption(const QString& c) { setWindowTitle(c); }
+    void setCaption(const QString& c);
 
-    bool isActive() const { return cmdActivate->text() == QLatin1String("Deactivate"); }
+    bool isActive() const { return model_.active; }
 
     // Activate or deactivate, after checking that a time and a file are set.
     // Activating looks at the schedule at once: a missed rename of today is
@@ -48,21 +49,18 @@ public:
     // The input file browse.
     void cmdInput_Click();
 
-    // A combo box's list position: the selected item's, or -1 when its text is
-    // no item of its list (typed, or the placeholder).
-    static int listIndex(const QComboBox* box);
-    // Selecting a list position from code, as the user's choice does; -1
-    // leaves no item selected and an empty text.
-    void setListIndex(QComboBox* box, int index);
-
-    // The session as the rename rules read it, from its controls.
-    SessionRule rule() const;
+    // The session: its values as edited, its state, and what comes next.
+    const SessionModel& model() const { return model_; }
+    const SessionPlan& plan() const { return plan_; }
+    // Values from elsewhere (a settings file): the controls show them, and
+    // the settings count as changed as after an edit.
+    void setValues(const SessionValues& values);
     // The date of the last rename attempt (LastRename); null for none.
-    LocalDate lastRename() const { return schedule_.lastRename; }
+    LocalDate lastRename() const { return model_.lastRename; }
     void setLastRename(const LocalDate& date);
     // Marked for activation at start-up, which has not reached it yet: it is
     // saved as active all the same.
-    bool ActivationPending = false;
+    void setActivationPending(bool pending) { model_.activationPending = pending; }
 
     QGroupBox* Frame1;
     QLabel* Label1;
@@ -104,12 +102,14 @@ public:
     // when the program was told to end while it asked: it then stops there.
     bool Form_Unload();
 
-    // What the sessions list and the tray icon show of this session.
-    SessionStatus status() const;
+    // What the sessions list and the tray icon show of this session, as
+    // worked out at the last change (a change still waiting to be worked out
+    // is worked out first).
+    const SessionStatus& status();
 
 signals:
-    // Something status() gives has changed: an edit, an activation, a rename,
-    // or a minute went by.
+    // What status() gives has changed: after an edit, an activation, a
+    // rename, or a tick that found the disk changed.
     void statusChanged();
     // A rename attempt was made, at the set time, by Rename Now or to catch up.
     void renameReported(const stampel::RenameReport& report);
@@ -124,25 +124,28 @@ private:
     // A place and size of the design, in twips, in this window's pixels.
     QRect twips(int left, int top, int width, int height) const;
     void markChanged();
-    void reportError(const char* context, const Error& e);
     // Made once the controls exist: the choices of the date, the taken name
     // and catch-up, Rename Now, the next-run line and the window's menu.
     void createScheduleControls();
-    // The next-run line, the description and the status follow the settings:
-    // once for a burst of edits, when the event loop next runs.
+    // An edit of a control: the model takes the values at once; the plan and
+    // what shows it follow once for a burst of edits, when the event loop
+    // next runs.
     void settingsEdited();
+    void readControls();
+    void showValues();
+    void schedulePlan();
     void updateSchedule();
+    // The plan worked out afresh at `now`, and every view of it brought up to date.
+    void replanAt(const LocalDateTime& now);
+    void showPlan();
     // The attempt's entry, its beep, and what the status and the main window hear of it.
-    void reportAttempt(const RenameResult& result, const LocalDateTime& at);
-    // A rename attempt's error trap: a failure beeps and gets an entry.
-    void attemptGuarded(const std::function<void()>& attempt);
-    SessionSchedule schedule_;
+    void reportAttempt(const RenameResult& result);
+    SessionModel model_;
+    SessionPlan plan_;
+    SessionStatus status_;
+    bool planShown_ = false;
     bool updatePending_ = false;
-    // The last rename attempt of this run, for status().
-    QString lastTime_;
-    LocalDate lastAttemptDate_;
-    QString lastResult_;
-    bool lastFailed_ = false;
+    bool showingValues_ = false;
     bool unloaded_ = false;
     int extraHeight_ = 0;
     double scale_ = 1.0;  // this window's font against the design's

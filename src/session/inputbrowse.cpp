@@ -6,13 +6,14 @@
 #include "dialogs/clsFileOpenSave.h"
 #include "history/entrytext.h"
 #include "history/historypane.h"
+#include "history/reported.h"
 #include "session/frmDocument.h"
 
 namespace stampel {
 
 void frmDocument::cmdInput_Click()
 {
-    try {
+    runReported(ctx::InputBrowse, [&] {
         OpenFileParams p;
         p.FileName = QString();
         p.FileTitle = QString();
@@ -27,11 +28,7 @@ void frmDocument::cmdInput_Click()
         clsFileOpenSave::instance().VBGetOpenFileName(p);
         if (!p.FileName.isEmpty())
             Text1->setText(QDir::toNativeSeparators(p.FileName));
-    } catch (const Failure& f) {
-        AddToHistory(IconError, entry::error(nowTimestamp(), ctx::InputBrowse, f.error));
-    } catch (const std::exception& e) {
-        AddToHistory(IconError, entry::error(nowTimestamp(), ctx::InputBrowse, Error{51, e.what()}));
-    }
+    });
 }
 
 }  // namespace stampel

@@ -1,97 +1,66 @@
 #pragma once
-// One tick at the start of every minute, shared by all active sessions. A
+// The one tick of the windowed program, shared by every session window. A
 // session's Timer1 is a membership in it, not a timer of its own: a hundred
-// active sessions wake the program once a minute, not a hundred times. A tick
-// comes at the start of a minute, so even a late one still lies inside the
-// minute it was meant for.
+// sessions wake the program a few times a minute, not a hundred times.
 //
-// Each tick tells a session the wall time of its previous tick (or of its
-// activation, before its first tick) and whether the time since then passed
-// evenly: real (monotonic) time went on as the wall clock did, with no sleep
-// of the computer and no setting of the clock in between.
+// The ticker looks at the clocks as the headless runner does (TickPacer): a
+// tick at the start of every minute, and one at once when the clocks part
+// (the computer slept, the clock was set). At a tick, every active session
+// decides and renames (Timer1's timeout), and every idle one looks again at
+// what its next-run line shows (minutePassed), each from the one reading of
+// the clocks the tick made.
 
 #include <QObject>
 #include <QTimer>
 
-#include <cstdint>
-#include <optional>
 #include <vector>
 
-#include "core/datetime.h"
+#include "core/systemclock.h"
+#include "session/sessiontick.h"
 
 namespace stampel {
 
 class MinuteTimer;
 
-// What a session learns at a tick.
-struct MinuteTick {
-    LocalDateTime now;  // the local wall time of this tick
-    std::optional<LocalDateTime> previous;  // this session's previous tick, or its activation
-    bool continuous = false;  // no sleep and no clock change since `previous`
-};
-
 class MinuteTicker : public QObject {
     Q_OBJECT
 public:
-    // One reading of the clocks the ticker uses.
-    struct Reading {
-        LocalDateTime local;  // the local wall clock, as the sessions read it
-        std::int64_t utcMs = 0;  // the wall clock: milliseconds since 1970 (UTC)
-        std::int64_t monotonicMs = 0;  // real time: never set, and stands still while the computer sleeps
-    };
-    // Where the ticker reads the time; tests put a clock of their own in its place.
-    class Time {
-    public:
-        virtual ~Time() = default;
-        virtual Reading read() const = 0;
-    };
-
-    // Wall and real time may part by this much between two readings before
-    // the time between them no longer counts as continuous.
-    static constexpr std::int64_t kContinuityToleranceMs = 2000;
-
-    // `time` nullptr: the system's clocks.
-    explicit MinuteTicker(const Time* time = nullptr, QObject* parent = nullptr);
+    explicit MinuteTicker(QObject* parent = nullptr);
     ~MinuteTicker() override;
 
     // The ticker of the program's sessions.
     static MinuteTicker& shared();
 
-    void setTime(const Time* time);  // nullptr restores the system's clocks
-    Reading read() const;
-
-    // A tick: every session that is a member now hears it, in the order in
-    // which they joined.
+    // A tick now, from a fresh reading of the clocks (appTickSource()): every
+    // member hears it, in the order in which they joined.
     void tick();
-    // What the timer does when it fires: a tick, unless it fired a moment
-    // before the minute it waits for (then it waits on); and the timer set
-    // for the next minute. Tests call it themselves.
-    void fire();
+    // What the timer does when it fires: a look at the clocks, a tick when the
+    // pacer says so, and the timer set for the next look. Tests call it too.
+    void look();
 
-    // The milliseconds from `utcMs` to the start of the next minute.
-    static std::int64_t msToNextMinute(std::int64_t utcMs);
+    // The reading of the tick being delivered; none between ticks.
+    const TickStamp* delivering() const { return delivering_; }
 
     int memberCount() const;
-    // The one timer behind all the ticks (for tests: running only while
-    // there are members, due at the start of the next minute).
-    const QTimer& timer() const { return timer_; }
 
 private:
     friend class MinuteTimer;
     void join(MinuteTimer* member);
     void leave(MinuteTimer* member);
-    void deliver(const Reading& now);
-    void schedule(std::int64_t utcMs);
+    void deliver(const TickStamp& now);
+    void schedule(const TickStamp& now);
 
-    const Time* time_;
-    QTimer timer_;
+    // The one timer behind all the looks (running while there are members).
+    QTimer timer_{this};
+    TickPacer pacer_;
     std::vector<MinuteTimer*> members_;  // nullptr: left during a tick
-    std::int64_t nextMinuteUtcMs_ = 0;  // the start of the minute the timer waits for
-    int ticking_ = 0;  // depth of tick() calls in progress
+    int ticking_ = 0;  // depth of deliver() calls in progress
+    const TickStamp* delivering_ = nullptr;
 };
 
-// A session's Timer1: enabled (active) while the session is active, and then
-// its timeout() comes with every shared minute tick.
+// A session window's Timer1: a member of the shared tick for as long as the
+// window lives; enabled (active) while the session is active. An active timer
+// emits timeout() at each tick, an idle one minutePassed().
 class MinuteTimer : public QObject {
     Q_OBJECT
 public:
@@ -99,25 +68,21 @@ public:
     ~MinuteTimer() override;
 
     bool isActive() const { return active_; }
-    // Joins the shared tick; the first timeout comes at the start of the next
-    // minute. Starting an active timer starts it afresh.
-    void start();
-    void stop();
+    // Enabled: the next tick is its first timeout.
+    void start() { active_ = true; }
+    void stop() { active_ = false; }
 
-    // The tick being delivered (or the last one delivered); none before the first.
-    const std::optional<MinuteTick>& lastTick() const { return tick_; }
+    // The reading of the tick this timer hears now, or a fresh one outside a tick.
+    TickStamp stamp() const;
 
 signals:
     void timeout();
+    void minutePassed();
 
 private:
     friend class MinuteTicker;
-    void deliver(const MinuteTicker::Reading& now);
-
     MinuteTicker* ticker_;
     bool active_ = false;
-    MinuteTicker::Reading last_;  // the previous tick's reading, or the start's
-    std::optional<MinuteTick> tick_;
 };
 
 }  // namespace stampel

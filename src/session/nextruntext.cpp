@@ -33,14 +33,26 @@ std::string nextRunWhen(const LocalDateTime& when, const LocaleFormats& locale)
     return formatDateTime(when, "ddd d MMM yyyy " + shortTimePattern(locale.longTime), locale);
 }
 
-std::string nextRunText(const NextRename& next, const LocaleFormats& locale)
+std::string nextRunText(const SessionPlan& plan, const LocaleFormats& locale)
 {
-    if (!next.when)
+    if (!plan.when)
         return {};
-    std::string text = nextRunWhen(*next.when, locale) + " \u2192 " + FileNamePart(next.newPath);
-    if (next.catchUp)
+    // No name where it would be unsafe: the rename will refuse it.
+    std::string text = nextRunWhen(*plan.when, locale);
+    if (!plan.newPath.empty())
+        text += " \u2192 " + FileNamePart(plan.newPath);
+    if (plan.catchUp)
         text += " (catch-up)";
     return text;
+}
+
+std::string planSummary(const SessionPlan& plan, const LocaleFormats& locale)
+{
+    if (!plan.active)
+        return "Not active";
+    if (!plan.when)
+        return "No next rename";
+    return "Next: " + nextRunText(plan, locale);
 }
 
 }  // namespace stampel

@@ -1,12 +1,14 @@
 #pragma once
-// The next rename as a line of text for the session window, the sessions list
-// and the tray icon's tip: "Wed 16 Dec 2026 07:05 → RPT261216.log", the
-// weekday and month named and the time written as the user's language does.
+// A session's plan as words, the same in every view: the next-run line of its
+// window, its row in the sessions list and its line in the tray icon's tip.
+// "Next: Wed 16 Dec 2026 7:05 AM → RPT261216.log", the weekday and month named
+// and the time written as the user's language does; "Not active"; "No next
+// rename".
 
 #include <string>
 
 #include "core/datetime.h"
-#include "session/nextrename.h"
+#include "session/planner.h"
 
 namespace stampel {
 
@@ -20,6 +22,10 @@ std::string nextRunWhen(const LocalDateTime& when, const LocaleFormats& locale);
 // When and the new file's name (without its folder): "Wed 16 Dec 2026 7:05 AM
 // → RPT261216.log", with " (catch-up)" when it catches up today's missed
 // rename; empty when there is no next rename.
-std::string nextRunText(const NextRename& next, const LocaleFormats& locale);
+std::string nextRunText(const SessionPlan& plan, const LocaleFormats& locale);
+
+// The state in one phrase: "Not active", "Next: " and nextRunText(), or "No
+// next rename" for an active session that has none.
+std::string planSummary(const SessionPlan& plan, const LocaleFormats& locale);
 
 }  // namespace stampel

@@ -1,5 +1,5 @@
 #pragma once
-// One rename attempt of a session, the same whether a window's timer, the
+// One rename attempt of a session, the same whether the minute tick, the
 // Rename Now command or the headless runner asks for it: the new name, the
 // rename that never replaces a file, and the history entry that reports it.
 
@@ -8,13 +8,9 @@
 
 #include "core/datetime.h"
 #include "history/entrytext.h"
-#include "session/sessionrule.h"
+#include "session/sessionmodel.h"
 
 namespace stampel {
-
-// How far the counter goes when the day's name is taken and the session adds
-// one: "-2" up to this.
-inline constexpr int kLastNameCounter = 999;
 
 enum class RenameKind {
     Timed,  // at the set minute, or Rename Now
@@ -34,16 +30,25 @@ struct RenameResult {
     RenameKind kind = RenameKind::Timed;
     LocalDate lastRename;  // the date this attempt counts for
     std::string newPath;  // the name the file now has; empty unless renamed
+    LocalDateTime at;  // when the attempt was made
+    std::string timestamp;  // the entry's
+    // The entry's text after its timestamp: "Error: gone.log does not exist."
+    std::string summary() const;
 };
 
-// Renames rule.inputPath to the new name for `date` in the session's date
-// format. A preamble or extension that would put the file elsewhere
-// (CheckNewNameParts) fails the attempt before anything is touched. A name that is taken is never replaced: with OnCollision::Fail the
-// attempt fails with error 58; with AddCounter the names "-2", "-3", ... are
-// tried in turn, each by the same no-replace rename, so a name that another
-// program takes at that very moment is passed over too; beyond
-// kLastNameCounter it fails with error 58. `now` gives the entry's timestamp.
-RenameResult attemptRename(const SessionRule& rule, RenameKind kind, const LocalDate& date,
+// Renames the session's input file to the new name for `date` in its date
+// format. A preamble or extension that would put the file elsewhere, or an
+// input that is a folder, fails the attempt before anything is touched. A
+// name that is taken is never replaced: with OnCollision::Fail the attempt
+// fails with error 58; with AddCounter the names "-2", "-3", ... are tried in
+// turn, each by the same no-replace rename, so a name that another program
+// takes at that very moment is passed over too; beyond kLastNameCounter it
+// fails with error 58. `now` gives the entry's timestamp.
+RenameResult attemptRename(const SessionModel& session, RenameKind kind, const LocalDate& date,
                            const LocalDateTime& now, const LocaleFormats& locale);
+
+// What the session keeps of an attempt that was reported: the date it counts
+// for, and the last attempt as the views show it.
+void recordAttempt(SessionModel& session, const RenameResult& result);
 
 }  // namespace stampel

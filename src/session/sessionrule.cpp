@@ -119,9 +119,4 @@ std::string buildDatedName(std::string_view inputPath, std::string_view preamble
     return out;
 }
 
-std::string newPathFor(const SessionRule& rule, const LocalDate& date, int counter)
-{
-    return buildDatedName(rule.inputPath, rule.preamble, rule.extension, date, rule.dateFormat, counter);
-}
-
 }  // namespace stampel

@@ -1,7 +1,7 @@
 #pragma once
-// A session's settings as its rename rules read them, and the plain rules on
-// them: which days a frequency names, the set time read strictly, and the new
-// name in the session's date format, with a counter when the name is taken.
+// The plain rules on a session's values: which days a frequency names, the
+// set time read strictly, and the new name in the session's date format, with
+// a counter when the name is taken.
 
 #include <array>
 #include <optional>
@@ -52,28 +52,11 @@ struct SetTime {
 // placeholder ("Hour", "Min"); NotValid: some other text that is no hour or minute.
 SetTime parseSetTime(std::string_view hourText, std::string_view minuteText, std::string_view amPmText);
 
-// Everything the rename rules read of one session, as its window shows it.
-struct SessionRule {
-    std::string inputPath;
-    std::string preamble;
-    std::string extension;  // empty means "txt"
-    std::string hourText;
-    std::string minuteText;
-    std::string amPmText;
-    std::string frequencyText;
-    DateFormat dateFormat = DateFormat::YYMMDD;
-    OnCollision onCollision = OnCollision::Fail;
-    bool catchUp = false;
-};
-
 // The new path: the directory part of the input path (up to and including its
 // last separator), the preamble, the date, then "-2", "-3", ... for a counter
 // of 2 or more (nothing for 0 or 1), ".", and the extension ("txt" when empty).
 std::string buildDatedName(std::string_view inputPath, std::string_view preamble, std::string_view extension,
                            const LocalDate& date, DateFormat format, int counter = 1,
                            std::string_view separators = kPathSeparators);
-
-// The same for a session's settings.
-std::string newPathFor(const SessionRule& rule, const LocalDate& date, int counter = 1);
 
 }  // namespace stampel

@@ -1,66 +1,98 @@
-// A session window's schedule: its settings as the rename rules read them,
-// the tick and Rename Now through the one rename attempt that every caller
-// shares, and the next-run line.
+// A session window's schedule: its controls read into the session's model at
+// every edit, the plan worked out once per change and shown in the next-run
+// line and the status, the tick and Rename Now through the one rename attempt
+// that every caller shares.
 
 #include <QEvent>
 #include <QMetaObject>
 
+#include <algorithm>
+
 #include "base/colours.h"
 #include "base/qtstrings.h"
 #include "base/seams.h"
-#include "core/calendar.h"
 #include "dialogs/messagebox.h"
-#include "history/entrytext.h"
 #include "history/historypane.h"
+#include "history/reported.h"
 #include "session/frmDocument.h"
-#include "session/newname.h"
-#include "session/nextrename.h"
 #include "session/nextruntext.h"
+#include "session/sessiontick.h"
 
 namespace stampel {
 
-namespace {
-
-// An entry's text after its timestamp: " : Error: gone.log does not exist."
-// gives "Error: gone.log does not exist.".
-QString withoutTimestamp(const std::string& text, const std::string& timestamp)
+void frmDocument::readControls()
 {
-    QString rest = toQ(text);
-    const QString stamp = QLatin1Char(' ') + toQ(timestamp);
-    if (rest.startsWith(stamp))
-        rest = rest.mid(stamp.size());
-    if (rest.startsWith(QLatin1String(" : ")))
-        rest = rest.mid(3);
-    return rest.trimmed();
+    if (showingValues_)
+        return;
+    SessionValues v;
+    v.inputFile = fromQ(Text1->text());
+    v.preamble = fromQ(txtPreAmble->text());
+    v.extension = fromQ(Text2->text());
+    v.hourText = fromQ(cboHour->currentText());
+    v.minuteText = fromQ(cboMin->currentText());
+    v.amPmText = fromQ(cboAmPm->currentText());
+    v.frequency = Combo1->currentIndex();
+    v.dateFormat = static_cast<DateFormat>(std::max(0, cboDateFormat->currentIndex()));
+    v.onCollision = chkAddCounter->isChecked() ? OnCollision::AddCounter : OnCollision::Fail;
+    v.catchUp = chkCatchUp->isChecked();
+    if (model_.setValues(v))
+        schedulePlan();
 }
 
-}  // namespace
-
-SessionRule frmDocument::rule() const
+void frmDocument::showValues()
 {
-    SessionRule r;
-    r.inputPath = fromQ(Text1->text());
-    r.preamble = fromQ(txtPreAmble->text());
-    r.extension = fromQ(Text2->text());
-    r.hourText = fromQ(cboHour->currentText());
-    r.minuteText = fromQ(cboMin->currentText());
-    r.amPmText = fromQ(cboAmPm->currentText());
-    r.frequencyText = fromQ(Combo1->currentText());
-    r.dateFormat = static_cast<DateFormat>(std::max(0, cboDateFormat->currentIndex()));
-    r.onCollision = chkAddCounter->isChecked() ? OnCollision::AddCounter : OnCollision::Fail;
-    r.catchUp = chkCatchUp->isChecked();
-    return r;
+    // The controls follow the model; their own signals would only read back
+    // what they are given.
+    const SessionValues& v = model_.values();
+    showingValues_ = true;
+    Text1->setText(toQ(v.inputFile));
+    txtPreAmble->setText(toQ(v.preamble));
+    Text2->setText(toQ(v.extension));
+    const auto showText = [](QComboBox* box, const std::string& text) {
+        const QString t = toQ(text);
+        box->setCurrentIndex(box->findText(t, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        box->setEditText(t);
+    };
+    showText(cboHour, v.hourText);
+    showText(cboMin, v.minuteText);
+    showText(cboAmPm, v.amPmText);
+    Combo1->setCurrentIndex(v.frequency);
+    cboDateFormat->setCurrentIndex(static_cast<int>(v.dateFormat));
+    chkAddCounter->setChecked(v.onCollision == OnCollision::AddCounter);
+    chkCatchUp->setChecked(v.catchUp);
+    showingValues_ = false;
+}
+
+void frmDocument::setValues(const SessionValues& values)
+{
+    model_.setValues(values);
+    showValues();
+    markChanged();
+    schedulePlan();
+}
+
+void frmDocument::setCaption(const QString& c)
+{
+    setWindowTitle(c);
+    // The status names the session.
+    planShown_ = false;
+    schedulePlan();
 }
 
 void frmDocument::setLastRename(const LocalDate& date)
 {
-    schedule_.lastRename = date;
-    settingsEdited();
+    model_.lastRename = date;
+    schedulePlan();
 }
 
 void frmDocument::settingsEdited()
 {
-    // A settings file sets a dozen controls in a row: the line is made once.
+    readControls();
+}
+
+void frmDocument::schedulePlan()
+{
+    // A settings file sets a dozen values in a row: the plan is made once.
     if (updatePending_)
         return;
     updatePending_ = true;
@@ -69,124 +101,110 @@ void frmDocument::settingsEdited()
 
 void frmDocument::updateSchedule()
 {
+    replanAt(appClock().now());
+}
+
+void frmDocument::replanAt(const LocalDateTime& now)
+{
     updatePending_ = false;
-    const SessionRule r = rule();
-    const NextRename next = findNextRename(r, appClock().now(), schedule_.lastRename, appLocale());
+    SessionPlan plan = planSession(model_, now, appLocale());
+    // Most ticks find nothing changed: the line and the views stay as they are.
+    if (planShown_ && plan == plan_)
+        return;
+    plan_ = std::move(plan);
+    planShown_ = true;
+    showPlan();
+}
 
-    QString line = isActive() ? QStringLiteral("Next: ") + toQ(nextRunText(next, appLocale())).toHtmlEscaped()
-                              : QStringLiteral("Not active");
-    if (isActive() && !next.when)
-        line = QStringLiteral("Next: none");
-    if (!next.warnings.empty())
+void frmDocument::showPlan()
+{
+    const LocaleFormats& locale = appLocale();
+    QString line = toQ(planSummary(plan_, locale)).toHtmlEscaped();
+    const std::string warnings = warningsText(plan_.warnings);
+    if (!warnings.empty())
         line += QStringLiteral(" <span style=\"color:%1\">\u2014 %2</span>")
-                    .arg(warningColour(lblNext->palette()).name(),
-                         toQ(joinWarnings(next.warnings)).toHtmlEscaped());
+                    .arg(warningColour(lblNext->palette()).name(), toQ(warnings).toHtmlEscaped());
     lblNext->setText(line);
-    lblNext->setToolTip(toQ(next.newPath));
+    lblNext->setToolTip(toQ(plan_.newPath));
 
-    const int format = std::max(0, cboDateFormat->currentIndex());
-    Label2->setText(descriptionText(kDateFormatTexts[static_cast<std::size_t>(format)]));
-    mnuActivate->setText(isActive() ? QStringLiteral("Deactivate") : QStringLiteral("Activate"));
+    const auto format = static_cast<std::size_t>(model_.values().dateFormat);
+    Label2->setText(
+        descriptionText(kDateFormatTexts[std::min<std::size_t>(format, kDateFormatTexts.size() - 1)]));
+    const QString activate = isActive() ? QStringLiteral("Deactivate") : QStringLiteral("Activate");
+    cmdActivate->setText(activate);
+    mnuActivate->setText(activate);
+
+    SessionStatus s;
+    s.caption = caption();
+    s.active = plan_.active;
+    s.next = toQ(planSummary(plan_, locale));
+    if (plan_.active)
+        s.nextWhen = plan_.when;
+    s.warnings = toQ(warnings);
+    const LastAttempt& last = model_.lastAttempt;
+    s.lastTime = toQ(last.time);
+    s.lastResult = toQ(last.result);
+    s.lastFailed = last.failed;
+    s.inputFile = toQ(model_.values().inputFile);
+    if (s == status_)
+        return;
+    status_ = std::move(s);
     emit statusChanged();
 }
 
-SessionStatus frmDocument::status() const
+const SessionStatus& frmDocument::status()
 {
-    const NextRename next = findNextRename(rule(), appClock().now(), schedule_.lastRename, appLocale());
-    SessionStatus s;
-    s.caption = caption();
-    s.active = isActive();
-    s.next = toQ(nextRunText(next, appLocale()));
-    s.nextWhen = next.when;
-    s.warnings = toQ(joinWarnings(next.warnings));
-    s.lastTime = lastTime_;
-    s.lastResult = lastResult_;
-    s.lastFailed = lastFailed_;
-    s.inputFile = Text1->text();
-    return s;
-}
-
-void frmDocument::attemptGuarded(const std::function<void()>& attempt)
-{
-    try {
-        attempt();
-    } catch (const Failure& f) {
-        beep();
-        reportError(ctx::Session, f.error);
-    } catch (const std::exception& e) {
-        beep();
-        reportError(ctx::Session, Error{51, e.what()});
-    }
+    if (updatePending_ || !planShown_)
+        updateSchedule();
+    return status_;
 }
 
 void frmDocument::Timer1_Timer()
 {
-    attemptGuarded([this] {
-        const TickStamp now = appTickSource().stamp();
-        if (const auto result = tickSession(rule(), schedule_, now, appLocale()))
-            reportAttempt(*result, now.wall);
-    });
-    // The line is looked at again at every tick, rename or not.
-    updateSchedule();
+    const TickStamp now = Timer1->stamp();
+    runReported(
+        ctx::Session,
+        [&] {
+            if (const auto result = tickSession(model_, now, appLocale()))
+                reportAttempt(*result);
+        },
+        [] { beep(); });
+    // The disk is looked at again at every tick, rename or not.
+    replanAt(now.wall);
 }
 
 void frmDocument::cmdRenameNow_Click()
 {
-    attemptGuarded([this] {
-        const LocalDateTime now = appClock().now();
-        const LocalDate today = now.date();
-        const SessionRule r = rule();
-        if (r.inputPath.empty()) {
-            MessageBoxes::show(this, QStringLiteral("You forgot to select a file to rename!"));
-            return;
-        }
-        if (const auto problem = CheckNewNameParts(r.preamble, r.extension)) {
-            MessageBoxes::show(this, toQ(problem->message));
-            return;
-        }
-        // One rename per date, and never a date before the last one.
-        const LocalDate last = schedule_.lastRename;
-        if (!last.isNull() && compareDates(last, today) > 0) {
-            MessageBoxes::show(this,
-                               QStringLiteral("The computer's clock is set before the last rename of %1 "
-                                              "(%2): nothing was renamed.")
-                                   .arg(caption(), toQ(isoDateText(last))));
-            return;
-        }
-        // Renamed today already: this run saw it happen, or (after a restart)
-        // the day's name is there. After a failed attempt it may be tried again.
-        const bool failedToday = lastFailed_ && lastAttemptDate_ == today;
-        if (last == today && !failedToday && pathExists(newPathFor(r, today))) {
-            MessageBoxes::show(this,
-                               QStringLiteral("%1 has renamed its file today already: %2")
-                                   .arg(caption(), toQ(newPathFor(r, today))));
-            return;
-        }
-        const RenameResult result = attemptRename(r, RenameKind::Timed, today, now, appLocale());
-        schedule_.lastRename = result.lastRename;
-        reportAttempt(result, now);
-    });
-    updateSchedule();
+    const LocalDateTime now = appClock().now();
+    runReported(
+        ctx::Session,
+        [&] {
+            const LocalDate today = now.date();
+            const RenameNowDecision decision = decideRenameNow(model_, fromQ(caption()), today);
+            if (!decision.refusal.empty()) {
+                MessageBoxes::show(this, toQ(decision.refusal));
+                return;
+            }
+            const RenameResult result = attemptRename(model_, RenameKind::Timed, today, now, appLocale());
+            recordAttempt(model_, result);
+            reportAttempt(result);
+        },
+        [] { beep(); });
+    replanAt(appClock().now());
 }
 
-void frmDocument::reportAttempt(const RenameResult& result, const LocalDateTime& at)
+void frmDocument::reportAttempt(const RenameResult& result)
 {
     // A catch-up that found the day's name there reports nothing: the day was done.
     if (!result.entry)
         return;
-    const std::string timestamp = formatTimestamp(at, appLocale());
     AddToHistory(result.entry->icon, result.entry->text);
     if (result.failed)
         beep();
     const bool caughtUp = result.kind == RenameKind::CatchUp && !result.failed;
-    lastTime_ = toQ(timestamp);
-    lastAttemptDate_ = at.date();
-    lastFailed_ = result.failed;
-    lastResult_ = result.failed ? withoutTimestamp(result.entry->text, timestamp)
-        : caughtUp              ? QStringLiteral("caught up")
-                                : QStringLiteral("done");
-    emit renameReported(
-        RenameReport{caption(), result.failed, caughtUp, withoutTimestamp(result.entry->text, timestamp)});
+    emit renameReported(RenameReport{caption(), result.failed, caughtUp, toQ(result.summary())});
+    // The last attempt is part of what the views show.
+    planShown_ = false;
 }
 
 void frmDocument::changeEvent(QEvent* event)
@@ -195,7 +213,7 @@ void frmDocument::changeEvent(QEvent* event)
     // Files come and go while nobody looks: the line is looked at again when
     // the window is turned to.
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        settingsEdited();
+        schedulePlan();
 }
 
 }  // namespace stampel

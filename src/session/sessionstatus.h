@@ -1,7 +1,8 @@
 #pragma once
 // What a session window shows of itself to the rest of the program: the
 // sessions list, the tray icon's tip and its alert read this, and a session
-// window says when it changed.
+// window says when it changed. Every text here comes from the session's plan
+// through the words of nextruntext.h.
 
 #include <QString>
 
@@ -14,8 +15,8 @@ namespace stampel {
 struct SessionStatus {
     QString caption;
     bool active = false;
-    // The next rename as the next-run line shows it ("Wed 16 Dec 2026 7:05 AM
-    // → RPT261216.log"), empty when there is none; and when it is.
+    // The plan in one phrase ("Next: Wed 16 Dec 2026 7:05 AM → RPT261216.log",
+    // "Not active", "No next rename"), and when the next rename is (active only).
     QString next;
     std::optional<LocalDateTime> nextWhen;
     // What would make that rename fail, joined with "; "; empty when nothing.
@@ -26,6 +27,8 @@ struct SessionStatus {
     QString lastResult;
     bool lastFailed = false;
     QString inputFile;
+
+    friend bool operator==(const SessionStatus&, const SessionStatus&) = default;
 };
 
 // One rename attempt, as the main window hears of it to keep failures in sight.

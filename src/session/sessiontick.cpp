@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "session/planner.h"
+
 namespace stampel {
 
 namespace {
@@ -36,30 +38,24 @@ int TickPacer::msToNextLook(const TickStamp& now)
     return static_cast<int>(std::min<std::int64_t>(toMinute, kLongestLookGapMs));
 }
 
-std::optional<RenameResult> tickSession(const SessionRule& rule, SessionSchedule& schedule,
-                                        const TickStamp& now, const LocaleFormats& locale)
+std::optional<RenameResult> tickSession(SessionModel& session, const TickStamp& now,
+                                        const LocaleFormats& locale)
 {
     std::optional<LocalDateTime> previousWall;
     bool continuous = false;
-    if (schedule.previousTick) {
-        previousWall = schedule.previousTick->wall;
-        continuous = ranContinuously(*schedule.previousTick, now);
+    if (session.previousTick) {
+        previousWall = session.previousTick->wall;
+        continuous = ranContinuously(*session.previousTick, now);
     }
-    schedule.previousTick = now;
-    return tickSessionAt(rule, schedule.lastRename, previousWall, continuous, now.wall, locale);
-}
-
-std::optional<RenameResult> tickSessionAt(const SessionRule& rule, LocalDate& lastRename,
-                                          const std::optional<LocalDateTime>& previousTick, bool continuous,
-                                          const LocalDateTime& now, const LocaleFormats& locale)
-{
-    const RenameDue due = decideRename(rule, previousTick, continuous, now, lastRename, locale);
+    session.previousTick = now;
+    const RenameDue due = decideRename(session, previousWall, continuous, now.wall, locale);
     if (!due.due())
         return std::nullopt;
     // From here the attempt counts for its date, whatever comes of it.
-    RenameResult result = attemptRename(
-        rule, due.kind == DueKind::CatchUp ? RenameKind::CatchUp : RenameKind::Timed, due.date, now, locale);
-    lastRename = result.lastRename;
+    RenameResult result =
+        attemptRename(session, due.kind == DueKind::CatchUp ? RenameKind::CatchUp : RenameKind::Timed,
+                      due.date, now.wall, locale);
+    recordAttempt(session, result);
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include "dialogs/clsFileOpenSave.h"
 #include "history/entrytext.h"
 #include "history/historypane.h"
+#include "history/reported.h"
 #include "session/settingssaveas.h"
 #include "settings/sessionframe.h"
 #include "settings/settingsio.h"
@@ -23,10 +24,6 @@ QString fileNamePart(const QString& path)
     return clsFileOpenSave::instance().RetOnlyFilename(path);
 }
 
-void reportError(const char* context, const Error& e)
-{
-    AddToHistory(IconError, entry::error(nowTimestamp(), context, e));
-}
 }  // namespace
 
 bool hasCurrentSettingsFile(const SessionFrame& frame)
@@ -36,7 +33,7 @@ bool hasCurrentSettingsFile(const SessionFrame& frame)
 
 void open(SessionFrame& frame)
 {
-    try {
+    runReported(ctx::LoadingSettings, [&] {
         // The windows the reader opens are numbered from 1, even after a cancel.
         frame.resetDocumentCount();
         OpenFileParams p;
@@ -55,14 +52,12 @@ void open(SessionFrame& frame)
             return;
         }
         openFile(frame, p.FileName);
-    } catch (const Failure& f) {
-        reportError(ctx::LoadingSettings, f.error);
-    }
+    });
 }
 
 void openFile(SessionFrame& frame, const QString& path)
 {
-    try {
+    runReported(ctx::LoadingSettings, [&] {
         frame.resetDocumentCount();
         const QString title = fileNamePart(path);
         // The windows close while CurrentSettingsFile still names the previous
@@ -72,9 +67,7 @@ void openFile(SessionFrame& frame, const QString& path)
         globals().CurrentSettingsFile = path;
         frame.setMainCaption(QStringLiteral("Stampel - ") + title);
         globals().SettingsChanged = false;
-    } catch (const Failure& f) {
-        reportError(ctx::LoadingSettings, f.error);
-    }
+    });
 }
 
 void close(SessionFrame& frame)
@@ -88,7 +81,7 @@ void close(SessionFrame& frame)
 
 void save(SessionFrame& frame)
 {
-    try {
+    runReported(ctx::SavingFile, [&] {
         if (!hasCurrentSettingsFile(frame)) {
             saveAs(frame);
             return;
@@ -97,14 +90,12 @@ void save(SessionFrame& frame)
         // prompt must still ask.
         if (saveSessions(frame, globals().CurrentSettingsFile))
             globals().SettingsChanged = false;
-    } catch (const Failure& f) {
-        reportError(ctx::SavingFile, f.error);
-    }
+    });
 }
 
 void saveAs(SessionFrame& frame)
 {
-    try {
+    runReported(ctx::SavingFile, [&] {
         if (!frame.activeSession())
             return;
         SaveFileParams p = settingsSaveAsParams(frame.dialogOwner());
@@ -115,9 +106,7 @@ void saveAs(SessionFrame& frame)
         frame.setMainCaption(QStringLiteral("Stampel - ") + fileNamePart(globals().CurrentSettingsFile));
         if (saveSessions(frame, globals().CurrentSettingsFile))
             globals().SettingsChanged = false;
-    } catch (const Failure& f) {
-        reportError(ctx::SavingFile, f.error);
-    }
+    });
 }
 
 }  // namespace stampel::filecommands

@@ -14,29 +14,30 @@ std::string twoDigits(int v)
 
 }  // namespace
 
+std::string sessionListLine(int number, const SessionPlan& plan)
+{
+    std::string out = std::to_string(number);
+    out += plan.active ? "\tactive\t" : "\tinactive\t";
+    if (plan.active && plan.when) {
+        out += isoDateText(plan.when->date()) + " " + twoDigits(plan.when->hour) + ":" +
+            twoDigits(plan.when->minute);
+        out += "\t" + (plan.newPath.empty() ? std::string("-") : plan.newPath);
+    } else {
+        out += "-\t-";
+    }
+    std::string note = plan.active && plan.catchUp ? "catch-up" : "";
+    if (!plan.warnings.empty())
+        note += (note.empty() ? "" : "; ") + warningsText(plan.warnings);
+    return out + "\t" + note;
+}
+
 std::string sessionListText(const std::vector<SessionSettings>& sessions, const LocalDateTime& now,
-                            const LocaleFormats& locale, const PathExists& exists)
+                            const LocaleFormats& locale, const FileSystemView& fs)
 {
     std::string out = "session\tstate\tnext rename\tnew name\tnote\n";
     int number = 0;
-    for (const SessionSettings& s : sessions) {
-        const NextRename next = findNextRename(ruleFromStored(s), now, s.lastRename, locale, exists);
-        std::vector<const char*> notes;
-        if (next.catchUp)
-            notes.push_back("catch-up");
-        notes.insert(notes.end(), next.warnings.begin(), next.warnings.end());
-
-        out += std::to_string(++number);
-        out += s.active ? "\tactive\t" : "\tinactive\t";
-        if (next.when) {
-            out += isoDateText(next.when->date()) + " " + twoDigits(next.when->hour) + ":" +
-                twoDigits(next.when->minute);
-            out += "\t" + next.newPath;
-        } else {
-            out += "-\t-";
-        }
-        out += "\t" + joinWarnings(notes) + "\n";
-    }
+    for (const SessionSettings& s : sessions)
+        out += sessionListLine(++number, planSession(startedFromStored(s), now, locale, fs)) + "\n";
     return out;
 }
 

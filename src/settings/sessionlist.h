@@ -1,20 +1,25 @@
 #pragma once
 // The text of `stampel --list FILE`: a header line, then one line per stored
 // session, its fields separated by one TAB: the session's number, "active" or
-// "inactive" (AutoActivate), the next rename as "YYYY-MM-DD HH:MM" local time
-// or "-", the new path at that date or "-", and a note (the warnings, and
-// "catch-up" when the next rename catches up today's missed one).
+// "inactive" (active: marked AutoActivate, and Activate would take it), the
+// next rename as "YYYY-MM-DD HH:MM" local time or "-", the exact new path at
+// that date or "-", and a note (the warnings, and "catch-up" when the next
+// rename catches up today's missed one). The planner answers for every field,
+// as it does for the session windows.
 
 #include <string>
 #include <vector>
 
 #include "core/datetime.h"
-#include "session/nextrename.h"
+#include "session/planner.h"
 #include "settings/stjformat.h"
 
 namespace stampel {
 
 std::string sessionListText(const std::vector<SessionSettings>& sessions, const LocalDateTime& now,
-                            const LocaleFormats& locale, const PathExists& exists = pathExists);
+                            const LocaleFormats& locale, const FileSystemView& fs = realFileSystem());
+
+// One session's line, without its line end.
+std::string sessionListLine(int number, const SessionPlan& plan);
 
 }  // namespace stampel

@@ -18,10 +18,12 @@
 #include "base/seams.h"
 #include "history/entrytext.h"
 #include "history/historypane.h"
+#include "history/reported.h"
 #include "session/frmDocument.h"
 #include "settings/profile.h"
 #include "settings/sessionframe.h"
 #include "settings/stjformat.h"
+#include "settings/storedsessions.h"
 
 namespace stampel {
 
@@ -39,10 +41,13 @@ void reportError(const char* context, const Error& e)
     AddToHistory(IconError, entry::error(nowTimestamp(), context, e));
 }
 
-// Fills session windows from a settings file.
+// Fills a session model per stored session and hands it to a new window:
+// the keys of one session are gathered, and the window takes them at once
+// when the next session begins or the load ends.
 class WindowLoadTarget final : public SettingsLoadTarget {
 public:
     explicit WindowLoadTarget(SessionFrame& frame) : frame_(frame) {}
+    ~WindowLoadTarget() override { finish(); }
 
     // Told to end: the load stops before the next session, within moments
     // even at start-up, before the main loop runs.
@@ -56,22 +61,45 @@ public:
         frame_.closeSessionWindows(docs);
     }
     void setWindowState(int state) override { frame_.setWindowStateCode(state); }
-    void openSession() override { doc_ = frame_.NewSessionWindow(); }
-    void setInputFile(const std::string& v) override { doc_->Text1->setText(toQ(v)); }
-    void setFileExtension(const std::string& v) override { doc_->Text2->setText(toQ(v)); }
-    void setPreamble(const std::string& v) override { doc_->txtPreAmble->setText(toQ(v)); }
-    void setHourIndex(int index) override { doc_->setListIndex(doc_->cboHour, index); }
-    void setMin(const std::string& v) override { doc_->cboMin->setEditText(toQ(v)); }
-    void setAmPmIndex(int index) override { doc_->setListIndex(doc_->cboAmPm, index); }
-    void setFrequencyIndex(int index) override { doc_->setListIndex(doc_->Combo1, index); }
-    void setCatchUp(bool on) override { doc_->chkCatchUp->setChecked(on); }
-    void setLastRename(const LocalDate& date) override { doc_->setLastRename(date); }
-    void setDateFormat(int index) override { doc_->setListIndex(doc_->cboDateFormat, index); }
-    void setOnCollision(int value) override { doc_->chkAddCounter->setChecked(value == 1); }
+    void openSession() override
+    {
+        finish();
+        doc_ = frame_.NewSessionWindow();
+        // A key the file lacks, or that the reader stops at, keeps what a
+        // new window shows.
+        values_ = doc_->model().values();
+        lastRename_ = {};
+    }
+    void setInputFile(const std::string& v) override { values_.inputFile = v; }
+    void setFileExtension(const std::string& v) override { values_.extension = v; }
+    void setPreamble(const std::string& v) override { values_.preamble = v; }
+    void setHourIndex(int index) override { values_.hourText = hourListText(index); }
+    void setMin(const std::string& v) override { values_.minuteText = v; }
+    void setAmPmIndex(int index) override { values_.amPmText = amPmListText(index); }
+    void setFrequencyIndex(int index) override { values_.frequency = index; }
+    void setCatchUp(bool on) override { values_.catchUp = on; }
+    void setLastRename(const LocalDate& date) override { lastRename_ = date; }
+    void setDateFormat(int index) override { values_.dateFormat = static_cast<DateFormat>(index); }
+    void setOnCollision(int value) override
+    {
+        values_.onCollision = value == 1 ? OnCollision::AddCounter : OnCollision::Fail;
+    }
+
+    // The session read last goes to its window, also one the reader stopped in.
+    void finish()
+    {
+        if (!doc_)
+            return;
+        doc_->setValues(values_);
+        doc_->setLastRename(lastRename_);
+        doc_ = nullptr;
+    }
 
 private:
     SessionFrame& frame_;
     frmDocument* doc_ = nullptr;
+    SessionValues values_;
+    LocalDate lastRename_;
 };
 
 // A settings file the reader stopped on holds sessions that no window shows;
@@ -95,23 +123,6 @@ void keepBrokenCopy(const QString& file)
                 " " + nowTimestamp() + " : A copy of " + fromQ(file) + " was kept as " + fromQ(copy));
         return;
     }
-}
-
-// The stored hour is a list position. A typed hour that means one of the list's
-// hours to the schedule ("07", " 7") is stored as that hour's position: stored
-// as "no hour" it would come back empty, and an empty hour is due at midnight.
-int hourListIndex(const QComboBox* box)
-{
-    const int exact = frmDocument::listIndex(box);
-    if (exact >= 0)
-        return exact;
-    const QString typed = box->currentText().trimmed();
-    bool isNumber = false;
-    const int hour = typed.toInt(&isNumber);
-    if (isNumber && !typed.startsWith(QLatin1Char('-')) && !typed.startsWith(QLatin1Char('+')) && hour >= 1 &&
-        hour <= 12)
-        return hour - 1;
-    return -1;
 }
 
 }  // namespace
@@ -158,41 +169,25 @@ QString defaultSettingsFile()
 
 bool saveSessions(const SessionFrame& frame, const QString& path)
 {
-    try {
+    bool saved = false;
+    runReported(ctx::SavingSettings, [&] {
         const QString file = path.isEmpty() ? defaultSettingsFile() : path;
         std::vector<SessionSettings> sessions;
-        for (const frmDocument* d : frame.sessionWindows()) {
-            SessionSettings s;
-            s.inputFile = fromQ(d->Text1->text());
-            s.fileExtension = fromQ(d->Text2->text());
-            s.preamble = fromQ(d->txtPreAmble->text());
-            s.hour = hourListIndex(d->cboHour);
-            s.min = fromQ(d->cboMin->currentText());
-            s.amPm = frmDocument::listIndex(d->cboAmPm);
-            s.frequency = d->Combo1->currentIndex();
-            s.active = d->isActive() || d->ActivationPending;
-            s.catchUp = d->chkCatchUp->isChecked();
-            s.lastRename = d->lastRename();
-            s.dateFormat = std::max(0, d->cboDateFormat->currentIndex());
-            s.onCollision = d->chkAddCounter->isChecked() ? 1 : 0;
-            sessions.push_back(std::move(s));
-        }
+        for (const frmDocument* d : frame.sessionWindows())
+            sessions.push_back(storedFromModel(d->model()));
         if (const auto failure = saveSettingsFile(localPath(file), frame.windowStateCode(), sessions)) {
             reportError(ctx::SavingSettings, *failure);
-            return false;
+            return;
         }
-        return true;
-    } catch (const Failure& f) {
-        reportError(ctx::SavingSettings, f.error);
-    } catch (const std::exception& e) {
-        reportError(ctx::SavingSettings, Error{51, e.what()});
-    }
-    return false;
+        saved = true;
+    });
+    return saved;
 }
 
 LoadResult loadSessions(SessionFrame& frame, const QString& path)
 {
-    try {
+    LoadResult outcome = LoadResult::Done;
+    runReported(ctx::LoadingSettings, [&] {
         const QString file = path.isEmpty() ? defaultSettingsFile() : path;
         // The open windows close first, newest first. While one may still ask
         // whether to save they close one by one; a program told to end
@@ -203,7 +198,8 @@ LoadResult loadSessions(SessionFrame& frame, const QString& path)
             if (endRequested()) {
                 if (closedAny)
                     frame.setSessionsIncomplete();
-                return LoadResult::Stopped;
+                outcome = LoadResult::Stopped;
+                return;
             }
             if (!globals().SettingsChanged) {
                 std::reverse(docs.begin(), docs.end());
@@ -219,12 +215,14 @@ LoadResult loadSessions(SessionFrame& frame, const QString& path)
         if (endRequested()) {
             if (closedAny)
                 frame.setSessionsIncomplete();
-            return LoadResult::Stopped;
+            outcome = LoadResult::Stopped;
+            return;
         }
         const SessionBatch batch(frame);
         WindowLoadTarget target(frame);
         SettingsLoadResult result;
         const auto failure = loadSettingsFile(localPath(file), target, frame.autoActivateFlags(), &result);
+        target.finish();
         if (failure) {
             reportError(ctx::LoadingSettings, *failure);
             keepBrokenCopy(file);
@@ -234,14 +232,11 @@ LoadResult loadSessions(SessionFrame& frame, const QString& path)
         if (result.stopped) {
             // Only part of the file is open: saved, it would stand for the whole.
             frame.setSessionsIncomplete();
-            return LoadResult::Stopped;
+            outcome = LoadResult::Stopped;
+            return;
         }
-    } catch (const Failure& f) {
-        reportError(ctx::LoadingSettings, f.error);
-    } catch (const std::exception& e) {
-        reportError(ctx::LoadingSettings, Error{51, e.what()});
-    }
-    return LoadResult::Done;
+    });
+    return outcome;
 }
 
 }  // namespace stampel

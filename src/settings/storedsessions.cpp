@@ -79,23 +79,111 @@ std::optional<Error> readStoredSessions(const std::string& path, std::vector<Ses
     return std::nullopt;
 }
 
-SessionRule ruleFromStored(const SessionSettings& s)
+namespace {
+
+constexpr std::array<std::string_view, 12> kHours = {"1", "2", "3", "4",  "5",  "6",
+                                                     "7", "8", "9", "10", "11", "12"};
+constexpr std::array<std::string_view, 2> kAmPm = {"AM", "PM"};
+
+template <std::size_t N>
+int listPosition(const std::array<std::string_view, N>& list, std::string_view text)
 {
-    static constexpr std::array<std::string_view, 12> kHours = {"1", "2", "3", "4",  "5",  "6",
-                                                                "7", "8", "9", "10", "11", "12"};
-    static constexpr std::array<std::string_view, 2> kAmPm = {"AM", "PM"};
-    SessionRule r;
-    r.inputPath = s.inputFile;
-    r.preamble = s.preamble;
-    r.extension = s.fileExtension;
-    r.hourText = listText(kHours, s.hour);
-    r.minuteText = s.min;
-    r.amPmText = listText(kAmPm, s.amPm);
-    r.frequencyText = listText(kFrequencyTexts, s.frequency);
-    r.dateFormat = static_cast<DateFormat>(s.dateFormat);
-    r.onCollision = static_cast<OnCollision>(s.onCollision);
-    r.catchUp = s.catchUp;
-    return r;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (list[i] == text)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+}  // namespace
+
+int hourListPosition(std::string_view text)
+{
+    if (const int exact = listPosition(kHours, text); exact >= 0)
+        return exact;
+    // Stored as "no hour" a typed "07" would come back empty, and so not due.
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    if (text.empty() || text.size() > 9)
+        return -1;
+    int hour = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return -1;
+        hour = hour * 10 + (c - '0');
+    }
+    return hour >= 1 && hour <= 12 ? hour - 1 : -1;
+}
+
+std::string hourListText(int position)
+{
+    return listText(kHours, position);
+}
+
+std::string amPmListText(int position)
+{
+    return listText(kAmPm, position);
+}
+
+SessionValues valuesFromStored(const SessionSettings& s)
+{
+    SessionValues v;
+    v.inputFile = s.inputFile;
+    v.preamble = s.preamble;
+    v.extension = s.fileExtension;
+    v.hourText = listText(kHours, s.hour);
+    v.minuteText = s.min;
+    v.amPmText = listText(kAmPm, s.amPm);
+    v.frequency = s.frequency;
+    v.dateFormat = static_cast<DateFormat>(s.dateFormat);
+    v.onCollision = static_cast<OnCollision>(s.onCollision);
+    v.catchUp = s.catchUp;
+    return v;
+}
+
+SessionModel modelFromStored(const SessionSettings& s)
+{
+    SessionModel m(valuesFromStored(s));
+    m.lastRename = s.lastRename;
+    return m;
+}
+
+SessionModel startedFromStored(const SessionSettings& s, std::optional<Refusal>* refusal)
+{
+    SessionModel m = modelFromStored(s);
+    std::optional<Refusal> why;
+    if (s.active)
+        why = activationRefusal(m, true);
+    m.active = s.active && !why;
+    if (refusal)
+        *refusal = why;
+    return m;
+}
+
+SessionSettings storedFromModel(const SessionModel& m)
+{
+    const SessionValues& v = m.values();
+    SessionSettings s;
+    s.inputFile = v.inputFile;
+    s.fileExtension = v.extension;
+    s.preamble = v.preamble;
+    s.hour = hourListPosition(v.hourText);
+    s.min = v.minuteText;
+    s.amPm = listPosition(kAmPm, v.amPmText);
+    s.frequency = v.frequency;
+    s.active = m.active || m.activationPending;
+    s.catchUp = v.catchUp;
+    s.lastRename = m.lastRename;
+    s.dateFormat = static_cast<int>(v.dateFormat);
+    s.onCollision = v.onCollision == OnCollision::AddCounter ? 1 : 0;
+    return s;
 }
 
 std::optional<Error> writeLastRename(const std::string& path, int number, const LocalDate& date)

@@ -179,7 +179,7 @@ private slots:
             d->Text1->setText(dir.filePath(QStringLiteral("in%1.log").arg(i)));
             test::writeFile(d->Text1->text(), "x");
             d->txtPreAmble->setText(QStringLiteral("S%1_").arg(i));
-            d->setListIndex(d->cboHour, 9);
+            test::choose(d->cboHour, 9);
             d->cboMin->setEditText(QStringLiteral("05"));
             docs.append(d);
         }
@@ -195,14 +195,14 @@ private slots:
         docs[2]->cmdActivate_Click();
         QCOMPARE(third->text(SessionsList::State), QStringLiteral("active"));
         QCOMPARE(third->text(SessionsList::NextRename),
-                 QStringLiteral("Wed 14 May 2003 10:05 AM \u2192 S3_030514.txt"));
+                 QStringLiteral("Next: Wed 14 May 2003 10:05 AM \u2192 S3_030514.txt"));
         env->clock.set({2003, 5, 14, 10, 5, 0});
         docs[2]->Timer1_Timer();
         QCOMPARE(third->text(SessionsList::LastRename), QStringLiteral("5/14/2003 10:05:00 AM"));
         QCOMPARE(third->text(SessionsList::Result), QStringLiteral("done"));
         QCOMPARE(third->text(SessionsList::NextRename),
-                 QStringLiteral("Thu 15 May 2003 10:05 AM \u2192 S3_030515.txt "
-                                "(input file missing)"));
+                 QStringLiteral("Next: Thu 15 May 2003 10:05 AM \u2192 S3_030515.txt "
+                                "\u2014 input file missing"));
         QCOMPARE(third->foreground(SessionsList::NextRename).color(), warningColour(list->palette()));
         QVERIFY(third->foreground(SessionsList::Result).color() != warningColour(list->palette()));
 
@@ -217,8 +217,9 @@ private slots:
         QCOMPARE(fifth->foreground(SessionsList::Result).color(), warningColour(list->palette()));
         // Out of sight, that failure reached the tray icon's tip too.
         QTRY_COMPARE(main->failures->unseenFailures(), 1);
-        QTRY_VERIFY(main->tray->icon()->toolTip().contains(QStringLiteral(
-            "\nFile Stampel 5: Fri 16 May 2003 10:05 AM \u2192 S5_030516.txt (input file missing)\n")));
+        QTRY_VERIFY(main->tray->icon()->toolTip().contains(
+            QStringLiteral("\nFile Stampel 5: Next: Fri 16 May 2003 10:05 AM \u2192 S5_030516.txt \u2014 "
+                           "input file missing\n")));
         QVERIFY(main->tray->icon()->toolTip().startsWith(QStringLiteral("Stampel\n")));
         QVERIFY(main->tray->icon()->toolTip().endsWith(
             QStringLiteral("\n1 failed rename since you last looked")));

@@ -61,7 +61,7 @@ class UnattendedEndTest : public QObject {
     {
         frmDocument* d = main->NewSessionWindow();
         d->Text1->setText(input);
-        d->setListIndex(d->cboHour, 6);
+        test::choose(d->cboHour, 6);
         d->cboMin->setEditText(QStringLiteral("30"));
         return d;
     }

@@ -39,6 +39,9 @@ def run(program, root):
         session("other.log", "OTH", 10, "05", 0, 0, True, ("OnCollision", "1")),
         session("missing.log", "NO", 0, "Min", 0, 0, False),
         session("late.log", "LATE", 8, "00", 0, 0, True, ("CatchUp", "1"), ("DateFormat", "2")),
+        # A preamble that would put the file into another folder: Activate
+        # refuses it, so it does not run, and says why.
+        session("report.log", "a/b", 10, "05", 0, 0, True),
     ]))
     env = nodisplay.environment(os.path.join(root, "home"), NOW)
 
@@ -50,10 +53,13 @@ def run(program, root):
     expected = [
         "session\tstate\tnext rename\tnew name\tnote",
         "1\tactive\t2026-03-05 07:30\t%sWK20260305.log\t" % f,
-        "2\tinactive\t2026-03-04 10:05\t%sRPT260304.log\tnew name already taken" % f,
-        "3\tactive\t2026-03-04 10:05\t%sOTH260304.log\t" % f,
+        # Not active: no next rename, whatever it would be.
+        "2\tinactive\t-\t-\tnew name already taken",
+        # The name the rename will write: the day's name is taken, so the counter's.
+        "3\tactive\t2026-03-04 10:05\t%sOTH260304-2.log\t" % f,
         "4\tinactive\t-\t-\ttime not set; input file missing",
         "5\tactive\t2026-03-04 09:01\t%sLATE2026-03-04.log\tcatch-up" % f,
+        "6\tinactive\t-\t-\tunsafe new name",
     ]
     lines = done.stdout.split("\n")
     nodisplay.check(lines[-1] == "", "the output does not end with a line end: %r" % done.stdout)

@@ -66,6 +66,31 @@ def environment(home, fake_start=None):
     return env
 
 
+def cpu_ticks(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime + stime
+
+
+def wait_until_idle(proc, deadline_s=30, quiet_s=0.5):
+    """Waits until the program has used no processor time for `quiet_s`: it
+    then waits in its event loop for something to happen (its start-up, and
+    the work that start-up set going, are over)."""
+    import time
+    deadline = time.monotonic() + deadline_s
+    last = cpu_ticks(proc.pid)
+    quiet_since = time.monotonic()
+    while time.monotonic() < deadline:
+        check(proc.poll() is None, "the program ended on its own, with status %s" % proc.returncode)
+        time.sleep(0.1)
+        now = cpu_ticks(proc.pid)
+        if now != last:
+            last, quiet_since = now, time.monotonic()
+        elif time.monotonic() - quiet_since >= quiet_s:
+            return
+    check(False, "the program did not come to rest within %d s" % deadline_s)
+
+
 def offscreen_environment(home, fake_start=None):
     """The same for the windowed program, drawn offscreen."""
     env = environment(home, fake_start)

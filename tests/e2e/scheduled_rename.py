@@ -10,9 +10,9 @@ and must fail without touching the renamed file. SIGTERM then closes the
 program through its closing steps, which write default.stj beside the program
 with both sessions still marked active, and the program exits with status 0.
 
-The wait is a real clock minute: active sessions are tested at the start of
-every minute, the first time at the start of the minute after they were
-activated, so the whole run takes one to two minutes.
+The program's clock is faked (libfaketime in the program itself, as in the
+other end-to-end runs): it starts four seconds before the due minute and runs
+on at the real pace, so the whole run takes a few seconds.
 
 Usage: scheduled_rename.py PROGRAM WORK-FOLDER
 """
@@ -33,23 +33,16 @@ EXTENSION = "dat"
 FIRST_CONTENT = "first session's input\n"
 SECOND_CONTENT = "second session's input, never renamed\n"
 
-# Start-up must activate the sessions within the minute in which the program
-# was launched, so that the first tick lands in the next one; launching no
-# later than second 45 leaves fifteen seconds for that.
-LATEST_LAUNCH_SECOND = 45
-RENAME_DEADLINE_S = 150
-# Both sessions hear the same tick, one after the other.
-SECOND_TICK_SETTLE_S = 3
+# The program's clock starts here; the sessions are due at 10:05.
+FAKE_START = "2026-03-04 10:04:56"
+DUE = datetime.datetime(2026, 3, 4, 10, 5)
+SECONDS_TO_DUE = 4
+RENAME_DEADLINE_S = SECONDS_TO_DUE + 60
 EXIT_DEADLINE_S = 10
 
 
 class TestFailure(Exception):
     pass
-
-
-def utc_now():
-    # The program runs with TZ=UTC, so its local time is this time.
-    return datetime.datetime.now(datetime.timezone.utc)
 
 
 def check(condition, message):
@@ -98,17 +91,9 @@ def print_block(title, text):
     print(text if text.endswith("\n") or not text else text + "\n", end="")
 
 
-def wait_for_launch_window():
-    """Waits into the next minute when too little of this one is left."""
-    now = utc_now()
-    if now.second >= LATEST_LAUNCH_SECOND:
-        next_minute = now.replace(second=0, microsecond=0) + datetime.timedelta(minutes=1)
-        time.sleep((next_minute - now).total_seconds() + 0.2)
-
-
 def program_environment(home):
-    # Nothing of a real desktop session reaches the program.
-    return nodisplay.offscreen_environment(home)
+    # Nothing of a real desktop session reaches the program; its clock is faked.
+    return nodisplay.offscreen_environment(home, FAKE_START)
 
 
 def run(program, root):
@@ -127,53 +112,40 @@ def run(program, root):
     with open(second_input, "w") as f:
         f.write(SECOND_CONTENT)
 
-    wait_for_launch_window()
-    launched = utc_now()
-    due = launched.replace(second=0, microsecond=0) + datetime.timedelta(minutes=1)
-    # The rename happens at the first tick, in the due minute, which may
-    # already belong to the next day: the new name carries that day's date.
+    due = DUE
     renamed = os.path.join(files, PREAMBLE + due.strftime("%y%m%d") + "." + EXTENSION)
     sessions = [session_keys(first_input, due), session_keys(second_input, due)]
     settings = os.path.join(root, "sessions.stj")
     write_settings(settings, sessions)
 
     state = {"default_stj": default_stj, "settings": settings, "files": files,
-             "launched": launched, "due": due, "renamed": renamed}
+             "due": due, "renamed": renamed}
     stdout = open(os.path.join(root, "stdout.txt"), "w")
     stderr = open(os.path.join(root, "stderr.txt"), "w")
     proc = subprocess.Popen([copied, settings], env=program_environment(os.path.join(root, "home")),
                             stdout=stdout, stderr=stderr, stdin=subprocess.DEVNULL, cwd=root)
+    launched = time.monotonic()
     state["proc"] = proc
     try:
-        deadline = time.monotonic() + RENAME_DEADLINE_S
         seen = None
-        while time.monotonic() < deadline:
+        while time.monotonic() < launched + RENAME_DEADLINE_S:
             check(proc.poll() is None,
                   "the program ended before the rename, with status %s" % proc.returncode)
             if os.path.exists(renamed):
-                seen = utc_now()
+                seen = time.monotonic() - launched
                 break
-            time.sleep(1)
+            time.sleep(0.05)
         check(seen is not None,
-              "%s did not appear within %d s (due minute %s UTC)"
+              "%s did not appear within %d s (due minute %s)"
               % (renamed, RENAME_DEADLINE_S, due.strftime("%H:%M")))
-        # Observed at most a poll interval after the rename: never before the
-        # due minute, and within it.
-        check(due <= seen <= due + datetime.timedelta(seconds=61),
-              "renamed at about %s UTC, outside the due minute %s"
-              % (seen.strftime("%H:%M:%S"), due.strftime("%H:%M")))
-
-        time.sleep(SECOND_TICK_SETTLE_S)
+        # Never before the due minute, and within it.
+        check(SECONDS_TO_DUE - 0.5 <= seen <= SECONDS_TO_DUE + 60,
+              "renamed %.1f s after the start, outside the due minute (%d s to %d s)"
+              % (seen, SECONDS_TO_DUE, SECONDS_TO_DUE + 60))
         check(proc.poll() is None, "the program ended after the rename, with status %s" % proc.returncode)
-        check(read_text(renamed) == FIRST_CONTENT,
-              "the renamed file does not hold the first session's input: %r" % read_text(renamed))
-        check(os.path.exists(second_input) and read_text(second_input) == SECOND_CONTENT,
-              "the second session's input file was moved or changed")
-        listing = sorted(os.listdir(files))
-        expected = sorted([os.path.basename(renamed), os.path.basename(second_input)])
-        check(listing == expected, "the input folder holds %s, expected %s" % (listing, expected))
-
-        # Only the closing steps write the default settings file.
+        # Only the closing steps write the default settings file. Both
+        # sessions hear the same tick, one after the other, before the
+        # program reads the signal: the second one's attempt is over by then.
         check(not os.path.exists(default_stj), "default.stj was written before the program was told to end")
         proc.send_signal(signal.SIGTERM)
         try:
@@ -181,6 +153,13 @@ def run(program, root):
         except subprocess.TimeoutExpired:
             raise TestFailure("the program did not end within %d s of SIGTERM" % EXIT_DEADLINE_S)
         check(status == 0, "the program ended with status %s after SIGTERM" % status)
+        check(read_text(renamed) == FIRST_CONTENT,
+              "the renamed file does not hold the first session's input: %r" % read_text(renamed))
+        check(os.path.exists(second_input) and read_text(second_input) == SECOND_CONTENT,
+              "the second session's input file was moved or changed")
+        listing = sorted(os.listdir(files))
+        expected = sorted([os.path.basename(renamed), os.path.basename(second_input)])
+        check(listing == expected, "the input folder holds %s, expected %s" % (listing, expected))
 
         check(os.path.exists(default_stj), "no default.stj beside the program after SIGTERM")
         written = nodisplay.read_ini(default_stj)
@@ -229,7 +208,7 @@ def main():
     except TestFailure as e:
         report(root, e)
         return 1
-    print("Renamed into %s in the due minute %s UTC; default.stj written on SIGTERM; %.0f s"
+    print("Renamed into %s in the due minute %s; default.stj written on SIGTERM; %.0f s"
           % (os.path.basename(state["renamed"]), state["due"].strftime("%H:%M"),
              time.monotonic() - started))
     shutil.rmtree(root)

@@ -54,29 +54,11 @@ def program_environment(home):
 
 
 def cpu_ticks(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return int(fields[11]) + int(fields[12])  # utime + stime
+    return nodisplay.cpu_ticks(pid)
 
 
 def wait_until_idle(proc):
-    """Waits until the program has used no processor time for half a second:
-    it then waits in a message loop for something to happen."""
-    deadline = time.monotonic() + IDLE_DEADLINE_S
-    time.sleep(0.5)
-    last = cpu_ticks(proc.pid)
-    quiet_since = None
-    while time.monotonic() < deadline:
-        check(proc.poll() is None, "the program ended on its own, with status %s" % proc.returncode)
-        time.sleep(0.1)
-        now = cpu_ticks(proc.pid)
-        if now != last:
-            last, quiet_since = now, None
-        elif quiet_since is None:
-            quiet_since = time.monotonic()
-        elif time.monotonic() - quiet_since >= 0.5:
-            return
-    raise TestFailure("the program did not come to rest within %d s" % IDLE_DEADLINE_S)
+    nodisplay.wait_until_idle(proc, IDLE_DEADLINE_S)
 
 
 def wait_until_busy(proc, cpu_seconds=1.0):

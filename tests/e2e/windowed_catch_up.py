@@ -70,7 +70,9 @@ def run(program, root):
                 time.sleep(0.2)
             took = time.monotonic() - started
             nodisplay.check(nodisplay.read_text(renamed) == "a.log", "the renamed file's content")
-            time.sleep(2)
+            # Start-up is over once the program rests: the other sessions
+            # have had their chance to rename by then.
+            nodisplay.wait_until_idle(proc)
             for path in inputs[1:]:
                 nodisplay.check(os.path.exists(path), "%s was renamed; files: %s" % (path, sorted(os.listdir(files))))
             proc.send_signal(signal.SIGTERM)

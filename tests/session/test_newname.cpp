@@ -6,7 +6,7 @@
 
 #include "core/paths.h"
 #include "session/newname.h"
-#include "session/schedule.h"
+#include "session/sessionrule.h"
 
 using namespace stampel;
 
@@ -48,8 +48,8 @@ TEST(CheckNewNameParts, refusesWhatWouldMoveTheFileElsewhere)
         if (!c.refusedPart) {
             EXPECT_FALSE(problem.has_value()) << problem->message;
             // What is allowed keeps the new name beside the input file.
-            const std::string newPath =
-                BuildNewFileName("/d/in.log", c.preamble, c.extension, {2026, 12, 15}, "/\\");
+            const std::string newPath = buildDatedName("/d/in.log", c.preamble, c.extension, {2026, 12, 15},
+                                                       DateFormat::YYMMDD, 1, "/\\");
             EXPECT_EQ(ParentFolder(newPath, "/\\"), "/d") << newPath;
             continue;
         }

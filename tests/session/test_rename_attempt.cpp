@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "session/planner.h"
 #include "session/renameattempt.h"
 #include "session/sessiontick.h"
 
@@ -28,13 +29,16 @@ protected:
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        rule_.inputPath = path("report.log");
-        rule_.preamble = "RPT";
-        rule_.extension = "log";
-        rule_.hourText = "7";
-        rule_.minuteText = "05";
-        rule_.amPmText = "AM";
-        rule_.frequencyText = "Daily";
+        SessionValues v;
+        v.inputFile = path("report.log");
+        v.preamble = "RPT";
+        v.extension = "log";
+        v.hourText = "7";
+        v.minuteText = "05";
+        v.amPmText = "AM";
+        v.frequency = 0;  // Daily
+        v.catchUp = false;
+        session_.setValues(v);
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -56,77 +60,85 @@ protected:
         return out;
     }
 
+    // Changes one of the session's values.
+    template <typename F>
+    void edit(F change)
+    {
+        SessionValues v = session_.values();
+        change(v);
+        session_.setValues(v);
+    }
+    const std::string& input() const { return session_.values().inputFile; }
+
     fs::path dir_;
-    SessionRule rule_;
+    SessionModel session_;
 };
 
 }  // namespace
 
 TEST_F(RenameAttempt, timedAndCaughtUpRenamesReportTheirEntries)
 {
-    write(rule_.inputPath, "day one");
-    RenameResult r = attemptRename(rule_, RenameKind::Timed, kDate, kNow, kEnglish);
+    write(input(), "day one");
+    RenameResult r = attemptRename(session_, RenameKind::Timed, kDate, kNow, kEnglish);
     ASSERT_TRUE(r.entry);
     EXPECT_EQ(r.entry->icon, IconInfo);
-    EXPECT_EQ(r.entry->text,
-              " " + kStamp + " " + rule_.inputPath + " has been renamed " + path("RPT261216.log"));
+    EXPECT_EQ(r.entry->text, " " + kStamp + " " + input() + " has been renamed " + path("RPT261216.log"));
     EXPECT_FALSE(r.failed);
     EXPECT_EQ(r.lastRename, kDate);
     EXPECT_EQ(read(path("RPT261216.log")), "day one");
 
-    write(rule_.inputPath, "day two");
-    rule_.dateFormat = DateFormat::YYYY_MM_DD;
-    r = attemptRename(rule_, RenameKind::CatchUp, kDate, kNow, kEnglish);
+    write(input(), "day two");
+    edit([](SessionValues& v) { v.dateFormat = DateFormat::YYYY_MM_DD; });
+    r = attemptRename(session_, RenameKind::CatchUp, kDate, kNow, kEnglish);
     ASSERT_TRUE(r.entry);
-    EXPECT_EQ(r.entry->text,
-              " " + kStamp + " " + rule_.inputPath + " has been renamed " + path("RPT2026-12-16.log") +
-                  " (caught up)");
+    EXPECT_EQ(
+        r.entry->text,
+        " " + kStamp + " " + input() + " has been renamed " + path("RPT2026-12-16.log") + " (caught up)");
     EXPECT_EQ(r.newPath, path("RPT2026-12-16.log"));
 }
 
 TEST_F(RenameAttempt, takenNameFailsOrGetsTheFirstFreeCounter)
 {
-    write(rule_.inputPath, "new");
+    write(input(), "new");
     write(path("RPT261216.log"), "old");
     write(path("RPT261216-2.log"), "old two");
 
-    RenameResult r = attemptRename(rule_, RenameKind::Timed, kDate, kNow, kEnglish);
+    RenameResult r = attemptRename(session_, RenameKind::Timed, kDate, kNow, kEnglish);
     ASSERT_TRUE(r.entry);
     EXPECT_TRUE(r.failed);
     EXPECT_EQ(r.entry->icon, IconError);
     EXPECT_EQ(r.entry->text, " " + kStamp + " : Error: 58 : File already exists");
     EXPECT_EQ(r.lastRename, kDate);  // the attempt counts for the day all the same
-    EXPECT_EQ(read(rule_.inputPath), "new");
+    EXPECT_EQ(read(input()), "new");
 
-    rule_.onCollision = OnCollision::AddCounter;
-    r = attemptRename(rule_, RenameKind::Timed, kDate, kNow, kEnglish);
+    edit([](SessionValues& v) { v.onCollision = OnCollision::AddCounter; });
+    r = attemptRename(session_, RenameKind::Timed, kDate, kNow, kEnglish);
     ASSERT_TRUE(r.entry);
     EXPECT_FALSE(r.failed);
-    EXPECT_EQ(r.entry->text,
-              " " + kStamp + " " + rule_.inputPath + " has been renamed " + path("RPT261216-3.log"));
+    EXPECT_EQ(r.entry->text, " " + kStamp + " " + input() + " has been renamed " + path("RPT261216-3.log"));
     EXPECT_EQ(read(path("RPT261216.log")), "old");
     EXPECT_EQ(read(path("RPT261216-2.log")), "old two");
     EXPECT_EQ(read(path("RPT261216-3.log")), "new");
 
     // A missing input is reported as such, counter or not.
-    r = attemptRename(rule_, RenameKind::Timed, kDate, kNow, kEnglish);
+    r = attemptRename(session_, RenameKind::Timed, kDate, kNow, kEnglish);
     ASSERT_TRUE(r.entry);
     EXPECT_EQ(r.entry->text, " " + kStamp + " : Error: report.log does not exist.");
 }
 
 TEST_F(RenameAttempt, everyCounterTakenFailsWithoutReplacingAny)
 {
-    rule_.onCollision = OnCollision::AddCounter;
-    write(rule_.inputPath, "new");
+    edit([](SessionValues& v) { v.onCollision = OnCollision::AddCounter; });
+    write(input(), "new");
     write(path("RPT261216.log"), "taken");
     for (int n = 2; n <= kLastNameCounter; ++n)
         write(path("RPT261216-" + std::to_string(n) + ".log"), "taken");
-    const RenameResult r = attemptRename(rule_, RenameKind::Timed, kDate, kNow, kEnglish);
+    const RenameResult r = attemptRename(session_, RenameKind::Timed, kDate, kNow, kEnglish);
     ASSERT_TRUE(r.entry);
     EXPECT_TRUE(r.failed);
     EXPECT_EQ(r.entry->text,
               " " + kStamp + " : Error: 58 : File already exists, and so does every name with -2 to -999");
-    EXPECT_EQ(read(rule_.inputPath), "new");
+    EXPECT_EQ(read(input()), "new");
     EXPECT_EQ(read(path("RPT261216-999.log")), "taken");
     EXPECT_EQ(names().size(), 1000u);
 }
@@ -134,10 +146,10 @@ TEST_F(RenameAttempt, everyCounterTakenFailsWithoutReplacingAny)
 TEST_F(RenameAttempt, catchUpFindingTheDaysNameCountsAsDone)
 {
     for (const OnCollision c : {OnCollision::Fail, OnCollision::AddCounter}) {
-        rule_.onCollision = c;
-        write(rule_.inputPath, "today's data");
+        edit([c](SessionValues& v) { v.onCollision = c; });
+        write(input(), "today's data");
         write(path("RPT261216.log"), "renamed by an earlier run");
-        const RenameResult r = attemptRename(rule_, RenameKind::CatchUp, kDate, kNow, kEnglish);
+        const RenameResult r = attemptRename(session_, RenameKind::CatchUp, kDate, kNow, kEnglish);
         EXPECT_FALSE(r.entry);
         EXPECT_FALSE(r.failed);
         EXPECT_EQ(r.lastRename, kDate);
@@ -154,31 +166,30 @@ TEST_F(RenameAttempt, ticksRenameOncePerDayAndCatchUpAtStart)
         const std::int64_t systemMs = (((day * 24LL + hour) * 60 + minute) * 60 + second) * 1000;
         return TickStamp{{2026, 12, day, hour, minute, second}, systemMs, monotonicMs};
     };
-    write(rule_.inputPath, "one");
-    SessionSchedule schedule;
+    write(input(), "one");
 
     // Activated a few seconds before the minute: nothing yet, then the rename.
-    EXPECT_FALSE(tickSession(rule_, schedule, stamp(16, 7, 4, 55, 0), kEnglish));
-    auto r = tickSession(rule_, schedule, stamp(16, 7, 5, 0, 5'000), kEnglish);
+    EXPECT_FALSE(tickSession(session_, stamp(16, 7, 4, 55, 0), kEnglish));
+    auto r = tickSession(session_, stamp(16, 7, 5, 0, 5'000), kEnglish);
     ASSERT_TRUE(r && r->entry);
     EXPECT_EQ(r->newPath, path("RPT261216.log"));
-    EXPECT_EQ(schedule.lastRename, kDate);
+    EXPECT_EQ(session_.lastRename, kDate);
 
     // A new input file, and a second tick in the minute: no second rename that day.
-    write(rule_.inputPath, "two");
-    EXPECT_FALSE(tickSession(rule_, schedule, stamp(16, 7, 5, 59, 64'000), kEnglish));
+    write(input(), "two");
+    EXPECT_FALSE(tickSession(session_, stamp(16, 7, 5, 59, 64'000), kEnglish));
 
     // The computer sleeps over the next day's minute; with catch-up on, the wake-up renames.
-    rule_.catchUp = true;
-    r = tickSession(rule_, schedule, stamp(17, 9, 30, 0, 70'000), kEnglish);
+    edit([](SessionValues& v) { v.catchUp = true; });
+    r = tickSession(session_, stamp(17, 9, 30, 0, 70'000), kEnglish);
     ASSERT_TRUE(r && r->entry);
     EXPECT_NE(r->entry->text.find(" (caught up)"), std::string::npos);
-    EXPECT_EQ(schedule.lastRename, (LocalDate{2026, 12, 17}));
+    EXPECT_EQ(session_.lastRename, (LocalDate{2026, 12, 17}));
     EXPECT_EQ(read(path("RPT261217.log")), "two");
 
     // Restarted later that day (LastRename read back): nothing more that day.
-    write(rule_.inputPath, "three");
-    SessionSchedule restarted;
-    restarted.lastRename = schedule.lastRename;
-    EXPECT_FALSE(tickSession(rule_, restarted, stamp(17, 12, 0, 0, 80'000), kEnglish));
+    write(input(), "three");
+    SessionModel restarted(session_.values());
+    restarted.lastRename = session_.lastRename;
+    EXPECT_FALSE(tickSession(restarted, stamp(17, 12, 0, 0, 80'000), kEnglish));
 }

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "session/schedule.h"
 #include "session/sessionrule.h"
 
 using namespace stampel;
@@ -28,9 +27,6 @@ TEST(FrequencyMatches, weekdaysAndWeekendsOverOneWeek)
             const LocalDate d{2026, 3, day};
             EXPECT_EQ(frequencyMatches(frequencies[f], d, english), expected[f][day - 1] == '1')
                 << frequencies[f] << " on 2026-03-0" << day;
-            // The timed rename's own test follows the same list.
-            EXPECT_EQ(IsRenameDue("9", "00", "AM", frequencies[f], {2026, 3, day, 9, 0, 0}, english),
-                      expected[f][day - 1] == '1');
         }
     }
 }

@@ -30,7 +30,7 @@ class SessionScheduleTest : public QObject {
         d->Text1->setText(input);
         d->txtPreAmble->setText(QStringLiteral("LOG"));
         d->Text2->setText(QStringLiteral("TXT"));
-        d->setListIndex(d->cboHour, 9);  // "10"
+        test::choose(d->cboHour, 9);  // "10"
         d->cboMin->setEditText(QStringLiteral("05"));
         d->chkCatchUp->setChecked(catchUp);
         return d;
@@ -76,7 +76,7 @@ private slots:
         d->Text1->setText(input);
         d->txtPreAmble->setText(QStringLiteral("LOG"));
         d->Text2->setText(QStringLiteral("TXT"));
-        d->setListIndex(d->cboHour, 9);
+        test::choose(d->cboHour, 9);
         d->cboMin->setEditText(QStringLiteral("05"));
         QTRY_COMPARE(plainLine(d), QStringLiteral("Not active"));
         d->cmdActivate_Click();
@@ -84,7 +84,7 @@ private slots:
         QVERIFY(!d->lblNext->text().contains(QStringLiteral("color")));
 
         // The date format reaches the line and the description.
-        d->setListIndex(d->cboDateFormat, 2);
+        test::choose(d->cboDateFormat, 2);
         QTRY_COMPARE(plainLine(d), QStringLiteral("Next: Wed 14 May 2003 10:05 AM \u2192 LOG2003-05-14.TXT"));
         QVERIFY(d->Label2->text().contains(QStringLiteral("in the format YYYY-MM-DD.EXT")));
 
@@ -94,9 +94,11 @@ private slots:
         QTRY_COMPARE(plainLine(d),
                      QStringLiteral("Next: Wed 14 May 2003 10:05 AM \u2192 LOG2003-05-14.TXT "
                                     "\u2014 new name already taken"));
+        // With a counter, the line names the very name the rename will take.
         d->chkAddCounter->setChecked(true);
-        QTRY_COMPARE(plainLine(d), QStringLiteral("Next: Wed 14 May 2003 10:05 AM \u2192 LOG2003-05-14.TXT"));
-        d->setListIndex(d->Combo1, 9);
+        QTRY_COMPARE(plainLine(d),
+                     QStringLiteral("Next: Wed 14 May 2003 10:05 AM \u2192 LOG2003-05-14-2.TXT"));
+        test::choose(d->Combo1, 9);
         QTRY_COMPARE(plainLine(d), QStringLiteral("Next: Sat 17 May 2003 10:05 AM \u2192 LOG2003-05-17.TXT"));
 
         // A file that goes away is seen at the next tick.
@@ -107,7 +109,25 @@ private slots:
                  QStringLiteral("Next: Sat 17 May 2003 10:05 AM \u2192 LOG2003-05-17.TXT "
                                 "\u2014 input file missing"));
         d->cboHour->setEditText(QStringLiteral("13"));
-        QTRY_COMPARE(plainLine(d), QStringLiteral("Next: none \u2014 time not valid; input file missing"));
+        QTRY_COMPARE(plainLine(d),
+                     QStringLiteral("No next rename \u2014 time not valid; input file missing"));
+    }
+
+    void nextLine_followsTheDiskWithinAMinute_activeOrNot()
+    {
+        const QString input = file("report.log");
+        frmDocument* idle = session(input);
+        frmDocument* active = session(input);
+        active->cmdActivate_Click();
+        QTRY_COMPARE(plainLine(idle), QStringLiteral("Not active \u2014 input file missing"));
+        QVERIFY(plainLine(active).endsWith(QStringLiteral("\u2014 input file missing")));
+
+        // The file comes back; at the next minute's tick both lines know it.
+        test::writeFile(input, "x");
+        env->clock.set({2003, 5, 14, 10, 4, 59});
+        MinuteTicker::shared().tick();
+        QCOMPARE(plainLine(idle), QStringLiteral("Not active"));
+        QCOMPARE(plainLine(active), QStringLiteral("Next: Wed 14 May 2003 10:05 AM \u2192 LOG030514.TXT"));
     }
 
     void renameNow_renamesWithTodaysDateAndCountsAsTheDaysRename()
@@ -241,7 +261,7 @@ private slots:
                                                    QStringLiteral(" has been renamed ") +
                                                    file("A030514.TXT") + QStringLiteral(" (caught up)")));
         QVERIFY(QFile::exists(b));
-        QCOMPARE(off->status().next, QStringLiteral("Thu 15 May 2003 10:05 AM \u2192 LOG030515.TXT"));
+        QCOMPARE(off->status().next, QStringLiteral("Next: Thu 15 May 2003 10:05 AM \u2192 LOG030515.TXT"));
     }
 
     void startUp_catchesUpAtOnceAndTheDateIsSaved_data()
@@ -287,8 +307,8 @@ private slots:
     void newChoices_roundTripThroughASettingsFile()
     {
         frmDocument* d = session(QStringLiteral("/data/in.log"), false);
-        d->setListIndex(d->Combo1, 9);
-        d->setListIndex(d->cboDateFormat, 1);
+        test::choose(d->Combo1, 9);
+        test::choose(d->cboDateFormat, 1);
         d->chkAddCounter->setChecked(true);
         d->setLastRename({2003, 5, 12});
         main->NewSessionWindow();  // left as it opens

@@ -26,7 +26,7 @@ class SessionWindowTest : public QObject {
         d->Text1->setText(input);
         d->txtPreAmble->setText(preamble);
         d->Text2->setText(extension);
-        d->setListIndex(d->cboHour, 9);  // "10"
+        test::choose(d->cboHour, 9);  // "10"
         d->cboMin->setEditText(QStringLiteral("05"));
         d->cmdActivate_Click();
         return d;
@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(d->cboHour->count(), 12);
         QCOMPARE(d->cboMin->itemText(1), QStringLiteral("05"));
         QCOMPARE(d->Combo1->itemText(7), QStringLiteral("Saturday"));
-        QCOMPARE(frmDocument::listIndex(d->cboHour), -1);
+        QCOMPARE(d->cboHour->currentIndex(), -1);
         QCOMPARE(d->cmdActivate->text(), QStringLiteral("Activate"));
         QVERIFY(!d->Timer1->isActive());
         QCOMPARE(d->caption(), QStringLiteral("File Stampel 1"));
@@ -144,7 +144,7 @@ private slots:
         QVERIFY(globals().SettingsChanged);
 
         globals().SettingsChanged = false;
-        d->setListIndex(d->Combo1, 2);
+        test::choose(d->Combo1, 2);
         QVERIFY(globals().SettingsChanged);
     }
 
@@ -169,7 +169,7 @@ private slots:
         QFETCH(QString, message);
         frmDocument* d = newSession();
         if (hour >= 0)
-            d->setListIndex(d->cboHour, hour);
+            test::choose(d->cboHour, hour);
         d->cboMin->setEditText(minute);
         d->Text1->setText(input);
         globals().SettingsChanged = false;
@@ -369,7 +369,7 @@ private slots:
         refused->Text1->setText(input);
         refused->txtPreAmble->setText(preamble);
         refused->Text2->setText(extension);
-        refused->setListIndex(refused->cboHour, 9);
+        test::choose(refused->cboHour, 9);
         refused->cboMin->setEditText(QStringLiteral("05"));
         refused->cmdActivate_Click();
         QVERIFY(!refused->isActive());

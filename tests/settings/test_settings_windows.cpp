@@ -30,10 +30,10 @@ class SettingsWindowsTest : public QObject {
         d->Text1->setText(input);
         d->Text2->setText(ext);
         d->txtPreAmble->setText(preamble);
-        d->setListIndex(d->cboHour, hour);
+        test::choose(d->cboHour, hour);
         d->cboMin->setEditText(min);
-        d->setListIndex(d->cboAmPm, ampm);
-        d->setListIndex(d->Combo1, frequency);
+        test::choose(d->cboAmPm, ampm);
+        test::choose(d->Combo1, frequency);
         return d;
     }
 
@@ -129,12 +129,12 @@ private slots:
     void hourMinusOne_roundTrips()
     {
         frmDocument* d = main->NewSessionWindow();
-        d->setListIndex(d->cboHour, -1);
+        test::choose(d->cboHour, -1);
         main->saveprofilesettings(path("a.stj"));
         QVERIFY(test::fileLines(path("a.stj")).contains(QStringLiteral("Hour=-1")));
         main->getprofilesettings(path("a.stj"));
         frmDocument* back = main->sessionWindows().constFirst();
-        QCOMPARE(frmDocument::listIndex(back->cboHour), -1);
+        QCOMPARE(back->cboHour->currentIndex(), -1);
         QCOMPARE(back->cboHour->currentText(), QString());
     }
 

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "fakefilesystem.h"
 #include "settings/sessionlist.h"
 #include "settings/storedsessions.h"
 #include "test_profile_support.h"
@@ -61,25 +62,38 @@ TEST(StoredSessions, readAsTheWindowsWouldHoldThem)
     EXPECT_TRUE(s[0].active);
     EXPECT_TRUE(s[0].catchUp);
     EXPECT_EQ(s[0].lastRename, (LocalDate{2026, 3, 3}));
-    const SessionRule r1 = ruleFromStored(s[0]);
-    EXPECT_EQ(r1.hourText, "7");
-    EXPECT_EQ(r1.amPmText, "AM");
-    EXPECT_EQ(r1.frequencyText, "Weekdays");
-    EXPECT_EQ(r1.dateFormat, DateFormat::YYYY_MM_DD);
-    EXPECT_EQ(r1.onCollision, OnCollision::AddCounter);
+    const SessionModel m1 = modelFromStored(s[0]);
+    EXPECT_EQ(m1.values().hourText, "7");
+    EXPECT_EQ(m1.values().amPmText, "AM");
+    EXPECT_EQ(m1.frequencyText(), "Weekdays");
+    EXPECT_EQ(m1.values().dateFormat, DateFormat::YYYY_MM_DD);
+    EXPECT_EQ(m1.values().onCollision, OnCollision::AddCounter);
+    EXPECT_EQ(m1.lastRename, (LocalDate{2026, 3, 3}));
+    // And back as it was stored.
+    SessionModel active = m1;
+    active.active = true;
+    const SessionSettings back = storedFromModel(active);
+    EXPECT_EQ(back.hour, s[0].hour);
+    EXPECT_EQ(back.min, s[0].min);
+    EXPECT_EQ(back.amPm, s[0].amPm);
+    EXPECT_EQ(back.frequency, s[0].frequency);
+    EXPECT_EQ(back.dateFormat, s[0].dateFormat);
+    EXPECT_EQ(back.onCollision, s[0].onCollision);
+    EXPECT_EQ(back.lastRename, s[0].lastRename);
+    EXPECT_TRUE(back.active);
 
     EXPECT_FALSE(s[1].active);
-    const SessionRule r2 = ruleFromStored(s[1]);
-    EXPECT_EQ(r2.hourText, "");  // no hour chosen
-    EXPECT_EQ(r2.frequencyText, "Daily");
-    EXPECT_FALSE(r2.catchUp);
-    EXPECT_EQ(r2.dateFormat, DateFormat::YYMMDD);
-    EXPECT_EQ(r2.onCollision, OnCollision::Fail);
+    const SessionModel m2 = modelFromStored(s[1]);
+    EXPECT_EQ(m2.values().hourText, "");  // no hour chosen
+    EXPECT_EQ(m2.frequencyText(), "Daily");
+    EXPECT_FALSE(m2.values().catchUp);
+    EXPECT_EQ(m2.values().dateFormat, DateFormat::YYMMDD);
+    EXPECT_EQ(m2.values().onCollision, OnCollision::Fail);
 
     EXPECT_TRUE(s[2].active);
     EXPECT_TRUE(s[2].lastRename.isNull());  // not in the form YYYY-MM-DD
-    EXPECT_EQ(ruleFromStored(s[2]).frequencyText, "Weekends");
-    EXPECT_EQ(ruleFromStored(s[2]).hourText, "12");
+    EXPECT_EQ(modelFromStored(s[2]).frequencyText(), "Weekends");
+    EXPECT_EQ(modelFromStored(s[2]).values().hourText, "12");
 }
 
 TEST(StoredSessions, noSessionsMissingFileAndBadValues)
@@ -136,10 +150,9 @@ TEST(SessionList, oneTabSeparatedLinePerSession)
 
     // Wednesday 2026-03-04, 09:00: report.log is there, and so is the name of
     // session 3's next rename.
-    const std::set<std::string> existing = {"/data/report.log", "/data/x.csv", "/data/260307.csv"};
-    const auto exists = [&](const std::string& p) { return existing.count(p) > 0; };
+    const test::FakeFileSystem fs({"/data/report.log", "/data/x.csv", "/data/260307.csv"});
     s[2].preamble = "";
-    const std::string text = sessionListText(s, {2026, 3, 4, 9, 0, 12}, LocaleFormats{}, exists);
+    const std::string text = sessionListText(s, {2026, 3, 4, 9, 0, 12}, LocaleFormats{}, fs);
     EXPECT_EQ(text,
               "session\tstate\tnext rename\tnew name\tnote\n"
               "1\tactive\t2026-03-04 09:01\t/data/RPT2026-03-04.log\tcatch-up\n"

@@ -4,8 +4,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QMdiSubWindow>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,6 +21,14 @@
 #include "settings/settingsio.h"
 
 namespace stampel::test {
+
+// Every window test keeps the settings store, the data folder and the
+// autostart folder in Qt's test locations, also when run by hand with a real
+// HOME: nothing a test does touches the settings of the person who runs it.
+inline const bool kTestLocations = [] {
+    QStandardPaths::setTestModeEnabled(true);
+    return true;
+}();
 
 // The ticks' stamps under the standing clock: the system time is the clock's
 // wall time, and the monotonic time runs with it, except for the time the
@@ -81,6 +91,16 @@ struct Surroundings {
     Surroundings& operator=(const Surroundings&) = delete;
 };
 
+// A list position chosen as a person chooses it: the item, or (-1) none,
+// which leaves an editable box empty.
+inline void choose(QComboBox* box, int index)
+{
+    box->setCurrentIndex(index);
+    if (index < 0 && box->isEditable())
+        box->setEditText(QString());
+    emit box->activated(index);
+}
+
 // The lines of a text file, line ends dropped.
 inline QStringList fileLines(const QString& path)
 {
@@ -105,15 +125,23 @@ inline QStringList historyLines(frmMain& m)
     return m.rtbHistory->lines();
 }
 
-// The main window's command of that object name; none where it has none. A
-// command that is there but greyed out ends the test program: a click on it
-// would do nothing, and the test would check nothing.
+// The main window's command of that object name. A command that is missing,
+// or there but greyed out (a click on it would do nothing, and the test
+// would check nothing), fails the test; a stand-in that does nothing comes
+// back, so the test goes on to its end rather than crashing.
 inline QAction* action(const frmMain& m, const char* name)
 {
     auto* a = m.findChild<QAction*>(QLatin1String(name));
-    if (a && !a->isEnabled())
-        qFatal("The command %s is greyed out", name);
-    return a;
+    if (a && a->isEnabled())
+        return a;
+    const QByteArray why = QByteArray("The command ") + name + (a ? " is greyed out" : " is missing");
+    QTest::qFail(why.constData(), __FILE__, __LINE__);
+    static QAction* const standIn = [] {
+        auto* s = new QAction;
+        s->setEnabled(false);
+        return s;
+    }();
+    return standIn;
 }
 
 // Closes and deletes every session window without asking anything.

@@ -14,7 +14,7 @@
 #include "base/seams.h"
 #include "core/systemclock.h"
 #include "history/entrytext.h"
-#include "session/newname.h"
+#include "session/planner.h"
 #include "session/sessiontick.h"
 #include "settings/storedsessions.h"
 
@@ -40,8 +40,7 @@ void printLine(const std::string& text)
 
 struct RunningSession {
     int number;  // its section, Session<number>
-    SessionRule rule;
-    SessionSchedule schedule;
+    SessionModel session;
 };
 
 }  // namespace
@@ -68,23 +67,18 @@ int runHeadless(const std::string& path)
 
     std::vector<RunningSession> sessions;
     for (std::size_t k = 1; k <= stored.size(); ++k) {
-        const SessionSettings& s = stored[k - 1];
-        if (!s.active)
-            continue;
-        RunningSession r{static_cast<int>(k), ruleFromStored(s), {}};
-        r.schedule.lastRename = s.lastRename;
         // The checks of Activate: a session that a window would not start is not run.
-        const SetTime t = parseSetTime(r.rule.hourText, r.rule.minuteText, r.rule.amPmText);
-        const auto badName = CheckNewNameParts(r.rule.preamble, r.rule.extension);
-        if (t.problem != SetTime::Ok || r.rule.inputPath.empty() || badName) {
-            std::fprintf(stderr, "stampel: session %zu is not run: %s\n", k,
-                         r.rule.inputPath.empty()             ? "no input file"
-                             : t.problem == SetTime::NotSet   ? "the time is not set"
-                             : t.problem == SetTime::NotValid ? "the time is not valid"
-                                                              : badName->message.c_str());
+        std::optional<Refusal> refusal;
+        SessionModel m = startedFromStored(stored[k - 1], &refusal);
+        if (refusal) {
+            const std::string why = refusal == Refusal::UnsafeName
+                ? refusalMessage(*refusal, m)
+                : std::string(warningText(refusalWarning(*refusal)));
+            std::fprintf(stderr, "stampel: session %zu is not run: %s\n", k, why.c_str());
             continue;
         }
-        sessions.push_back(std::move(r));
+        if (m.active)
+            sessions.push_back(RunningSession{static_cast<int>(k), std::move(m)});
     }
     if (sessions.empty()) {
         std::fprintf(stderr, "stampel: %s has no active session to run\n", path.c_str());
@@ -105,14 +99,14 @@ int runHeadless(const std::string& path)
     for (;;) {
         if (pacer.isTick(now)) {
             for (RunningSession& r : sessions) {
-                const LocalDate before = r.schedule.lastRename;
-                const auto result = tickSession(r.rule, r.schedule, now, locale);
+                const LocalDate before = r.session.lastRename;
+                const auto result = tickSession(r.session, now, locale);
                 if (!result)
                     continue;
                 if (result->entry)
                     printLine(result->entry->text);
-                if (r.schedule.lastRename != before) {
-                    if (const auto e = writeLastRename(path, r.number, r.schedule.lastRename))
+                if (r.session.lastRename != before) {
+                    if (const auto e = writeLastRename(path, r.number, r.session.lastRename))
                         printLine(entry::error(formatTimestamp(clock.stamp().wall, locale),
                                                ctx::SavingSettings, *e));
                 }

@@ -166,10 +166,10 @@ QString FailureWatch::toolTip() const
         lines.append(QStringLiteral("No active session"));
     for (int i = 0; i < active.size() && i < kTipSessions; ++i) {
         const SessionStatus& s = *active[i];
-        QString line =
-            s.caption + QStringLiteral(": ") + (s.next.isEmpty() ? QStringLiteral("no next rename") : s.next);
+        // The plan in the words of the next-run line, warnings and all.
+        QString line = s.caption + QStringLiteral(": ") + s.next;
         if (!s.warnings.isEmpty())
-            line += QStringLiteral(" (") + s.warnings + QLatin1Char(')');
+            line += QStringLiteral(" \u2014 ") + s.warnings;
         lines.append(line);
     }
     if (active.size() > kTipSessions)

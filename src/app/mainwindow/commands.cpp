@@ -13,6 +13,7 @@
 #include "dialogs/messagebox.h"
 #include "history/entrytext.h"
 #include "history/historypane.h"
+#include "history/reported.h"
 #include "settings/filecommands.h"
 
 namespace stampel {
@@ -46,7 +47,7 @@ void frmMain::mnuSaveLog_Click()
 {
     // The pane is the program's only log: it can be saved with or without
     // session windows.
-    try {
+    runReported(ctx::SavingLogFile, [&] {
         SaveFileParams p;
         p.FileName = QString();
         p.FileTitle = QString();
@@ -59,11 +60,7 @@ void frmMain::mnuSaveLog_Click()
         if (!clsFileOpenSave::instance().VBGetSaveFileName(p) || p.FileName.isEmpty())
             return;
         rtbHistory->SaveFile(p.FileName);
-    } catch (const Failure& f) {
-        reportError(ctx::SavingLogFile, f.error);
-    } catch (const std::exception& e) {
-        reportError(ctx::SavingLogFile, Error{51, e.what()});
-    }
+    });
 }
 
 void frmMain::mnuHelpContents_Click()
@@ -122,30 +119,26 @@ void frmMain::trayDoubleClicked()
     // The icon acts only while the main window is minimised.
     if (!isMinimisedToTray())
         return;
-    try {
+    runReported(ctx::MouseMove, [&] {
         restoreFromTray();
         if (!waitingBox()) {
             raise();
             activateWindow();
         }
-    } catch (const Failure& f) {
-        reportError(ctx::MouseMove, f.error);
-    }
+    });
 }
 
 void frmMain::trayContextRequested(const QPoint& at)
 {
     if (!isMinimisedToTray())
         return;
-    try {
+    runReported(ctx::MouseMove, [&] {
         // Leaving the program under a box that waits for an answer would pull
         // the windows away from under it: the box is answered first.
         if (auto* exitItem = mnuPopup->findChild<QAction*>(QStringLiteral("mnuPopupExit")))
             exitItem->setEnabled(!waitingBox());
         mnuPopup->popup(at, mnuPopup->defaultAction());
-    } catch (const Failure& f) {
-        reportError(ctx::MouseMove, f.error);
-    }
+    });
 }
 
 void frmMain::mnuOpen_Click()

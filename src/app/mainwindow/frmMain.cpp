@@ -29,6 +29,7 @@
 #include "base/twips.h"
 #include "history/entrytext.h"
 #include "history/historypane.h"
+#include "history/reported.h"
 #include "session/frmDocument.h"
 #include "settings/settingsio.h"
 
@@ -137,7 +138,7 @@ void frmMain::reportError(const char* context, const Error& e)
 void frmMain::Form_Load(const QString& commandLine)
 {
     Placement placement;
-    try {
+    runReported(ctx::LoadingProgram, [&] {
         AddToHistory(IconInfo, entry::programStarted(nowTimestamp()));
         DocumentCount = 0;
         tray->add();
@@ -154,11 +155,7 @@ void frmMain::Form_Load(const QString& commandLine)
         applyPlacement(placement);
         showSessionsList(readSessionsListShown());
         startupLoading(commandLine);
-    } catch (const Failure& f) {
-        reportError(ctx::LoadingProgram, f.error);
-    } catch (const std::exception& e) {
-        reportError(ctx::LoadingProgram, Error{51, e.what()});
-    }
+    });
     if (!placement.sizeStored)
         fitFirstStartSize();
 }

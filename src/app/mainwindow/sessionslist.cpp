@@ -51,10 +51,8 @@ void SessionsList::showStatus(frmDocument* doc, const SessionStatus& s)
         row = new QTreeWidgetItem(this);
         rows_.insert(doc, row);
     }
-    const QString next =
-        s.active ? (s.next.isEmpty() ? QStringLiteral("none") : s.next) : QStringLiteral("-");
-    const QString nextCell =
-        s.warnings.isEmpty() ? next : next + QStringLiteral(" (") + s.warnings + QLatin1Char(')');
+    // The plan in the words of the next-run line, warnings and all.
+    const QString nextCell = s.warnings.isEmpty() ? s.next : s.next + QStringLiteral(" \u2014 ") + s.warnings;
     const QString texts[ColumnCount] = {s.caption,
                                         s.active ? QStringLiteral("active") : QStringLiteral("inactive"),
                                         nextCell,
@@ -67,7 +65,7 @@ void SessionsList::showStatus(frmDocument* doc, const SessionStatus& s)
     }
     const QBrush normal = palette().brush(QPalette::Text);
     const QBrush warning(warningColour(palette()));
-    row->setForeground(NextRename, s.active && !s.warnings.isEmpty() ? warning : normal);
+    row->setForeground(NextRename, !s.warnings.isEmpty() ? warning : normal);
     row->setForeground(Result, s.lastFailed ? warning : normal);
     row->setForeground(LastRename, s.lastFailed ? warning : normal);
 }

@@ -24,11 +24,11 @@ void frmMain::startupLoading(const QString& commandLine)
     // Until its activation has run, a marked session is saved as active: a
     // program told to end before it got there brings it back active next time.
     for (frmDocument* doc : marked)
-        doc->ActivationPending = true;
+        doc->setActivationPending(true);
     for (frmDocument* doc : marked) {
         if (endRequested())
             break;
-        doc->ActivationPending = false;
+        doc->setActivationPending(false);
         doc->cmdActivate_Click();
     }
     // The activations marked the settings as changed; a fresh start has no edits.

@@ -1,0 +1,300 @@
+#include "session/planner.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "core/calendar.h"
+
+namespace stampel {
+
+namespace {
+
+class RealFileSystem final : public FileSystemView {
+public:
+    PathKind kind(const std::string& path) const override
+    {
+        std::error_code ec;
+        const auto st = std::filesystem::symlink_status(path, ec);
+        if (ec || st.type() == std::filesystem::file_type::not_found)
+            return PathKind::Missing;
+        if (st.type() == std::filesystem::file_type::directory)
+            return PathKind::Folder;
+        if (st.type() == std::filesystem::file_type::regular ||
+            st.type() == std::filesystem::file_type::symlink)
+            return PathKind::File;
+        return PathKind::Other;
+    }
+};
+
+LocalDateTime at(const LocalDate& d, int hour, int minute)
+{
+    return {d.year, d.month, d.day, hour, minute, 0};
+}
+
+bool matches(const SessionModel& s, const LocalDate& d, const LocaleFormats& locale)
+{
+    return frequencyMatches(s.frequencyText(), d, locale);
+}
+
+// The latest date whose set time lies after `after` and at or before `upTo`,
+// and that matches the frequency. A continuous gap spans a minute or so, so
+// a day or two are looked at; never more than a week back.
+std::optional<LocalDate> setTimeBetween(const SessionModel& s, const LocalDateTime& after,
+                                        const LocalDateTime& upTo, const LocaleFormats& locale)
+{
+    if (compareDateTimes(after, upTo) >= 0)
+        return std::nullopt;
+    const SetTime& t = s.time();
+    LocalDate d = upTo.date();
+    for (int n = 0; n < 8 && compareDates(d, after.date()) >= 0; ++n, d = addDays(d, -1)) {
+        const LocalDateTime when = at(d, t.hour, t.minute);
+        if (compareDateTimes(when, after) > 0 && compareDateTimes(when, upTo) <= 0 && matches(s, d, locale))
+            return d;
+    }
+    return std::nullopt;
+}
+
+bool taken(const FileSystemView& fs, const std::string& path)
+{
+    return fs.kind(path) != PathKind::Missing;
+}
+
+}  // namespace
+
+const FileSystemView& realFileSystem()
+{
+    static const RealFileSystem fs;
+    return fs;
+}
+
+std::string_view warningText(Warning w)
+{
+    switch (w) {
+    case Warning::TimeNotSet:
+        return "time not set";
+    case Warning::TimeNotValid:
+        return "time not valid";
+    case Warning::NeverDue:
+        return "frequency never due";
+    case Warning::NoInputFile:
+        return "no input file";
+    case Warning::InputMissing:
+        return "input file missing";
+    case Warning::InputIsFolder:
+        return "input is a folder";
+    case Warning::NameTaken:
+        return "new name already taken";
+    case Warning::UnsafeName:
+        return "unsafe new name";
+    }
+    return {};
+}
+
+std::string warningsText(const std::vector<Warning>& warnings)
+{
+    std::string out;
+    for (const Warning w : warnings) {
+        if (!out.empty())
+            out += "; ";
+        out += warningText(w);
+    }
+    return out;
+}
+
+bool SessionPlan::has(Warning w) const
+{
+    return std::find(warnings.begin(), warnings.end(), w) != warnings.end();
+}
+
+std::optional<std::string> freeNewPath(const SessionModel& session, const LocalDate& date,
+                                       const FileSystemView& fs)
+{
+    const std::string first = newPathFor(session, date);
+    if (!taken(fs, first))
+        return first;
+    if (session.values().onCollision != OnCollision::AddCounter)
+        return std::nullopt;
+    for (int counter = 2; counter <= kLastNameCounter; ++counter) {
+        std::string path = newPathFor(session, date, counter);
+        if (!taken(fs, path))
+            return path;
+    }
+    return std::nullopt;
+}
+
+SessionPlan planSession(const SessionModel& session, const LocalDateTime& now, const LocaleFormats& locale,
+                        const FileSystemView& fs)
+{
+    SessionPlan plan;
+    plan.active = session.active;
+    const SetTime& t = session.time();
+    if (t.problem == SetTime::NotSet)
+        plan.warnings.push_back(Warning::TimeNotSet);
+    else if (t.problem == SetTime::NotValid)
+        plan.warnings.push_back(Warning::TimeNotValid);
+
+    if (t.problem == SetTime::Ok) {
+        const LocalDate today = now.date();
+        LocalDate last = session.lastRename;
+        // A catch-up that is due now is made at the next tick, unless the
+        // day's name is there already: then the day counts as done.
+        const RenameDue due = decideRename(session, std::nullopt, false, now, locale);
+        if (due.kind == DueKind::CatchUp) {
+            if (taken(fs, newPathFor(session, today))) {
+                last = today;
+            } else {
+                plan.when = nextMinute(now);
+                plan.catchUp = true;
+            }
+        }
+        if (!plan.when) {
+            // Days after lastRename only, and after the current minute; a week
+            // of them holds every frequency's next day.
+            LocalDate d = compareDates(last, today) >= 0 ? addDays(last, 1) : today;
+            for (int n = 0; n < 8 && !plan.when; ++n, d = addDays(d, 1)) {
+                const bool afterNow = compareDates(d, today) > 0 || t.hour > now.hour ||
+                    (t.hour == now.hour && t.minute > now.minute);
+                if (afterNow && matches(session, d, locale))
+                    plan.when = at(d, t.hour, t.minute);
+            }
+            if (!plan.when)
+                plan.warnings.push_back(Warning::NeverDue);
+        }
+    }
+
+    const std::string& input = session.values().inputFile;
+    if (input.empty()) {
+        plan.warnings.push_back(Warning::NoInputFile);
+    } else {
+        switch (fs.kind(input)) {
+        case PathKind::Missing:
+            plan.warnings.push_back(Warning::InputMissing);
+            break;
+        case PathKind::Folder:
+            plan.warnings.push_back(Warning::InputIsFolder);
+            break;
+        case PathKind::File:
+        case PathKind::Other:
+            break;
+        }
+    }
+
+    if (session.nameProblem()) {
+        plan.warnings.push_back(Warning::UnsafeName);
+    } else if (plan.when) {
+        if (auto path = freeNewPath(session, plan.when->date(), fs)) {
+            plan.newPath = std::move(*path);
+        } else {
+            plan.newPath = newPathFor(session, plan.when->date());
+            plan.warnings.push_back(Warning::NameTaken);
+        }
+    }
+    return plan;
+}
+
+bool IsRenameDue(const SessionModel& session, const LocalDateTime& now, const LocaleFormats& locale)
+{
+    const SetTime& t = session.time();
+    return t.problem == SetTime::Ok && now.hour == t.hour && now.minute == t.minute &&
+        matches(session, now.date(), locale);
+}
+
+RenameDue decideRename(const SessionModel& session, const std::optional<LocalDateTime>& previousTick,
+                       bool continuous, const LocalDateTime& now, const LocaleFormats& locale)
+{
+    const SetTime& t = session.time();
+    if (t.problem != SetTime::Ok)
+        return {};
+    const LocalDate today = now.date();
+    const auto notYet = [&](const LocalDate& d) { return compareDates(d, session.lastRename) > 0; };
+
+    if (previousTick) {
+        std::optional<LocalDate> onTime;
+        if (continuous)
+            onTime = setTimeBetween(session, *previousTick, now, locale);
+        if (!onTime && IsRenameDue(session, now, locale))
+            onTime = today;
+        if (onTime && notYet(*onTime))
+            return {DueKind::OnTime, *onTime};
+    }
+
+    if (session.values().catchUp && notYet(today) && matches(session, today, locale) &&
+        compareDateTimes(at(today, t.hour, t.minute), now) <= 0)
+        return {DueKind::CatchUp, today};
+    return {};
+}
+
+std::optional<Refusal> activationRefusal(const SessionModel& session, bool activating)
+{
+    const SessionValues& v = session.values();
+    if (v.hourText == "Hour" || v.minuteText == "Min")
+        return Refusal::TimeNotSet;
+    if (activating) {
+        // An active session is saved as the hour's list position and the
+        // minute's text: only a time that both hold exactly may run, so that
+        // what was active comes back due at the same time.
+        if (session.time().problem == SetTime::NotSet)
+            return Refusal::TimeNotSet;
+        if (session.time().problem == SetTime::NotValid)
+            return Refusal::TimeNotValid;
+    }
+    if (v.inputFile.empty())
+        return Refusal::NoInputFile;
+    if (activating && session.nameProblem())
+        return Refusal::UnsafeName;
+    return std::nullopt;
+}
+
+std::string refusalMessage(Refusal r, const SessionModel& session)
+{
+    switch (r) {
+    case Refusal::TimeNotSet:
+        return "You forgot to set the time!";
+    case Refusal::TimeNotValid:
+        return "That is not a time! Set an hour from 1 to 12 and a minute from 00 to 59.";
+    case Refusal::NoInputFile:
+        return "You forgot to select a file to rename!";
+    case Refusal::UnsafeName:
+        return session.nameProblem() ? session.nameProblem()->message : std::string();
+    }
+    return {};
+}
+
+Warning refusalWarning(Refusal r)
+{
+    switch (r) {
+    case Refusal::TimeNotSet:
+        return Warning::TimeNotSet;
+    case Refusal::TimeNotValid:
+        return Warning::TimeNotValid;
+    case Refusal::NoInputFile:
+        return Warning::NoInputFile;
+    case Refusal::UnsafeName:
+        return Warning::UnsafeName;
+    }
+    return Warning::TimeNotSet;
+}
+
+RenameNowDecision decideRenameNow(const SessionModel& session, const std::string& caption,
+                                  const LocalDate& today, const FileSystemView& fs)
+{
+    if (session.values().inputFile.empty())
+        return {refusalMessage(Refusal::NoInputFile, session)};
+    if (session.nameProblem())
+        return {session.nameProblem()->message};
+    // One rename per date, and never a date before the last one.
+    const LocalDate& last = session.lastRename;
+    if (!last.isNull() && compareDates(last, today) > 0)
+        return {"The computer's clock is set before the last rename of " + caption + " (" +
+                isoDateText(last) + "): nothing was renamed."};
+    // Renamed today already: this run saw it happen, or (after a restart) the
+    // day's name is there. After a failed attempt it may be tried again.
+    const bool failedToday = session.lastAttempt.failed && session.lastAttempt.date == today;
+    const std::string first = newPathFor(session, today);
+    if (last == today && !failedToday && taken(fs, first))
+        return {caption + " has renamed its file today already: " + first};
+    return {};
+}
+
+}  // namespace stampel

@@ -1,0 +1,90 @@
+#pragma once
+// One session, typed: the values a person edits in its window (or a settings
+// file holds), read once where they enter and kept here, with what is worked
+// out from them (the set time, whether the new name's parts are safe) and
+// the session's state (active, the last rename, the tick before). Every view
+// and every runner reads a session from here, never from a window's controls.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/datetime.h"
+#include "core/systemclock.h"
+#include "session/newname.h"
+#include "session/sessionrule.h"
+
+namespace stampel {
+
+// The values as edited: the texts as typed or chosen, the list positions of
+// the lists that take no typing.
+struct SessionValues {
+    std::string inputFile;  // Text1
+    std::string preamble;  // txtPreAmble
+    std::string extension;  // Text2; empty means "txt"
+    std::string hourText = "Hour";  // cboHour: "1".."12", typed, or the placeholder
+    std::string minuteText = "Min";  // cboMin: "00".."55", typed, or the placeholder
+    std::string amPmText = "AM";  // cboAmPm: "AM", "PM", or typed
+    int frequency = 0;  // Combo1: a position of kFrequencyTexts, -1 none
+    DateFormat dateFormat = DateFormat::YYMMDD;  // cboDateFormat
+    OnCollision onCollision = OnCollision::Fail;  // chkAddCounter
+    bool catchUp = true;  // chkCatchUp; a new window catches up
+
+    friend bool operator==(const SessionValues&, const SessionValues&) = default;
+};
+
+// The frequency's text as its list shows it; empty for no position.
+std::string_view frequencyText(int frequency);
+
+// The last rename attempt of this run, as the views show it.
+struct LastAttempt {
+    LocalDate date;  // the day it was made on; null: none yet in this run
+    std::string time;  // the entry's timestamp
+    std::string result;  // "done", "caught up", or the failure's text
+    bool failed = false;
+
+    friend bool operator==(const LastAttempt&, const LastAttempt&) = default;
+};
+
+class SessionModel {
+public:
+    SessionModel() { parse(); }
+    explicit SessionModel(SessionValues values) : values_(std::move(values)) { parse(); }
+
+    const SessionValues& values() const { return values_; }
+    // New values: what is worked out from them is worked out again, once.
+    // False when nothing changed.
+    bool setValues(const SessionValues& values);
+
+    // Worked out from the values.
+    const SetTime& time() const { return time_; }
+    std::string_view frequencyText() const { return stampel::frequencyText(values_.frequency); }
+    // Why the preamble or extension cannot make a name beside the input file.
+    const std::optional<NewNameProblem>& nameProblem() const { return nameProblem_; }
+
+    // The state.
+    bool active = false;
+    // Marked for activation at start-up, which has not reached it yet: it is
+    // saved as active all the same.
+    bool activationPending = false;
+    // The date of the last rename attempt (LastRename); null for none.
+    LocalDate lastRename;
+    // The tick before; none right after the session was activated or loaded,
+    // so that the first tick catches up at once (with catch-up on) and does
+    // not take the minute of activation for a due minute.
+    std::optional<TickStamp> previousTick;
+    LastAttempt lastAttempt;
+
+private:
+    void parse();
+
+    SessionValues values_;
+    SetTime time_;
+    std::optional<NewNameProblem> nameProblem_;
+};
+
+// The new path for `date` in the session's date format, with a counter of 2
+// or more when given.
+std::string newPathFor(const SessionModel& session, const LocalDate& date, int counter = 1);
+
+}  // namespace stampel

@@ -1,0 +1,155 @@
+// Every view of a session says the same: the next-run line of its window, its
+// row in the sessions list, its line in the tray icon's tip, and its line of
+// `stampel --list` for the same session saved to a file, in each state.
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/desktop/failurewatch.h"
+#include "app/mainwindow/sessionslist.h"
+#include "base/colours.h"
+#include "base/qtstrings.h"
+#include "core/calendar.h"
+#include "settings/sessionlist.h"
+#include "settings/storedsessions.h"
+#include "testsupport.h"
+
+using namespace stampel;
+
+class AgreementTest : public QObject {
+    Q_OBJECT
+
+    test::Surroundings* env = nullptr;
+    frmMain* main = nullptr;
+    QTemporaryDir* dir = nullptr;
+
+    QString file(const QString& name) const { return dir->filePath(name); }
+
+    static QString plainLine(const frmDocument* d)
+    {
+        QString html = d->lblNext->text();
+        return html.remove(QRegularExpression(QStringLiteral("<[^>]*>")))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    }
+
+    // The session's line of the tray tip, after its caption; empty when the
+    // tip does not name it (it names active sessions only).
+    QString tipLine(const frmDocument* d) const
+    {
+        const QString prefix = d->caption() + QStringLiteral(": ");
+        for (const QString& line : main->failures->toolTip().split(QLatin1Char('\n'))) {
+            if (line.startsWith(prefix))
+                return line.mid(prefix.size());
+        }
+        return {};
+    }
+
+private slots:
+    void init()
+    {
+        env = new test::Surroundings;
+        main = new frmMain;
+        dir = new QTemporaryDir;
+    }
+    void cleanup()
+    {
+        test::closeAllSessions(*main);
+        delete main;
+        delete dir;
+        delete env;
+    }
+
+    void everyViewSaysTheSame_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("line");  // the next-run line, as plain text
+        QTest::addColumn<QString>("listLine");  // the line of --list, after its number
+        QTest::newRow("inactive") << "inactive"
+                                  << "Not active"
+                                  << "inactive\t-\t-\t";
+        QTest::newRow("active") << "active"
+                                << "Next: Wed 14 May 2003 10:05 AM \u2192 LOG030514.TXT"
+                                << "active\t2003-05-14 10:05\t{dir}/LOG030514.TXT\t";
+        QTest::newRow("warning")
+            << "missing"
+            << "Next: Wed 14 May 2003 10:05 AM \u2192 LOG030514.TXT \u2014 input file missing"
+            << "active\t2003-05-14 10:05\t{dir}/LOG030514.TXT\tinput file missing";
+        QTest::newRow("counter") << "counter"
+                                 << "Next: Wed 14 May 2003 10:05 AM \u2192 LOG030514-3.TXT"
+                                 << "active\t2003-05-14 10:05\t{dir}/LOG030514-3.TXT\t";
+        QTest::newRow("unsafe name") << "unsafe"
+                                     << "Not active \u2014 unsafe new name"
+                                     << "inactive\t-\t-\tunsafe new name";
+        QTest::newRow("catch-up") << "catch-up"
+                                  << "Next: Wed 14 May 2003 10:06 AM \u2192 LOG030514.TXT (catch-up)"
+                                  << "active\t2003-05-14 10:06\t{dir}/LOG030514.TXT\tcatch-up";
+    }
+    void everyViewSaysTheSame()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, line);
+        QFETCH(QString, listLine);
+        listLine.replace(QStringLiteral("{dir}"), dir->path());
+
+        const QString input = file(QStringLiteral("in.log"));
+        test::writeFile(input, "x");
+        frmDocument* d = main->NewSessionWindow();
+        d->Text1->setText(input);
+        d->txtPreAmble->setText(QStringLiteral("LOG"));
+        d->Text2->setText(QStringLiteral("TXT"));
+        test::choose(d->cboHour, 9);  // 10 AM
+        d->cboMin->setEditText(QStringLiteral("05"));
+        d->chkCatchUp->setChecked(false);
+
+        if (state == QLatin1String("counter")) {
+            d->chkAddCounter->setChecked(true);
+            test::writeFile(file(QStringLiteral("LOG030514.TXT")), "taken");
+            test::writeFile(file(QStringLiteral("LOG030514-2.TXT")), "taken");
+        }
+        if (state == QLatin1String("unsafe"))
+            d->txtPreAmble->setText(QStringLiteral("a/b"));
+        if (state == QLatin1String("catch-up")) {
+            // Set for 10:00 with catch-up on, activated at 9:59; the computer
+            // then slept over 10:00, and no tick has come since the wake-up.
+            d->cboMin->setEditText(QStringLiteral("00"));
+            d->chkCatchUp->setChecked(true);
+            env->clock.set({2003, 5, 14, 9, 59, 0});
+        }
+        if (state != QLatin1String("inactive"))
+            d->cmdActivate_Click();
+        if (state == QLatin1String("missing"))
+            QFile::remove(input);
+        if (state == QLatin1String("catch-up"))
+            env->clock.set({2003, 5, 14, 10, 5, 30});
+        // The change is seen at the next look, as a tick or the window being turned to would.
+        d->setLastRename(d->lastRename());
+
+        QTRY_COMPARE(plainLine(d), line);
+        main->showSessionsList(true);
+        QTreeWidgetItem* row = main->sessionsList->rowOf(d);
+        QVERIFY(row);
+        QCOMPARE(row->text(SessionsList::NextRename), line);
+        QCOMPARE(row->text(SessionsList::State),
+                 d->isActive() ? QStringLiteral("active") : QStringLiteral("inactive"));
+        QCOMPARE(tipLine(d), d->isActive() ? line : QString());
+        const bool warned = line.contains(QStringLiteral("\u2014"));
+        QCOMPARE(
+            row->foreground(SessionsList::NextRename).color() == warningColour(main->sessionsList->palette()),
+            warned);
+
+        // The same session saved and listed, at the same moment.
+        const QString saved = file(QStringLiteral("s.stj"));
+        QVERIFY(main->saveprofilesettings(saved));
+        std::vector<SessionSettings> stored;
+        QCOMPARE(readStoredSessions(fromQ(saved), stored), std::nullopt);
+        QCOMPARE(stored.size(), std::size_t(1));
+        const std::string text = sessionListText(stored, env->clock.now(), env->locale);
+        const QStringList lines = toQ(text).split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(1), QStringLiteral("1\t") + listLine);
+    }
+};
+
+QTEST_MAIN(AgreementTest)
+#include "test_agreement.moc"
