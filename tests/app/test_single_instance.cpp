@@ -59,7 +59,8 @@ private slots:
 
         first.setBusy(false);
         QTRY_COMPARE(received.count(), 1);
-        QCOMPARE(received.at(0).at(0).toString(), QDir::current().absoluteFilePath(QStringLiteral("night.stj")));
+        QCOMPARE(received.at(0).at(0).toString(),
+                 QDir::current().absoluteFilePath(QStringLiteral("night.stj")));
     }
 
     void aRequestTheMainThreadDoesNotTakeInTime_isRefused_andNeverDone()
@@ -90,8 +91,8 @@ private slots:
     void aRuntimeFolderTooLongForASocketPath_stillHandsOver()
     {
         // Far beyond the 108 bytes of a local socket's address.
-        const QString deep = folder(QStringLiteral("deep/") + QString(60, QLatin1Char('d')) + QLatin1Char('/') +
-                                    QString(60, QLatin1Char('e')));
+        const QString deep = folder(QStringLiteral("deep/") + QString(60, QLatin1Char('d')) +
+                                    QLatin1Char('/') + QString(60, QLatin1Char('e')));
         QVERIFY(QDir().mkpath(deep));
         QVERIFY(QFile::encodeName(deep).size() > 130);
         SingleInstance first(deep);

@@ -120,7 +120,8 @@ TEST_F(RunLockTest, locksLiveInTheLockFolder_andGoWithTheRun)
         for (const std::string& p : run.lockPaths())
             EXPECT_TRUE(fs::equivalent(fs::path(p).parent_path(), dir_ / "locks")) << p;
         EXPECT_EQ(lockFolderEntries().size(), 2u);
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "files"), fs::directory_iterator()), besideBefore)
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "files"), fs::directory_iterator()),
+                  besideBefore)
             << "a lock file beside the settings file";
     }
 #ifndef _WIN32
@@ -129,7 +130,8 @@ TEST_F(RunLockTest, locksLiveInTheLockFolder_andGoWithTheRun)
 #endif
     RunLock again;
     std::string message;
-    EXPECT_TRUE(again.take(locks(), path("files/a.stj"), message)) << "a run after the first ended: " << message;
+    EXPECT_TRUE(again.take(locks(), path("files/a.stj"), message))
+        << "a run after the first ended: " << message;
 }
 
 TEST_F(RunLockTest, aSaveReplacesTheFile_theNameStaysHeld_andTheNewFileIsFollowed)
