@@ -33,12 +33,10 @@ FileLockResult lockFileForProcess(const std::string& path, FileLockHandle& handl
 void releaseFileLock(FileLockHandle handle);
 
 // The same, and the lock file `path` goes too, so that locks named after
-// passing things (a file's identity) do not pile up in the folder. Here the
-// name is removed while the lock is still held; lockFileForProcess then makes
-// sure that the file it locked is still the one under the name, so a process
-// that opened the file just before it went tries again with a new one. On
-// Windows the file stays: a name there cannot be taken from under a process
-// that may have it open.
+// passing things (a file's identity) do not pile up in the folder. The name
+// is removed while the lock is still held; lockFileForProcess makes sure that
+// the file it locked is still the one under the name, so a process that
+// opened the file just before it went tries again with a new one.
 void releaseAndRemoveFileLock(FileLockHandle handle, const std::string& path);
 
 // What makes a file itself, whichever path leads to it (a hard link, a

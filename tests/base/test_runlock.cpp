@@ -124,10 +124,7 @@ TEST_F(RunLockTest, locksLiveInTheLockFolder_andGoWithTheRun)
                   besideBefore)
             << "a lock file beside the settings file";
     }
-#ifndef _WIN32
-    // Windows keeps its lock files (see releaseAndRemoveFileLock).
     EXPECT_TRUE(lockFolderEntries().empty());
-#endif
     RunLock again;
     std::string message;
     EXPECT_TRUE(again.take(locks(), path("files/a.stj"), message))
@@ -159,9 +156,7 @@ TEST_F(RunLockTest, aSaveReplacesTheFile_theNameStaysHeld_andTheNewFileIsFollowe
     fs::create_hard_link(dir_ / "files/a.stj", dir_ / "files/latest.stj");
     EXPECT_TRUE(refused(path("files/latest.stj")));
     EXPECT_TRUE(refused(path("files/before.stj")));
-#ifndef _WIN32
     EXPECT_EQ(lockFolderEntries().size(), 3u) << "the lock of a file in between was left behind";
-#endif
 }
 
 TEST_F(RunLockTest, aMissingFileOrLockFolder_saysWhy)
