@@ -113,7 +113,8 @@ int runProgram(int argc, char** argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    if (const auto options = handleOptions(arguments, argv)) {
+    // argv only where it holds the same arguments, one for one.
+    if (const auto options = handleOptions(arguments, arguments.size() == argc ? argv : nullptr)) {
         std::fputs(options->output.toLocal8Bit().constData(), stdout);
         return options->exitCode;
     }
