@@ -13,13 +13,13 @@ namespace stampel {
 
 #ifdef _WIN32
 
-std::optional<FileIdentity> fileIdentity(const std::string& path)
+std::optional<FileFacts> fileFacts(const std::string& path)
 {
     // Opened for no access at all: the file's facts can be read even while
     // another program holds it open without sharing.
-    const HANDLE h = CreateFileW(SystemPath(path).c_str(), 0,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE h = CreateFileW(
+        SystemPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return std::nullopt;
     BY_HANDLE_FILE_INFORMATION info{};
@@ -27,14 +27,13 @@ std::optional<FileIdentity> fileIdentity(const std::string& path)
     CloseHandle(h);
     if (!ok)
         return std::nullopt;
-    FileIdentity id;
+    FileFacts id;
     id.device = info.dwVolumeSerialNumber;
     id.inode = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    id.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) |
-                                        info.nFileSizeLow);
+    id.size =
+        static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
     // FILETIME counts 100-nanosecond steps since 1601.
-    const std::uint64_t ticks =
-        (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+    const std::uint64_t ticks = (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
         info.ftLastWriteTime.dwLowDateTime;
     constexpr std::int64_t kTicksFrom1601To1970 = 116444736000000000LL;
     id.modifiedNs = (static_cast<std::int64_t>(ticks) - kTicksFrom1601To1970) * 100;
@@ -51,12 +50,12 @@ bool folderWritable(const std::string& folder)
 
 #else
 
-std::optional<FileIdentity> fileIdentity(const std::string& path)
+std::optional<FileFacts> fileFacts(const std::string& path)
 {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0)
         return std::nullopt;
-    FileIdentity id;
+    FileFacts id;
     id.device = static_cast<std::uint64_t>(st.st_dev);
     id.inode = static_cast<std::uint64_t>(st.st_ino);
     id.size = static_cast<std::int64_t>(st.st_size);

@@ -10,7 +10,7 @@
 
 namespace stampel {
 
-struct FileIdentity {
+struct FileFacts {
     // The file itself: its device and its inode (on Windows the volume's
     // serial number and the file index).
     std::uint64_t device = 0;
@@ -19,13 +19,13 @@ struct FileIdentity {
     std::int64_t size = 0;
     std::int64_t modifiedNs = 0;  // last change, nanoseconds since 1970
 
-    bool sameFile(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
-    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+    bool sameFile(const FileFacts& other) const { return device == other.device && inode == other.inode; }
+    friend bool operator==(const FileFacts&, const FileFacts&) = default;
 };
 
 // The path itself (a symbolic link is the link, as a rename moves the link);
 // none when nothing bears the name or it cannot be looked at.
-std::optional<FileIdentity> fileIdentity(const std::string& path);
+std::optional<FileFacts> fileFacts(const std::string& path);
 
 // Whether new names can be made in the folder (and old ones removed): it is
 // a folder, and this user may write into it.

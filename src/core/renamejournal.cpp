@@ -195,7 +195,7 @@ std::optional<JournalEntry> parseJournalLine(const std::string& line)
     e.when = *when;
     e.oldPath = *oldPath;
     e.newPath = *newPath;
-    e.identity = FileIdentity{*device, *inode, *size, *modified};
+    e.identity = FileFacts{*device, *inode, *size, *modified};
     return e;
 }
 

@@ -30,7 +30,7 @@ struct JournalEntry {
     LocalDateTime when;  // when the rename was made
     std::string oldPath;
     std::string newPath;
-    FileIdentity identity;  // the file at newPath right after the rename
+    FileFacts identity;  // the file at newPath right after the rename
     std::optional<LocalDateTime> undone;  // when it was undone, if it was
 
     friend bool operator==(const JournalEntry&, const JournalEntry&) = default;

@@ -54,7 +54,7 @@ QMessageBox::StandardButton MessageBoxes::show(QWidget* parent, const QString& t
             return buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
         }
     }
-    QMessageBox box(icon, caption, text, buttons, parent);
+    QMessageBox box(icon, caption, text, buttons, parent, fixedDialogFlags());
     box.setObjectName(QStringLiteral("stampelMessageBox"));
     for (auto it = buttonTexts.cbegin(); it != buttonTexts.cend(); ++it) {
         if (QAbstractButton* b = box.button(it.key()))

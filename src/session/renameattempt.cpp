@@ -30,7 +30,7 @@ std::string failureReason(const std::string& input, const Error& e)
 std::string journalRename(const std::string& from, const std::string& to, const LocalDateTime& when)
 {
     auto journal = programJournal();
-    const auto identity = fileIdentity(to);
+    const auto identity = fileFacts(to);
     if (!journal || !identity)
         return {};
     JournalEntry e;

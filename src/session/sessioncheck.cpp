@@ -69,7 +69,8 @@ std::vector<std::string> checkSession(const SessionModel& session, const LocalDa
     std::vector<std::string> out;
     const FileSystemView& fs = looks.fileSystem();
     const SessionPlan plan = planSession(session, now, locale, fs);
-    for (const Warning w : {Warning::TimeNotSet, Warning::TimeNotValid, Warning::NeverDue, Warning::NoInputFile}) {
+    for (const Warning w :
+         {Warning::TimeNotSet, Warning::TimeNotValid, Warning::NeverDue, Warning::NoInputFile}) {
         if (plan.has(w))
             out.emplace_back(warningText(w));
     }

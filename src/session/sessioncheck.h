@@ -53,6 +53,7 @@ void setTidyCheck(TidyCheck check);
 // tidying's. "input file missing: /data/report.log", "new name already taken:
 // /data/RPT260304.log", ...
 std::vector<std::string> checkSession(const SessionModel& session, const LocalDateTime& now,
-                                      const LocaleFormats& locale, const CheckLooks& looks = realCheckLooks());
+                                      const LocaleFormats& locale,
+                                      const CheckLooks& looks = realCheckLooks());
 
 }  // namespace stampel

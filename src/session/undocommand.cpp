@@ -31,8 +31,9 @@ bool undoEntry(QWidget* parent, RenameJournal& journal, const JournalEntry& e)
         MessageBoxes::show(parent, text, QMessageBox::Warning);
         return false;
     }
-    const auto answer = MessageBoxes::show(parent, text, QMessageBox::Warning, QMessageBox::Open | QMessageBox::Ok,
-                                           QString(), {{QMessageBox::Open, QObject::tr("Show in folder")}});
+    const auto answer =
+        MessageBoxes::show(parent, text, QMessageBox::Warning, QMessageBox::Open | QMessageBox::Ok, QString(),
+                           {{QMessageBox::Open, QObject::tr("Show in folder")}});
     if (answer == QMessageBox::Open)
         openUrl(QUrl::fromLocalFile(toQ(out.folder)));
     return false;
@@ -102,11 +103,11 @@ bool undoLastRenameOf(QWidget* parent, const std::string& inputFile)
     }
     const auto e = inputFile.empty() ? std::nullopt : journal->lastRenameOf(inputFile);
     if (!e) {
-        MessageBoxes::show(parent,
-                           QObject::tr("There is no rename of %1 to undo.")
-                               .arg(inputFile.empty() ? QObject::tr("this session's input file")
-                                                      : toQ(inputFile)),
-                           QMessageBox::Information);
+        MessageBoxes::show(
+            parent,
+            QObject::tr("There is no rename of %1 to undo.")
+                .arg(inputFile.empty() ? QObject::tr("this session's input file") : toQ(inputFile)),
+            QMessageBox::Information);
         return false;
     }
     return undoEntry(parent, *journal, *e);

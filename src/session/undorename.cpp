@@ -37,7 +37,7 @@ UndoOutcome undoJournalEntry(RenameJournal& journal, const JournalEntry& e, cons
     if (e.undone)
         return refused(UndoRefusal::AlreadyUndone,
                        "it was undone already, at " + formatTimestamp(*e.undone, locale), e, timestamp);
-    const auto now_ = fileIdentity(e.newPath);
+    const auto now_ = fileFacts(e.newPath);
     if (!now_)
         return refused(UndoRefusal::Gone, e.newPath + " is no longer there", e, timestamp);
     if (!now_->sameFile(e.identity))
@@ -45,7 +45,7 @@ UndoOutcome undoJournalEntry(RenameJournal& journal, const JournalEntry& e, cons
                        e.newPath + " is another file now, not the one that was renamed", e, timestamp);
     const std::string takenWhy =
         e.oldPath + " exists again: a new input file has been written since the rename";
-    if (fileIdentity(e.oldPath)) {
+    if (fileFacts(e.oldPath)) {
         UndoOutcome out = refused(UndoRefusal::OldNameTaken, takenWhy, e, timestamp);
         out.folder = ParentFolder(e.oldPath);
         return out;

@@ -3,11 +3,11 @@
 // not running (at start-up) or the computer slept (at the next tick).
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <memory>
 
@@ -62,7 +62,10 @@ class LastRunAndUndoTest : public QObject {
         return pane->createEntryMenu(pane->cursorRect(c).center());
     }
 
-    QAction* undoAction(QMenu* menu) { return menu->findChild<QAction*>(QStringLiteral("mnuUndoThisRename")); }
+    QAction* undoAction(QMenu* menu)
+    {
+        return menu->findChild<QAction*>(QStringLiteral("mnuUndoThisRename"));
+    }
 
 private slots:
     void init()
@@ -110,8 +113,9 @@ private slots:
         undo->trigger();
         QCOMPARE(test::fileLines(input), QStringList{QStringLiteral("day one")});
         QVERIFY(!QFile::exists(renamed));
-        QCOMPARE(lastEntry(), QStringLiteral(" 5/14/2003 10:04:30 AM : Undone: ") + renamed +
-                                  QStringLiteral(" has been renamed back to ") + input);
+        QCOMPARE(lastEntry(),
+                 QStringLiteral(" 5/14/2003 10:04:30 AM : Undone: ") + renamed +
+                     QStringLiteral(" has been renamed back to ") + input);
         QCOMPARE(main->rtbHistory->icons().constLast(), int(IconInfo));
         // Undo does not give the day back: LastRename stays, and neither the
         // set minute nor a catch-up renames the file again that day.
@@ -183,8 +187,8 @@ private slots:
         QFile::remove(input);
         d->mnuCheck->trigger();
         QCOMPARE(MessageBoxes::shown().back().text,
-                 QStringLiteral("File Stampel 1: the next rename could fail:\n\u2022 input file missing: ") + input +
-                     QStringLiteral("\n\u2022 new name already taken: ") + file("LOG030514.TXT"));
+                 QStringLiteral("File Stampel 1: the next rename could fail:\n\u2022 input file missing: ") +
+                     input + QStringLiteral("\n\u2022 new name already taken: ") + file("LOG030514.TXT"));
         QCOMPARE(MessageBoxes::shown().back().icon, QMessageBox::Warning);
     }
 
@@ -194,8 +198,8 @@ private slots:
         env->clock.set({2003, 5, 14, 11, 0, 0});
         const QString input = file("in.log");
         test::writeFile(input, "x");
-        const QByteArray text = "[Stampel]\r\nNumSessions=2\r\nWindowState=0\r\n[Session1]\r\nInputFile=" +
-            input.toUtf8() +
+        const QByteArray text =
+            "[Stampel]\r\nNumSessions=2\r\nWindowState=0\r\n[Session1]\r\nInputFile=" + input.toUtf8() +
             "\r\nPreamble=P\r\nHour=9\r\nMin=05\r\nAmPm=0\r\nAutoActivate=1\r\nCatchUp=1\r\n"
             "LastRename=2003-05-11\r\nLastRun=2003-05-11 10:05\r\nLastResult=renamed to P030511.txt\r\n"
             "[Session2]\r\nInputFile=/nowhere/x.log\r\nHour=9\r\nMin=05\r\nAutoActivate=0\r\n"
@@ -204,19 +208,21 @@ private slots:
 
         main->Form_Load(file("jobs.stj"));
         const QStringList lines = test::historyLines(*main);
-        const QString missed =
-            QStringLiteral(" 5/14/2003 11:00:00 AM : File Stampel 1 missed 2 renames (12 May, 13 May): "
-                           "Stampel was not running");
+        const QString missed = QStringLiteral(
+            " 5/14/2003 11:00:00 AM : File Stampel 1 missed 2 renames (12 May, 13 May): "
+            "Stampel was not running");
         QCOMPARE(lines.count(missed), 1);
         // Before its activation; today's is caught up after it.
-        QVERIFY(lines.indexOf(missed) < lines.indexOf(QStringLiteral(" 5/14/2003 11:00:00 AM : File Stampel 1 Activated ")));
+        QVERIFY(lines.indexOf(missed) <
+                lines.indexOf(QStringLiteral(" 5/14/2003 11:00:00 AM : File Stampel 1 Activated ")));
         QVERIFY(lastEntry().endsWith(QStringLiteral("(caught up)")));
         // An inactive session ran nothing and missed nothing.
         QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("File Stampel 2 missed")));
 
         // Its last run is now the catch-up, and is saved so.
         frmDocument* d = main->sessionWindows().constFirst();
-        QCOMPARE(d->status().last, QStringLiteral("Last: Wed 14 May 2003 11:00 AM, renamed to P030514.txt (caught up)"));
+        QCOMPARE(d->status().last,
+                 QStringLiteral("Last: Wed 14 May 2003 11:00 AM, renamed to P030514.txt (caught up)"));
         main->saveprofilesettings(QString());
         const QStringList saved = test::fileLines(defaultSettingsFile());
         QVERIFY(saved.contains(QStringLiteral("LastRun=2003-05-14 11:00")));
@@ -235,9 +241,10 @@ private slots:
         env->ticks.sleptMs += 2 * 24 * 3600 * 1000 + 2 * 3600 * 1000;
         env->clock.set({2003, 5, 16, 11, 0, 0});
         d->Timer1_Timer();
-        QCOMPARE(lastEntry(), QStringLiteral(" 5/16/2003 11:00:00 AM : File Stampel 1 missed 3 renames (14 May, "
-                                             "15 May, 16 May): the computer was asleep or its clock was set "
-                                             "forward"));
+        QCOMPARE(lastEntry(),
+                 QStringLiteral(" 5/16/2003 11:00:00 AM : File Stampel 1 missed 3 renames (14 May, "
+                                "15 May, 16 May): the computer was asleep or its clock was set "
+                                "forward"));
         QCOMPARE(main->rtbHistory->icons().constLast(), int(IconError));
         QVERIFY(QFile::exists(input));
         QTRY_VERIFY(d->status().warnings.contains(QStringLiteral("overdue")));

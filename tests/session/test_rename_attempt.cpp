@@ -217,7 +217,7 @@ TEST_F(RenameAttempt, lastRunSaysHowEachAttemptWentAndARenameIsJournalled)
     EXPECT_EQ(journalled->newPath, path("RPT261216.log"));
     EXPECT_EQ(journalled->when, at);
     EXPECT_EQ(journalled->identity.size, 3);
-    EXPECT_TRUE(journalled->identity.sameFile(*fileIdentity(path("RPT261216.log"))));
+    EXPECT_TRUE(journalled->identity.sameFile(*fileFacts(path("RPT261216.log"))));
 
     write(input(), "two");
     r = attemptRename(session_, RenameKind::CatchUp, kDate, at, kEnglish);

@@ -94,7 +94,8 @@ TEST(SessionCheck, everyReasonInItsOrder)
         {"unsafe name",
          unsafe,
          {},
-         {"unsafe new name: The new filename preamble must not contain \"/\" or \"\\\": the file is renamed in "
+         {"unsafe new name: The new filename preamble must not contain \"/\" or \"\\\": the file is renamed "
+          "in "
           "its own folder."}},
         {"held open",
          session(),

@@ -44,7 +44,8 @@ protected:
     }
 
     // Renames `from` to `to` as a session would and journals it.
-    JournalEntry renamed(const std::string& from, const std::string& to, JournalKind kind = JournalKind::Rename)
+    JournalEntry renamed(const std::string& from, const std::string& to,
+                         JournalKind kind = JournalKind::Rename)
     {
         fs::rename(from, to);
         JournalEntry e;
@@ -52,7 +53,7 @@ protected:
         e.when = kRenamed;
         e.oldPath = from;
         e.newPath = to;
-        e.identity = *fileIdentity(to);
+        e.identity = *fileFacts(to);
         EXPECT_EQ(journal_.add(e), std::nullopt);
         return e;
     }
@@ -129,8 +130,9 @@ TEST_F(Undo, theSameFileGoesBackOnceAndTheSecondUndoSaysItWasDone)
     EXPECT_EQ(read(path("report.log")), "day one");
     EXPECT_FALSE(fs::exists(path("RPT261216.log")));
     EXPECT_EQ(out.entry.icon, IconInfo);
-    EXPECT_EQ(out.entry.text, " 12/16/2026 9:30:00 AM : Undone: " + path("RPT261216.log") +
-                                  " has been renamed back to " + path("report.log"));
+    EXPECT_EQ(out.entry.text,
+              " 12/16/2026 9:30:00 AM : Undone: " + path("RPT261216.log") + " has been renamed back to " +
+                  path("report.log"));
     EXPECT_EQ(journal_.find(e.id)->undone, kUndo);
 
     out = undo(e);
@@ -150,7 +152,8 @@ TEST_F(Undo, aChangedSizeIsToldButAllowed)
     const UndoOutcome out = undo(e);
     EXPECT_TRUE(out.done());
     EXPECT_EQ(out.why, "its size changed from 7 to 17 bytes since the rename");
-    EXPECT_NE(out.entry.text.find("(its size changed from 7 to 17 bytes since the rename)"), std::string::npos);
+    EXPECT_NE(out.entry.text.find("(its size changed from 7 to 17 bytes since the rename)"),
+              std::string::npos);
     EXPECT_EQ(read(path("report.log")), "day one, and more");
 }
 
@@ -167,8 +170,9 @@ TEST_F(Undo, anotherFileUnderTheNewNameOrNoneStaysPut)
     UndoOutcome out = undo(e);
     EXPECT_EQ(out.refusal, UndoRefusal::Replaced);
     EXPECT_EQ(out.why, path("RPT261216.log") + " is another file now, not the one that was renamed");
-    EXPECT_EQ(out.entry.text, " 12/16/2026 9:30:00 AM : Error: the rename of " + path("report.log") + " to " +
-                                  path("RPT261216.log") + " was not undone: " + out.why);
+    EXPECT_EQ(out.entry.text,
+              " 12/16/2026 9:30:00 AM : Error: the rename of " + path("report.log") + " to " +
+                  path("RPT261216.log") + " was not undone: " + out.why);
     EXPECT_FALSE(fs::exists(path("report.log")));
     EXPECT_EQ(read(path("RPT261216.log")), "someone else's");
 
@@ -188,7 +192,8 @@ TEST_F(Undo, aNewInputFileUnderTheOldNameIsNeverReplacedAndTheUndoCanBeTriedAgai
 
     UndoOutcome out = undo(e);
     EXPECT_EQ(out.refusal, UndoRefusal::OldNameTaken);
-    EXPECT_EQ(out.why, path("report.log") + " exists again: a new input file has been written since the rename");
+    EXPECT_EQ(out.why,
+              path("report.log") + " exists again: a new input file has been written since the rename");
     EXPECT_EQ(out.folder, dir_.string());
     EXPECT_EQ(read(path("report.log")), "day two, written since");
     EXPECT_EQ(read(path("RPT261216.log")), "day one");
@@ -208,7 +213,8 @@ TEST_F(Undo, aFileMovedToTheTrashComesBackAndItsInfoGoes)
     fs::create_directories(path("Trash/info"));
     write(path("RPT261201.log"), "old");
     write(path("Trash/info/RPT261201.log.trashinfo"), "[Trash Info]\n");
-    const JournalEntry e = renamed(path("RPT261201.log"), path("Trash/files/RPT261201.log"), JournalKind::Trash);
+    const JournalEntry e =
+        renamed(path("RPT261201.log"), path("Trash/files/RPT261201.log"), JournalKind::Trash);
 
     // A taken name is refused as for a rename.
     write(path("RPT261201.log"), "a new one");

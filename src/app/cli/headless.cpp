@@ -1,6 +1,8 @@
 #include "app/cli/headless.h"
 
+#include <QDir>
 #include <QLocale>
+#include <QStandardPaths>
 
 #include <cstdio>
 #include <string>
@@ -9,7 +11,8 @@
 #include "app/cli/exitstatus.h"
 #include "app/cli/journalstream.h"
 #include "base/endwait.h"
-#include "base/filelock.h"
+#include "base/qtstrings.h"
+#include "base/runlock.h"
 #include "base/seams.h"
 #include "core/systemclock.h"
 #include "history/entrytext.h"
@@ -22,38 +25,13 @@ namespace stampel {
 
 namespace {
 
-// Held for as long as the program runs, so a second run on the same file
-// stops at once. The lock lives on a file of its own beside the settings file:
-// saving replaces the settings file (a new file under the old name), and a lock
-// on the old one would no longer stand for the name.
-// `status` says how a run that did not get the lock ends.
-FileLockHandle lockSettingsFile(const std::string& path, std::string& message, int& status)
+// The folder of the run's locks: the user's runtime folder (which the system
+// empties at log-out), never the settings file's own folder.
+std::string lockFolder()
 {
-    std::string why;
-    const std::string real = resolvedFilePath(path, why);
-    status = kExitTrouble;
-    if (real.empty()) {
-        message = "cannot read " + path + ": " + why;
-        status = kExitNothingDone;
-        return kNoFileLock;
-    }
-    const std::string lockPath = real + ".lock";
-    FileLockHandle handle = kNoFileLock;
-    switch (lockFileForProcess(lockPath, handle, why)) {
-    case FileLockResult::Locked:
-        break;
-    case FileLockResult::Busy:
-        message = path + " is already run by another stampel --headless";
-        status = kExitLocked;
-        break;
-    case FileLockResult::CannotOpen:
-        message = "cannot make the lock file " + lockPath + ": " + why;
-        break;
-    case FileLockResult::CannotLock:
-        message = "cannot lock " + lockPath + ": " + why;
-        break;
-    }
-    return handle;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    QDir().mkpath(folder);
+    return fromQ(folder);
 }
 
 struct RunningSession {
@@ -86,12 +64,20 @@ void printMissed(const RunningSession& r, const std::vector<LocalDate>& missed, 
 
 int runHeadless(const std::string& path)
 {
+    // Held for as long as the run goes on, so a second run on the same file
+    // stops at once (base/runlock.h says what the lock stands for).
+    RunLock lock;
     std::string message;
-    int lockStatus = kExitTrouble;
-    const FileLockHandle lock = lockSettingsFile(path, message, lockStatus);
-    if (lock == kNoFileLock) {
+    if (!lock.take(lockFolder(), path, message)) {
         printProblem(message);
-        return lockStatus;
+        switch (lock.refused()) {
+        case RunLock::Refused::Busy:
+            return kExitLocked;
+        case RunLock::Refused::NoFile:
+            return kExitNothingDone;
+        default:
+            return kExitTrouble;
+        }
     }
 
     std::vector<SessionSettings> stored;
@@ -162,12 +148,13 @@ int runHeadless(const std::string& path)
                     }
                 }
             }
+            // A save may have put a new file under the name: it is held too.
+            lock.follow();
         }
         if (waitForEndRequest(TickPacer::msToNextLook(now)))
             break;
         now = clock.stamp();
     }
-    releaseFileLock(lock);
     return trouble ? kExitTrouble : kExitAllWell;
 }
 

@@ -1,6 +1,7 @@
 #include "app/startup/startup.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSessionManager>
 #include <QStandardPaths>
@@ -21,18 +22,20 @@
 #include "app/startup/startupprobe.h"
 #include "base/ending.h"
 #include "base/endrequests.h"
+#include "base/qtstrings.h"
 #include "core/calendar.h"
+#include "core/error.h"
 #include "core/renamejournal.h"
 #include "dialogs/messagebox.h"
+#include "history/entrytext.h"
 
 namespace stampel {
 
-QString commandLineText(const QStringList& arguments)
-{
-    return arguments.mid(1).join(QLatin1Char(' '));
-}
-
 namespace {
+
+// A second start that finds no answer ends within this long of its start,
+// its box closed by itself if nobody did.
+constexpr qint64 kSecondStartMs = 8000;
 
 QString usageText(const QString& mode)
 {
@@ -50,15 +53,36 @@ std::string dataFolder()
     return QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).toStdString();
 }
 
+}  // namespace
+
+QString commandLineText(const QStringList& arguments)
+{
+    return arguments.mid(1).join(QLatin1Char(' '));
+}
+
+std::string pathArgument(const QString& text, const char* bytes)
+{
+    if (bytes) {
+        const QByteArray raw(bytes);
+        const QString decoded = QString::fromUtf8(raw);
+        // Bytes that are no UTF-8 came through the decoding as U+FFFD: the
+        // text then stands for another name, and the bytes are the name.
+        if (decoded.toUtf8() != raw && decoded == text)
+            return raw.toStdString();
+    }
+    return fromQ(text);
+}
+
+namespace {
+
 // --list, --check and --headless: the settings file, and for --list the
 // moment to plan at and how many renames to list. They run with no display,
 // before any window system is touched.
-OptionResult runWithoutWindow(const QStringList& arguments)
+OptionResult runWithoutWindow(const QStringList& arguments, const char* const* argv)
 {
     const QString mode = arguments.at(1);
     const bool list = mode == QLatin1String("--list");
-    QString file;
-    bool haveFile = false;
+    qsizetype fileAt = -1;
     ListOptions options;
     QString problem;
     for (qsizetype i = 2; i < arguments.size() && problem.isEmpty(); ++i) {
@@ -92,20 +116,19 @@ OptionResult runWithoutWindow(const QStringList& arguments)
                                   .arg(kMaxListCount)
                                   .arg(value);
             }
-        } else if (!haveFile) {
-            file = a;
-            haveFile = true;
+        } else if (fileAt < 0) {
+            fileAt = i;
         } else {
             problem = QStringLiteral("one settings file only");
         }
     }
-    if (problem.isEmpty() && !haveFile)
+    if (problem.isEmpty() && fileAt < 0)
         problem = QStringLiteral("no settings file named");
     if (!problem.isEmpty()) {
         std::fprintf(stderr, "stampel: %s\n%s", qPrintable(problem), qPrintable(usageText(mode)));
         return OptionResult{QString(), kExitNothingDone};
     }
-    const std::string path = QFile::encodeName(file).toStdString();
+    const std::string path = pathArgument(arguments.at(fileAt), argv ? argv[fileAt] : nullptr);
     if (list)
         return OptionResult{QString(), runListMode(path, options)};
     if (mode == QLatin1String("--check"))
@@ -116,12 +139,12 @@ OptionResult runWithoutWindow(const QStringList& arguments)
 
 }  // namespace
 
-std::optional<OptionResult> handleOptions(const QStringList& arguments)
+std::optional<OptionResult> handleOptions(const QStringList& arguments, const char* const* argv)
 {
     if (arguments.size() >= 2 &&
         (arguments.at(1) == QLatin1String("--list") || arguments.at(1) == QLatin1String("--headless") ||
          arguments.at(1) == QLatin1String("--check")))
-        return runWithoutWindow(arguments);
+        return runWithoutWindow(arguments, argv);
     if (arguments.size() != 2)
         return std::nullopt;
     const QString& a = arguments.at(1);
@@ -173,10 +196,14 @@ void installTerminationHandlers()
 
 int runProgram(int argc, char** argv)
 {
+    // A second start ends within this long, whatever the running program does.
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    if (const auto options = handleOptions(arguments)) {
+    // argv only where it holds the same arguments, one for one.
+    if (const auto options = handleOptions(arguments, arguments.size() == argc ? argv : nullptr)) {
         std::fputs(options->output.toLocal8Bit().constData(), stdout);
         return options->exitCode;
     }
@@ -210,7 +237,13 @@ int runProgram(int argc, char** argv)
         std::fprintf(stderr, "stampel: %s\n",
                      qPrintable(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
         std::fflush(stderr);
-        MessageBoxes::show(nullptr, text, QMessageBox::Warning);
+        // Nobody may be there to answer the box (a start from a script, a
+        // screen left alone): it closes itself in time.
+        const qint64 boxMs = kSecondStartMs - sinceStart.elapsed();
+        if (boxMs > 0) {
+            QTimer::singleShot(boxMs, &app, [] { endModalDialogs(); });
+            MessageBoxes::show(nullptr, text, QMessageBox::Warning);
+        }
         return 3;
     }
     case SingleInstance::Claim::First:
@@ -221,15 +254,26 @@ int runProgram(int argc, char** argv)
 
     auto* main = new frmMain;
     main->setAttribute(Qt::WA_DeleteOnClose, false);
-    QObject::connect(&instance, &SingleInstance::commandLineReceived, main, &frmMain::openFromSecondStart);
+    QObject::connect(&instance, &SingleInstance::commandLineReceived, main,
+                     [&instance, main](const QString& handed, const QString& activationToken) {
+                         instance.setBusy(true);
+                         main->openFromSecondStart(handed, activationToken);
+                         instance.setBusy(false);
+                     });
     // The end of the desktop session closes the program like its close box.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, main,
                      [main](QSessionManager&) { main->closeUnattended(); });
 
     main->Form_Load(commandLine);
+    if (!instance.problem().isEmpty())
+        main->reportError(ctx::LoadingProgram, Error{err::PathFileAccessError, fromQ(instance.problem())});
     // A settings file that left the window minimised keeps it in the tray.
     if (!(main->windowStateCode() == 1 && TrayIcon::available()))
         main->show();
+    // Loaded: what later starts handed over meanwhile is done now, and they
+    // are answered by the main loop from here on. Opening a handed file is
+    // loading again.
+    instance.setBusy(false);
     // For timing start-up and exit from the outside.
     if (StartupProbe::requested())
         StartupProbe::watch(main, [main] { main->closeUnattended(); });
