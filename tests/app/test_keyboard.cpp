@@ -49,7 +49,7 @@ bool ownControl(const QWidget* w)
 bool takesTab(const QWidget* w)
 {
     return ownControl(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(w->window()) &&
-           w->isEnabled();
+        w->isEnabled();
 }
 
 }  // namespace
@@ -196,7 +196,8 @@ private slots:
         // A combo box nobody named is still read by what it shows.
         QComboBox plain;
         plain.addItems({QStringLiteral("one"), QStringLiteral("two")});
-        QCOMPARE(QAccessible::queryAccessibleInterface(&plain)->text(QAccessible::Value), QStringLiteral("one"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(&plain)->text(QAccessible::Value),
+                 QStringLiteral("one"));
     }
 
     void everySessionControl_hasANameOfItsOwn()
@@ -291,7 +292,8 @@ private slots:
         }
         faults << clashes(keys);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
-        QCOMPARE(d->Label1->text().remove('&'), QStringLiteral("Input file:"));  // the texts stay as they were
+        QCOMPARE(d->Label1->text().remove('&'),
+                 QStringLiteral("Input file:"));  // the texts stay as they were
 
         // The key of a label takes the focus to its field; Deactivate keeps
         // the key of Activate.
@@ -364,9 +366,10 @@ private slots:
             const QWidget* areaA = area(a);
             const QWidget* areaB = area(b);
             if (areaA != areaB)
-                return place(areaA).top() < place(areaB).bottom() && place(areaB).top() < place(areaA).bottom()
-                           ? place(areaA).left() < place(areaB).left()
-                           : place(areaA).top() < place(areaB).top();
+                return place(areaA).top() < place(areaB).bottom() &&
+                        place(areaB).top() < place(areaA).bottom()
+                    ? place(areaA).left() < place(areaB).left()
+                    : place(areaA).top() < place(areaB).top();
             const QRect ra = place(a);
             const QRect rb = place(b);
             const bool sameRow = ra.top() < rb.bottom() && rb.top() < ra.bottom();

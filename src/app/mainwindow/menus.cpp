@@ -214,6 +214,9 @@ void frmMain::createToolBar()
     tbToolBar->addSeparator();
     button(4);
     button(5);
+    // The button Qt shows at the end when the window is too narrow for them all.
+    if (auto* more = tbToolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(tr("More toolbar buttons"));
 }
 
 void frmMain::tbToolBar_ButtonClick(const QString& key)
