@@ -304,6 +304,17 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), d->Combo1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
         QCOMPARE(QApplication::focusWidget(), d->Text1);
+        // Each session window has the same keys: they reach the window that
+        // has the focus, never another.
+        frmDocument* second = main->NewSessionWindow();
+        main->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(second->parentWidget()));
+        QTRY_VERIFY(second->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), second->Combo1);
+        main->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(d->parentWidget()));
+        QTRY_VERIFY(d->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), d->Combo1);
         d->Text1->setText(env->home.filePath(QStringLiteral("in.log")));
         test::choose(d->cboHour, 9);
         d->cboMin->setEditText(QStringLiteral("05"));
