@@ -38,6 +38,7 @@ HistoryPane::HistoryPane(std::function<QPixmap(int)> picture, QWidget* parent)
     : QTextEdit(parent), picture_(std::move(picture))
 {
     setObjectName(QStringLiteral("rtbHistory"));
+    setAccessibleName(tr("History"));
     // Read-only for the user, who can still select and copy.
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -146,6 +146,9 @@ private:
     // Made once the controls exist: the choices of the date, the taken name
     // and catch-up, Rename Now, the next-run line and the window's menu.
     void createScheduleControls();
+    // Every control's access key (its label's, as the label's buddy), its
+    // name for screen readers, and the order Tab takes through them all.
+    void setUpKeyboardAndNames();
     // An edit of a control: the model takes the values at once; the plan and
     // what shows it follow once for a burst of edits, when the event loop
     // next runs.

@@ -147,7 +147,7 @@ void frmDocument::showPlan()
     const auto format = static_cast<std::size_t>(model_.values().dateFormat);
     Label2->setText(
         descriptionText(kDateFormatTexts[std::min<std::size_t>(format, kDateFormatTexts.size() - 1)]));
-    const QString activate = isActive() ? QStringLiteral("Deactivate") : QStringLiteral("Activate");
+    const QString activate = isActive() ? tr("De&activate") : tr("&Activate");
     cmdActivate->setText(activate);
     mnuActivate->setText(activate);
 

@@ -144,8 +144,7 @@ def run(program, root):
             focus(window)
             xdotool("key", "--clearmodifiers", "alt+f")
             time.sleep(0.5)
-            # Two items have the access key L: the first is chosen, Return takes it.
-            xdotool("key", "--clearmodifiers", "l", "Return")
+            xdotool("key", "--clearmodifiers", "l")
             time.sleep(1.0)
             xdotool("type", "--delay", 20, log)
             xdotool("key", "--clearmodifiers", "Return")

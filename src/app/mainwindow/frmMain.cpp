@@ -79,6 +79,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     layout->setSpacing(0);
     mdiArea = new QMdiArea(central);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea->setAccessibleName(tr("Session windows"));
     mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea->installEventFilter(this);
