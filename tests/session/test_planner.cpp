@@ -289,7 +289,10 @@ TEST(Refusals, activateRefusesInOrderAndDeactivateOnlyPlaceholdersAndNoFile)
         EXPECT_EQ(activationRefusal(m, true), r.activating) << r.hour << " " << r.minute << " " << r.preamble;
         EXPECT_EQ(activationRefusal(m, false), r.deactivating) << r.hour << " " << r.minute;
     }
-    const SessionModel unsafe(SessionValues{.inputFile = "/d/in", .preamble = "a/b"});
+    SessionValues v;
+    v.inputFile = "/d/in";
+    v.preamble = "a/b";
+    const SessionModel unsafe(v);
     EXPECT_EQ(
         refusalMessage(Refusal::UnsafeName, unsafe),
         "The new filename preamble must not contain \"/\" or \"\\\": the file is renamed in its own folder.");
