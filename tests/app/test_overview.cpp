@@ -3,6 +3,7 @@
 // title), and the autostart entry.
 
 #include <QFile>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -184,27 +185,28 @@ private slots:
             docs.append(d);
         }
         SessionsList* list = main->sessionsList;
-        QTRY_COMPARE(list->topLevelItemCount(), 10);
-        QTreeWidgetItem* third = list->rowOf(docs[2]);
-        QCOMPARE(list->indexOfTopLevelItem(third), 2);
-        QCOMPARE(third->text(SessionsList::Session), QStringLiteral("File Stampel 3"));
-        QCOMPARE(third->text(SessionsList::State), QStringLiteral("inactive"));
-        QTRY_COMPARE(third->text(SessionsList::InputFile), dir.filePath(QStringLiteral("in3.log")));
+        QTRY_COMPARE(list->rowCount(), 10);
+        const int third = list->rowOf(docs[2]);
+        QCOMPARE(third, 2);
+        QCOMPARE(list->sessionOf(third), docs[2]);
+        QCOMPARE(list->text(third, SessionsList::Session), QStringLiteral("File Stampel 3"));
+        QCOMPARE(list->text(third, SessionsList::State), QStringLiteral("inactive"));
+        QTRY_COMPARE(list->text(third, SessionsList::InputFile), dir.filePath(QStringLiteral("in3.log")));
 
         // Activated: the next rename; renamed: its time and result.
         docs[2]->cmdActivate_Click();
-        QCOMPARE(third->text(SessionsList::State), QStringLiteral("active"));
-        QCOMPARE(third->text(SessionsList::NextRename),
+        QCOMPARE(list->text(third, SessionsList::State), QStringLiteral("active"));
+        QCOMPARE(list->text(third, SessionsList::NextRename),
                  QStringLiteral("Wed 14 May 2003 10:05 AM \u2192 S3_030514.txt"));
         env->clock.set({2003, 5, 14, 10, 5, 0});
         docs[2]->Timer1_Timer();
-        QCOMPARE(third->text(SessionsList::LastRename), QStringLiteral("5/14/2003 10:05:00 AM"));
-        QCOMPARE(third->text(SessionsList::Result), QStringLiteral("done"));
-        QCOMPARE(third->text(SessionsList::NextRename),
+        QCOMPARE(list->text(third, SessionsList::LastRename), QStringLiteral("5/14/2003 10:05:00 AM"));
+        QCOMPARE(list->text(third, SessionsList::Result), QStringLiteral("done"));
+        QCOMPARE(list->text(third, SessionsList::NextRename),
                  QStringLiteral("Thu 15 May 2003 10:05 AM \u2192 S3_030515.txt "
                                 "(input file missing)"));
-        QCOMPARE(third->foreground(SessionsList::NextRename).color(), warningColour(list->palette()));
-        QVERIFY(third->foreground(SessionsList::Result).color() != warningColour(list->palette()));
+        QCOMPARE(list->foreground(third, SessionsList::NextRename), warningColour(list->palette()));
+        QVERIFY(list->foreground(third, SessionsList::Result) != warningColour(list->palette()));
 
         // A failure shows in the warning colour, with its text.
         QFile::remove(docs[4]->Text1->text());
@@ -212,9 +214,9 @@ private slots:
         docs[4]->cmdActivate_Click();
         env->clock.set({2003, 5, 15, 10, 5, 0});
         docs[4]->Timer1_Timer();
-        QTreeWidgetItem* fifth = list->rowOf(docs[4]);
-        QCOMPARE(fifth->text(SessionsList::Result), QStringLiteral("Error: in5.log does not exist."));
-        QCOMPARE(fifth->foreground(SessionsList::Result).color(), warningColour(list->palette()));
+        const int fifth = list->rowOf(docs[4]);
+        QCOMPARE(list->text(fifth, SessionsList::Result), QStringLiteral("Error: in5.log does not exist."));
+        QCOMPARE(list->foreground(fifth, SessionsList::Result), warningColour(list->palette()));
         // Out of sight, that failure reached the tray icon's tip too.
         QTRY_COMPARE(main->failures->unseenFailures(), 1);
         QTRY_VERIFY(main->tray->icon()->toolTip().contains(QStringLiteral(
@@ -225,14 +227,63 @@ private slots:
 
         // An edit shows at once; a double-click brings that window to the front.
         docs[7]->Text1->setText(QStringLiteral("/elsewhere/other.log"));
-        QTRY_COMPARE(list->rowOf(docs[7])->text(SessionsList::InputFile),
+        QTRY_COMPARE(list->text(list->rowOf(docs[7]), SessionsList::InputFile),
                      QStringLiteral("/elsewhere/other.log"));
-        emit list->itemDoubleClicked(list->rowOf(docs[0]), 0);
+        emit list->doubleClicked(list->model()->index(list->rowOf(docs[0]), SessionsList::State));
         QCOMPARE(main->activeSession(), docs[0]);
 
         // A closed window leaves the list.
         main->closeSessionWindow(docs[9]);
-        QCOMPARE(list->topLevelItemCount(), 9);
+        QCOMPARE(list->rowCount(), 9);
+        QCOMPARE(list->rowOf(docs[9]), -1);
+    }
+
+    // The list only keys its rows by the window's address: stand-ins do here.
+    void sessionsList_columnsAsWideAsTheirWidestText_rowsFollowEveryRemoval()
+    {
+        SessionsList list;
+        auto key = [](int i) { return reinterpret_cast<frmDocument*>(quintptr(i + 1) * 64); };
+        auto status = [](const QString& caption) {
+            SessionStatus s;
+            s.caption = caption;
+            return s;
+        };
+        QList<int> model;  // the keys in row order, as the list should hold them
+        for (int i = 0; i < 300; ++i) {
+            list.showStatus(key(i), status(QStringLiteral("File Stampel %1").arg(i + 1)));
+            model.append(i);
+        }
+        const int narrow = list.header()->sectionSize(SessionsList::Session);
+        QCOMPARE(narrow, std::max(list.sizeHintForColumn(SessionsList::Session),
+                                  list.header()->sectionSizeHint(SessionsList::Session)));
+
+        // A longer text widens its column to what the view itself measures;
+        // its row gone, the column narrows again.
+        list.showStatus(key(150), status(QString(80, QLatin1Char('W'))));
+        const int wide = list.header()->sectionSize(SessionsList::Session);
+        QVERIFY(wide > narrow + 100);
+        QCOMPARE(wide, list.sizeHintForColumn(SessionsList::Session));
+        list.showStatus(key(150), status(QStringLiteral("File Stampel 151")));
+        QCOMPARE(list.header()->sectionSize(SessionsList::Session), narrow);
+
+        // Rows removed from the front, the back and between, and added again:
+        // every row number still names its session.
+        for (int step = 0; step < 400; ++step) {
+            const int at = step % 3 == 0 ? 0 : step % 3 == 1 ? int(model.size()) - 1 : int(model.size()) / 3;
+            if (step % 5 == 4 || model.isEmpty()) {
+                list.showStatus(key(300 + step), status(QStringLiteral("added %1").arg(step)));
+                model.append(300 + step);
+                continue;
+            }
+            list.removeSession(key(model.takeAt(at)));
+        }
+        QCOMPARE(list.rowCount(), int(model.size()));
+        for (int row = 0; row < model.size(); ++row) {
+            QCOMPARE(list.sessionOf(row), key(model[row]));
+            QCOMPARE(list.rowOf(key(model[row])), row);
+        }
+        QCOMPARE(list.rowOf(key(0)), -1);
+        QCOMPARE(list.sessionOf(int(model.size())), nullptr);
     }
 
     void viewSessions_togglesTheListAndIsKeptWithThePlacement()
@@ -303,7 +354,7 @@ private slots:
         for (int i = 0; i < 3; ++i)
             main->NewSessionWindow();
         action("mnuViewSessions")->trigger();
-        QTRY_COMPARE(main->sessionsList->topLevelItemCount(), 3);
+        QTRY_COMPARE(main->sessionsList->rowCount(), 3);
         globals().SettingsChanged = false;
         delete main;
         main = new frmMain;  // for cleanup()
