@@ -44,7 +44,7 @@ shot() {  # shot NAME N STATE LIST [PLACEMENT]: no PLACEMENT, the first start's
     cp "$program" "$home/stampel"
     HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR=$home/runtime \
         LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb STAMPEL_BENCH_PROBE=1 \
-        "$home/stampel" "$home/jobs.stj" >"$home/probe" 2>/dev/null &
+        "$home/stampel" "$home/jobs.stj" >"$home/probe" 2>>"${SHOTS_LOG:-/dev/null}" &
     local pid=$!
     for _ in $(seq 300); do grep -q '^usable' "$home/probe" 2>/dev/null && break; sleep 0.1; done
     sleep 1.5

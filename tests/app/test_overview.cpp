@@ -248,21 +248,26 @@ private slots:
             s.caption = caption;
             return s;
         };
+        // What the view itself measures for a column over all its rows.
+        auto measured = [&list](int column) {
+            return static_cast<QAbstractItemView&>(list).sizeHintForColumn(column);
+        };
         QList<int> model;  // the keys in row order, as the list should hold them
         for (int i = 0; i < 300; ++i) {
             list.showStatus(key(i), status(QStringLiteral("File Stampel %1").arg(i + 1)));
             model.append(i);
         }
         const int narrow = list.header()->sectionSize(SessionsList::Session);
-        QCOMPARE(narrow, std::max(list.sizeHintForColumn(SessionsList::Session),
-                                  list.header()->sectionSizeHint(SessionsList::Session)));
+        QCOMPARE(
+            narrow,
+            std::max(measured(SessionsList::Session), list.header()->sectionSizeHint(SessionsList::Session)));
 
         // A longer text widens its column to what the view itself measures;
         // its row gone, the column narrows again.
         list.showStatus(key(150), status(QString(80, QLatin1Char('W'))));
         const int wide = list.header()->sectionSize(SessionsList::Session);
         QVERIFY(wide > narrow + 100);
-        QCOMPARE(wide, list.sizeHintForColumn(SessionsList::Session));
+        QCOMPARE(wide, measured(SessionsList::Session));
         list.showStatus(key(150), status(QStringLiteral("File Stampel 151")));
         QCOMPARE(list.header()->sectionSize(SessionsList::Session), narrow);
 

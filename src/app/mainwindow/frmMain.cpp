@@ -186,8 +186,13 @@ void frmMain::fitFirstStartSize()
         if (place.y() + wanted.height() > avail.bottom() + 1)
             place.setY(std::max(avail.top(), avail.bottom() + 1 - wanted.height()));
     }
+    // Moved and resized, a window loses its maximised state; a settings file
+    // may have asked for it.
+    const Qt::WindowStates state = windowState();
     move(place);
     resize(wanted);
+    if (windowState() != state)
+        setWindowState(state);
 }
 
 frmMain::Placement frmMain::readPlacement()

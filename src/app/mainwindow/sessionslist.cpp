@@ -32,7 +32,10 @@ public:
     explicit Model(QObject* parent) : QAbstractTableModel(parent) {}
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : ColumnCount;
+    }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
@@ -95,7 +98,8 @@ public:
 
     Row& append(frmDocument* doc)
     {
-        if (slots_.size() == slots_.capacity() && slots_.size() >= 64 && rows_ < static_cast<int>(slots_.size()) / 2)
+        if (slots_.size() == slots_.capacity() && slots_.size() >= 64 &&
+            rows_ < static_cast<int>(slots_.size()) / 2)
             compact();
         const int number = rows_;
         beginInsertRows({}, number, number);
@@ -129,7 +133,10 @@ public:
         return widths;
     }
 
-    void changed(const Row& r) { emit dataChanged(index(numberOf(r), 0), index(numberOf(r), ColumnCount - 1)); }
+    void changed(const Row& r)
+    {
+        emit dataChanged(index(numberOf(r), 0), index(numberOf(r), ColumnCount - 1));
+    }
 
     template <typename F>
     void forEach(F f)

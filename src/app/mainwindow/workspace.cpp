@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -119,6 +121,17 @@ QSize Workspace::sizeHint() const
     return size.expandedTo(windowsHint_);
 }
 
+QSize Workspace::minimumSizeHint() const
+{
+    // While its scroll bars are held off, the frame's own would ask every
+    // window for its least size, as it does for a frame that never scrolls.
+    if (heldScrollBars_ == 0)
+        return QMdiArea::minimumSizeHint();
+    const QSize least(style()->pixelMetric(QStyle::PM_MdiSubWindowMinimizedWidth, nullptr, this),
+                      style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    return least.expandedTo(QAbstractScrollArea::minimumSizeHint());
+}
+
 bool Workspace::noWindowOnTop() const
 {
     const QObjectList& children = viewport()->children();
@@ -150,8 +163,8 @@ QMdiSubWindow* Workspace::addSessionWindow(frmDocument* doc)
     // given by the least overlap with every window it shows, a search that
     // grows with the cube of their number, and skips that for a window with
     // no size. It is placed here instead.
-    auto* sub = new QMdiSubWindow(viewport(), noneOnTop ? Qt::SubWindow | Qt::WindowStaysOnTopHint
-                                                        : Qt::WindowFlags());
+    auto* sub = new QMdiSubWindow(viewport(),
+                                  noneOnTop ? Qt::SubWindow | Qt::WindowStaysOnTopHint : Qt::WindowFlags());
     sub->resize(0, 0);
     // The frame's Close item closes it with Ctrl+F4; a shortcut of every
     // frame's own would make the program look through all of them whenever
@@ -161,7 +174,8 @@ QMdiSubWindow* Workspace::addSessionWindow(frmDocument* doc)
         if (keys.isEmpty())
             continue;
         item->setShortcuts({});
-        item->setText(item->text() + QLatin1Char('\t') + keys.constFirst().toString(QKeySequence::NativeText));
+        item->setText(item->text() + QLatin1Char('\t') +
+                      keys.constFirst().toString(QKeySequence::NativeText));
     }
     addSubWindow(sub, noneOnTop ? Qt::SubWindow | Qt::WindowStaysOnTopHint : Qt::WindowFlags());
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -184,6 +198,12 @@ QMdiSubWindow* Workspace::addSessionWindow(frmDocument* doc)
         batchWindows_.append(sub);
     }
     doc->show();
+    // Each new widget asks to be polished when the event loop next runs. A
+    // settings file's windows are all made before it runs, and Qt looks
+    // through every request waiting when it posts more to the same widget:
+    // polished now, the new window's requests go, and the queue stays short.
+    sub->ensurePolished();
+    QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
     return sub;
 }
 
@@ -215,15 +235,14 @@ void Workspace::placeWaitingWindows()
         return;
     // In creation order, each one step on from the one before it.
     QMdiSubWindow* previous = placedBefore(waiting.constFirst());
-    // A main window shown maximised gets its maximised size from the window
-    // manager only after it first shows: placed in the smaller workspace of
-    // now, every window would go to the top left.
-    const QWidget* main = window();
-    const QScreen* screen = main->screen();
-    const bool maximising = (main->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && screen &&
-        (main->width() < screen->availableSize().width() || main->height() < screen->availableSize().height());
+    // The workspace may not have its size yet as it shows: a main window
+    // shown maximised gets it from the window manager only after it first
+    // shows, and the room around the workspace is shared out after its own
+    // show step. Placed in the workspace of now, every window would go to
+    // the top left; they are placed again as it grows to its size.
     provisional_.clear();
     provisionalSize_ = viewport()->size();
+    const bool settling = stillSettling(waiting.constFirst());
     for (const QPointer<QMdiSubWindow>& sub : waiting) {
         if (!sub)
             continue;
@@ -231,9 +250,23 @@ void Workspace::placeWaitingWindows()
         if (!placeable(sub))
             continue;
         previous = sub;
-        if (maximising)
+        if (settling)
             provisional_.append({sub, sub->pos()});
     }
+    // A window manager that answers at all does so at once.
+    if (!provisional_.isEmpty())
+        QTimer::singleShot(3000, this, [this] { provisional_.clear(); });
+}
+
+bool Workspace::stillSettling(const QMdiSubWindow* first) const
+{
+    const QWidget* main = window();
+    const QScreen* screen = main->screen();
+    const bool maximising = (main->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && screen &&
+        (main->frameGeometry().width() < screen->availableSize().width() ||
+         main->frameGeometry().height() < screen->availableSize().height());
+    const bool unsized = first && !viewport()->rect().contains(first->rect());
+    return maximising || unsized;
 }
 
 void Workspace::showEvent(QShowEvent* event)
@@ -247,20 +280,25 @@ void Workspace::showEvent(QShowEvent* event)
 void Workspace::resizeEvent(QResizeEvent* event)
 {
     QMdiArea::resizeEvent(event);
-    // The maximised size has come (the workspace grew): the windows placed
-    // before it go where they would have gone at this size, unless something
-    // has moved them since.
-    if (provisional_.isEmpty() ||
-        (event->size().width() <= provisionalSize_.width() && event->size().height() <= provisionalSize_.height()))
+    // The workspace grew towards its size: the windows placed before go
+    // where they would have gone at this size, unless something has moved
+    // them since.
+    if (provisional_.isEmpty())
         return;
-    const auto provisional = std::exchange(provisional_, {});
-    QMdiSubWindow* previous = nullptr;
-    for (const auto& [sub, placed] : provisional) {
-        if (!sub || sub->pos() != placed || !placeable(sub))
-            continue;
-        sub->move(placeAfter(sub, previous));
-        previous = sub;
+    const QSize now = viewport()->size();
+    if (now.width() > provisionalSize_.width() || now.height() > provisionalSize_.height()) {
+        provisionalSize_ = now;
+        QMdiSubWindow* previous = nullptr;
+        for (auto& [sub, placed] : provisional_) {
+            if (!sub || sub->pos() != placed || !placeable(sub))
+                continue;
+            sub->move(placeAfter(sub, previous));
+            placed = sub->pos();
+            previous = sub;
+        }
     }
+    if (!stillSettling(provisional_.constFirst().first))
+        provisional_.clear();
 }
 
 QList<frmDocument*> Workspace::sessionWindows() const

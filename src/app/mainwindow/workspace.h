@@ -80,6 +80,7 @@ public:
     // measuring each title; the layouts around the workspace ask for it often.
     // Each window's hint is measured once, as it comes.
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -94,6 +95,9 @@ private:
     // minimised nor maximised.
     QMdiSubWindow* placedBefore(const QMdiSubWindow* sub) const;
     bool noWindowOnTop() const;
+    // The workspace has not reached its size yet: the main window is still
+    // to be maximised, or `first` does not fit.
+    bool stillSettling(const QMdiSubWindow* first) const;
     // Scroll bars off while many windows show or close at once; nested.
     void setScrollBarsHeld(bool held);
 
