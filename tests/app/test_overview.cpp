@@ -2,6 +2,7 @@
 // desktop: the sessions list, failures kept in sight (tray icon, notification,
 // title), and the autostart entry.
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QMdiArea>
@@ -18,6 +19,7 @@
 #include "app/desktop/trayicon.h"
 #include "app/mainwindow/sessionslist.h"
 #include "base/colours.h"
+#include "session/minuteticker.h"
 #include "settings/filecommands.h"
 #include "testsupport.h"
 
@@ -289,6 +291,92 @@ private slots:
         }
         QCOMPARE(list.rowOf(key(0)), -1);
         QCOMPARE(list.sessionOf(int(model.size())), nullptr);
+    }
+
+    // A thousand sessions due in the same minute, the sessions list shown: a
+    // clock that runs as the real one does from the start of the minute
+    // reads every rename's time, and each one falls in that minute.
+    void dueMinute_thousandSessionsWithTheListShown_allRenameInTheirMinute()
+    {
+        class RunningClock final : public Clock {
+        public:
+            explicit RunningClock(LocalDateTime start) : start_(start) { started_.start(); }
+            LocalDateTime now() const override
+            {
+                LocalDateTime t = start_;
+                const qint64 seconds = t.second + started_.elapsed() / 1000;
+                t.second = int(seconds % 60);
+                t.minute += int(seconds / 60);
+                t.hour += t.minute / 60;
+                t.minute %= 60;
+                return t;
+            }
+
+        private:
+            LocalDateTime start_;
+            QElapsedTimer started_;
+        };
+        class RunningTicks final : public TickSource {
+        public:
+            explicit RunningTicks(const Clock& clock) : clock_(clock) {}
+            TickStamp stamp() const override
+            {
+                const FixedClock now(clock_.now());
+                return test::FakeTicks(now).stamp();
+            }
+
+        private:
+            const Clock& clock_;
+        };
+
+        constexpr int kSessions = 1000;
+        QTemporaryDir dir;
+        QByteArray text =
+            QStringLiteral("[Stampel]\r\nNumSessions=%1\r\nWindowState=0\r\n").arg(kSessions).toLatin1();
+        for (int k = 1; k <= kSessions; ++k) {
+            const QString input = dir.filePath(QStringLiteral("in%1.log").arg(k));
+            test::writeFile(input, "x");
+            // Due at 10:05 AM daily, activated as the file loads.
+            text += QStringLiteral(
+                        "[Session%1]\r\nInputFile=%2\r\nFileExtension=log\r\nPreamble=S%1_\r\n"
+                        "Hour=9\r\nMin=05\r\nAmPm=0\r\nFrequency=0\r\nAutoActivate=1\r\n"
+                        "CatchUp=0\r\n")
+                        .arg(k)
+                        .arg(input)
+                        .toUtf8();
+        }
+        const QString file = dir.filePath(QStringLiteral("many.stj"));
+        test::writeFile(file, text);
+        frmMain::storeSessionsListShown(true);
+        main->Form_Load(file);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        SessionsList* list = main->sessionsList;
+        QVERIFY(list->isVisible());
+        QTRY_COMPARE(list->rowCount(), kSessions);
+        const qsizetype entriesBefore = main->rtbHistory->lines().size();
+
+        // The minute's tick, as the shared timer gives it.
+        RunningClock clock({2003, 5, 14, 10, 5, 0});
+        RunningTicks ticks(clock);
+        setAppClock(&clock);
+        setAppTickSource(&ticks);
+        MinuteTicker::shared().tick();
+        // What the list shows of it comes as the event loop runs.
+        QTRY_COMPARE(list->text(kSessions - 1, SessionsList::Result), QStringLiteral("done"));
+        setAppTickSource(&env->ticks);
+        setAppClock(&env->clock);
+
+        const QStringList entries = main->rtbHistory->lines().mid(entriesBefore);
+        QCOMPARE(entries.size(), kSessions);
+        for (const QString& entry : entries)
+            QVERIFY2(entry.startsWith(QStringLiteral(" 5/14/2003 10:05:")), qPrintable(entry));
+        for (int k = 1; k <= kSessions; ++k) {
+            QVERIFY(QFile::exists(dir.filePath(QStringLiteral("S%1_030514.log").arg(k))));
+            QCOMPARE(list->text(k - 1, SessionsList::Result), QStringLiteral("done"));
+        }
+        QCOMPARE(env->beeps, 0);
+        main->hide();
     }
 
     void viewSessions_togglesTheListAndIsKeptWithThePlacement()
