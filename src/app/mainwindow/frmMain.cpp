@@ -116,9 +116,13 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 frmMain::~frmMain()
 {
     // Session windows still open go first, while the sessions list and the
-    // failure watch that hear of their end are still there.
-    for (QMdiSubWindow* sub : mdiArea->subWindowList())
-        delete sub;
+    // failure watch that hear of their end are still there; so do those
+    // closed but not yet deleted, which the workspace no longer lists.
+    const QObjectList children = mdiArea->viewport()->children();
+    for (QObject* child : children) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(child))
+            delete sub;
+    }
     if (g_main == this)
         g_main = nullptr;
     if (sessionHost() == this)
