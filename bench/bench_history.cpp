@@ -173,7 +173,8 @@ void BM_PlainTextEditFill(benchmark::State& state)
                 if ((i + 1) % kEventsEvery == 0)
                     settle();
             }
-            seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            seconds.push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
         double total = 0;
         for (std::size_t b = 0; b < seconds.size(); ++b) {

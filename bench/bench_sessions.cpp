@@ -215,8 +215,26 @@ void BM_SessionsList(benchmark::State& state)
     globals().SettingsChanged = false;
 }
 
+// A number of shared ticks in one go, for counting what they ask of the
+// system from the outside (run_benchmarks.py runs it under strace, with no
+// ticks and with some, and takes the difference).
+void BM_TickRounds(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const int rounds = static_cast<int>(state.range(1));
+    const auto main = activeSessions(n);
+    for (auto _ : state) {
+        for (int i = 0; i < rounds; ++i)
+            MinuteTicker::shared().tick();
+    }
+    state.counters["sessions"] = n;
+    state.counters["rounds"] = rounds;
+    globals().SettingsChanged = false;
+}
+
 }  // namespace
 
+BENCHMARK(BM_TickRounds)->Args({1000, 0})->Args({1000, 20})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DueMinute)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SessionsList)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 

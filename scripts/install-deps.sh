@@ -18,7 +18,7 @@ other_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream dpkg-dev file lintian
-  xvfb xauth python3 faketime
+  xvfb xauth python3 faketime strace
 )
 
 case "${1:-all}" in
