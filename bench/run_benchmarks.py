@@ -266,7 +266,8 @@ def time_programs(stampels: dict, bare: Path, env: dict, root: Path, cases, runs
         for name, (args, penv) in programs.items():
             times[name].append(run_probed(args, penv))
     for copy, n in copies.values():
-        check_saved(copy, n)
+        # A file of no sessions opens one empty session window, as any start without sessions does.
+        check_saved(copy, max(n, 1))
     return times
 
 
@@ -590,7 +591,8 @@ def main() -> int:
         t.add(f"[{name}] start-up, MDI floor (median of {args.runs})", ms(floor))
         for n, target in ((0, 1.15), (10, 1.3)):
             a, fa, fb = both(lambda v: startup(pre(v), n), lambda x: ms(x))
-            t.add(f"[{name}] start-up, {n} sessions (median of {args.runs})", fa, before=fb)
+            label = "a file of 0 sessions (one empty window)" if n == 0 else f"{n} sessions"
+            t.add(f"[{name}] start-up, {label} (median of {args.runs})", fa, before=fb)
             a, fa, fb = both(lambda v: startup(pre(v), n) / floor, lambda x: f"{x:.2f}x")
             t.add(f"[{name}] start-up, {n} sessions / MDI floor", fa, f"<= {target}x", a <= target, fb)
         for n in (100, 250, 500):
