@@ -19,8 +19,11 @@ public:
     explicit HistoryPane(std::function<QPixmap(int)> picture, QWidget* parent = nullptr);
 
     // Appends one entry at the end. Follows the end when the user is looking
-    // at it; keeps the view still when the user has scrolled back.
+    // at it (once for a burst of entries, when the event loop next runs);
+    // keeps the view still when the user has scrolled back.
     void addEntry(int historyIcon, const QString& text);
+    // Brings the end into view now, where entries wait for it.
+    void followEnd();
 
     // The entries' texts, one line each (an entry with line breaks gives
     // several), without the icons.
@@ -53,6 +56,7 @@ private:
     // text back at save time takes ten times as long as writing the file.
     std::string log_;
     quint32 registered_ = 0;  // bit n: picture n is in the document's resources
+    bool followPending_ = false;
 };
 
 // Writes one entry into the main window's history pane. Throws Failure when
