@@ -150,10 +150,6 @@ def with_cpu(entry: dict) -> str:
     return f"{ms(seconds(entry))} (CPU {ms(cpu_seconds(entry))})"
 
 
-def with_cpu_s(entry: dict) -> str:
-    return with_cpu(entry)
-
-
 def find(results: dict, prefix: str) -> dict:
     for name, entry in results.items():
         if name == prefix or name.startswith(prefix + "/"):
@@ -561,6 +557,12 @@ def main() -> int:
             xserver.stop()
         shutil.rmtree(root, ignore_errors=True)
 
+    # The raw figures, for a second look (and for a table that could not be printed).
+    raw = args.build / "bench-results.json"
+    raw.write_text(json.dumps({"platforms": per_platform, "inproc": inproc, "cp": cp_runs,
+                               "idle": {f"{k[0]} {k[1]}": v for k, v in idle.items()}}, indent=1, default=str))
+    print(f"  raw figures in {raw}", file=sys.stderr, flush=True)
+
     has_before = bool(args.before)
     t = Table(has_before)
 
@@ -677,7 +679,7 @@ def main() -> int:
         a, fa, fb = both(lambda v: seconds(find(data[v]["logs"], "BM_HistorySaveFile")) / cp,
                          lambda x: f"{x:.2f}x")
         t.add(f"[{name}] SaveFile / cp", fa, "<= 1.5x", a <= 1.5, fb)
-        a, fa, fb = both(lambda v: seconds(find(data[v]["logs"], "BM_CopyLogFile")), with_cpu_s)
+        a, fa, fb = both(lambda v: find(data[v]["logs"], "BM_CopyLogFile"), with_cpu)
         t.add(f"[{name}] the same bytes through the durable writer, in-process", fa, before=fb)
 
     t.section("History pane, 100,000 entries (offscreen); floor: a plain QPlainTextEdit")
