@@ -288,8 +288,8 @@ def stat_calls_per_tick(program: Path, env: dict, out_dir: Path, tag: str):
     counts = {}
     for rounds in (0, 20):
         log = out_dir / f"strace-{tag}-{rounds}.txt"
-        subprocess.run(["strace", "-f", "-c", "-o", str(log), "-e", "trace=%stat", str(program),
-                        f"--benchmark_filter=BM_TickRounds/1000/{rounds}$"],
+        subprocess.run(["strace", "-f", "-c", "-o", str(log), "-e", "trace=%%stat", str(program),
+                        f"--benchmark_filter=BM_TickRounds/1000/{rounds}/"],
                        env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
         calls = 0
         for line in log.read_text().splitlines():
