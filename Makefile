@@ -65,12 +65,17 @@ test-windows:
 	cd $(WINDOWS_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 BENCH_DIR ?= build-bench
+# The program the "Before" column measures: the same benchmarks built against
+# this revision in $(BENCH_DIR)-before (BEFORE= leaves the column out).
+BEFORE ?= 4939735
 
 # Benchmarks: a Release build without tests; every figure printed beside its target.
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -DSTAMPEL_BUILD_BENCH=ON -DSTAMPEL_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BENCH_DIR) --target bench_all -j $(JOBS)
-	@python3 bench/run_benchmarks.py --build $(BENCH_DIR) --stampel $(BENCH_DIR)/stampel
+	@$(if $(BEFORE),JOBS=$(JOBS) bash bench/build_before.sh $(BEFORE) $(BENCH_DIR)-before >/dev/null)
+	@python3 bench/run_benchmarks.py --build $(BENCH_DIR) --stampel $(BENCH_DIR)/stampel \
+		$(if $(BEFORE),--before $(BENCH_DIR)-before/build)
 
 # make fuzz: the libFuzzer targets, built with clang in build-fuzz, each run FUZZ_SECONDS
 FUZZ_SECONDS ?= 60
@@ -84,7 +89,7 @@ package: build
 # Build folders only: the sessions of the program built here live in the
 # per-user data folder (~/.local/share/Stampel), never in a build folder.
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz build-windows
+	rm -rf build build-sanitize build-bench build-bench-before build-fuzz build-windows
 
 # Every C++ file of ours in the layout of .clang-format.
 FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)

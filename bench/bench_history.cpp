@@ -7,6 +7,10 @@
 // The memory held per entry is the growth of the resident set (and of the
 // heap in use) over the fill, divided by the number of entries.
 //
+// BM_PlainTextEditFill is its floor: the same texts appended to a plain
+// QPlainTextEdit of the same size, shown the same way, with the same events
+// run as often.
+//
 // BM_HistorySaveFile saves that full pane as a log file. Its floor is copying
 // the same bytes: BM_CopyLogFile reads the saved file and writes it with the
 // same durable writer (flushed to disk, renamed into place);
@@ -17,6 +21,8 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QString>
 
 #include <chrono>
@@ -146,6 +152,45 @@ void BM_AddToHistory_Fill(benchmark::State& state)
     }
 }
 
+void BM_PlainTextEditFill(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto main = shownMainWindow();
+        // In the pane's place, at its size.
+        auto* plain = new QPlainTextEdit(main->rtbHistory->parentWidget());
+        plain->setReadOnly(true);
+        plain->setGeometry(main->rtbHistory->geometry());
+        main->rtbHistory->hide();
+        plain->show();
+        settle();
+        std::vector<double> seconds;
+        for (int first = 0; first < kEntries; first += kBlock) {
+            const std::vector<std::string> texts = blockTexts(first);
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < kBlock; ++i) {
+                plain->appendPlainText(QString::fromStdString(texts[static_cast<std::size_t>(i)]));
+                plain->verticalScrollBar()->setValue(plain->verticalScrollBar()->maximum());
+                if ((i + 1) % kEventsEvery == 0)
+                    settle();
+            }
+            seconds.push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        double total = 0;
+        for (std::size_t b = 0; b < seconds.size(); ++b) {
+            total += seconds[b];
+            char name[32];
+            std::snprintf(name, sizeof name, "block%02zu_us", b + 1);
+            state.counters[name] = seconds[b] * 1e6 / kBlock;
+        }
+        state.SetIterationTime(total);
+        state.counters["first10k_us_per_entry"] = seconds.front() * 1e6 / kBlock;
+        state.counters["last10k_us_per_entry"] = seconds.back() * 1e6 / kBlock;
+        main.reset();
+        settle();
+    }
+}
+
 void BM_HistorySaveFile(benchmark::State& state)
 {
     if (!g_filled || g_filled->rtbHistory->icons().size() != kEntries) {
@@ -220,6 +265,7 @@ void BM_CopyLogFilePlain(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_AddToHistory_Fill)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainTextEditFill)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistorySaveFile)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyLogFile)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyLogFilePlain)->UseRealTime()->Unit(benchmark::kMillisecond);

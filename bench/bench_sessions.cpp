@@ -3,12 +3,26 @@
 // with the system clock and locale as the program runs them. BM_SessionTick
 // runs each session's Timer1_Timer; BM_MinuteTick delivers the shared tick,
 // as the program does at the start of each minute.
+//
+// BM_DueMinute: 1,000 active sessions all due in the same minute, with View >
+// Sessions shown (1) or hidden (0), under a clock that stands at the start of
+// that minute. One shared tick; the counters give the seconds from the tick to
+// the last rename, to the moment the event loop has nothing left to do (the
+// list and the windows up to date), and the processor time of it all.
+//
+// BM_SessionsList: View > Sessions shown and hidden again with 1,000 session
+// windows open: the processor time of each, painting included.
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractEventDispatcher>
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 
+#include <time.h>
+
+#include <chrono>
 #include <memory>
 
 #include "app/mainwindow/frmMain.h"
@@ -74,7 +88,155 @@ void BM_MinuteTick(benchmark::State& state)
     globals().SettingsChanged = false;
 }
 
+// The processor time of this process, in seconds.
+double processSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double wallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Runs the event loop's work until none is left.
+void settleAll()
+{
+    for (int quiet = 0; quiet < 3;) {
+        settle();
+        quiet = QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents) ? 0 : quiet + 1;
+    }
+}
+
+// The ticks' stamps under a clock that stands still: system time is its
+// wall time, and the monotonic time runs with it.
+class StandingTicks final : public TickSource {
+public:
+    explicit StandingTicks(const FixedClock& clock) : clock_(clock) {}
+    TickStamp stamp() const override
+    {
+        TickStamp s;
+        s.wall = clock_.now();
+        const LocalDateTime& w = s.wall;
+        s.systemMs = QDateTime(QDate(w.year, w.month, w.day), QTime(w.hour, w.minute, w.second), Qt::UTC)
+                         .toMSecsSinceEpoch();
+        s.monotonicMs = s.systemMs;
+        return s;
+    }
+
+private:
+    const FixedClock& clock_;
+};
+
+void BM_DueMinute(benchmark::State& state)
+{
+    const bool listShown = state.range(0) == 1;
+    constexpr int kSessions = 1000;
+    ScratchFolder dir;
+    for (auto _ : state) {
+        FixedClock clock(LocalDateTime{2003, 5, 14, 10, 4, 30});
+        StandingTicks ticks(clock);
+        setAppClock(&clock);
+        setAppTickSource(&ticks);
+        auto main = std::make_unique<frmMain>();
+        main->showSessionsList(listShown);
+        main->show();
+        for (int k = 0; k < kSessions; ++k) {
+            const QString input = QString::fromStdString(dir.file("in" + std::to_string(k) + ".log"));
+            QFile f(input);
+            if (f.open(QIODevice::WriteOnly))
+                f.write("x");
+            frmDocument* d = main->NewSessionWindow();
+            d->Text1->setText(input);
+            d->txtPreAmble->setText(QStringLiteral("S%1_").arg(k));
+            d->setListIndex(d->cboHour, 9);  // "10"
+            d->cboMin->setEditText(QStringLiteral("05"));
+            d->chkCatchUp->setChecked(false);
+            d->cmdActivate_Click();
+        }
+        globals().SettingsChanged = false;
+        settleAll();
+        const auto entries = main->rtbHistory->icons().size();
+
+        // The minute's tick, timed as a whole.
+        clock.set({2003, 5, 14, 10, 5, 0});
+        const double cpu0 = processSeconds();
+        const double start = wallSeconds();
+        MinuteTicker::shared().tick();
+        const double renamed = wallSeconds();
+        settleAll();
+        const double settled = wallSeconds();
+        const double cpu = processSeconds() - cpu0;
+        state.SetIterationTime(settled - start);
+        state.counters["renamed_s"] = renamed - start;
+        state.counters["settled_s"] = settled - start;
+        state.counters["cpu_s"] = cpu;
+        if (main->rtbHistory->icons().size() - entries != kSessions)
+            state.SkipWithError("not every session renamed its file");
+        globals().SettingsChanged = false;
+        main.reset();
+        settle();
+        setAppTickSource(nullptr);
+        setAppClock(nullptr);
+    }
+    state.counters["sessions"] = kSessions;
+}
+
+void BM_SessionsList(benchmark::State& state)
+{
+    constexpr int kSessions = 1000;
+    auto main = std::make_unique<frmMain>();
+    main->show();
+    for (int k = 0; k < kSessions; ++k) {
+        frmDocument* d = main->NewSessionWindow();
+        d->Text1->setText(QStringLiteral("/home/user/exports/daily report %1.txt").arg(k));
+    }
+    globals().SettingsChanged = false;
+    settleAll();
+    double shown = 0;
+    double hidden = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        double cpu0 = processSeconds();
+        main->showSessionsList(true);
+        settleAll();
+        shown += processSeconds() - cpu0;
+        cpu0 = processSeconds();
+        main->showSessionsList(false);
+        settleAll();
+        hidden += processSeconds() - cpu0;
+        ++rounds;
+    }
+    state.counters["show_cpu_s"] = shown / rounds;
+    state.counters["hide_cpu_s"] = hidden / rounds;
+    state.counters["sessions"] = kSessions;
+    globals().SettingsChanged = false;
+}
+
+// A number of shared ticks in one go, for counting what they ask of the
+// system from the outside (run_benchmarks.py runs it under strace, with no
+// ticks and with some, and takes the difference).
+void BM_TickRounds(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const int rounds = static_cast<int>(state.range(1));
+    const auto main = activeSessions(n);
+    for (auto _ : state) {
+        for (int i = 0; i < rounds; ++i)
+            MinuteTicker::shared().tick();
+    }
+    state.counters["sessions"] = n;
+    state.counters["rounds"] = rounds;
+    globals().SettingsChanged = false;
+}
+
 }  // namespace
+
+BENCHMARK(BM_TickRounds)->Args({1000, 0})->Args({1000, 20})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DueMinute)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SessionsList)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A fixed number of rounds, so the windows are set up once per run.
 BENCHMARK(BM_SessionTick)->Arg(100)->Iterations(2000)->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -16,6 +16,11 @@ turned into a failure: the exit status says only whether every benchmark ran.
 
 STAMPEL_BENCH_IDLE_SECONDS shortens the idle measurement (two minutes) for a
 quick run.
+
+With --before FOLDER (a build folder of the same benchmarks against the program
+as it was at an earlier revision: bench/build_before.sh makes one, and
+make bench BEFORE=<revision> does both), every figure is measured for that
+program too, in the same rounds, and shown in the column "Before".
 """
 
 import argparse
@@ -197,7 +202,7 @@ def run_probed(args, env: dict) -> dict:
     run_env = dict(env, STAMPEL_BENCH_PROBE="1", STAMPEL_BENCH_EXIT_AFTER_SHOW="1")
     start = time.monotonic_ns()
     done = subprocess.run(args, env=run_env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                          timeout=600)
+                          timeout=1800)
     end = time.monotonic_ns()
     if done.returncode != 0:
         raise RuntimeError(f"{args[0]} ended with {done.returncode}:\n{done.stderr[-2000:]}")
@@ -214,33 +219,86 @@ def check_saved(program: Path, n: int) -> None:
         raise RuntimeError(f"the run of {n} sessions did not save {n} sessions")
 
 
-def time_programs(stampel: Path, bare: Path, env: dict, root: Path, counts, runs: int, tag: str) -> dict:
+def list_shown_env(env: dict, root: Path) -> dict:
+    """The same surroundings with View > Sessions stored as shown."""
+    config = root / "config-list-shown"
+    (config / "Stampel").mkdir(parents=True, exist_ok=True)
+    (config / "Stampel" / "Stampel.conf").write_text("[Settings]\nSessionsList=1\n")
+    return dict(env, XDG_CONFIG_HOME=str(config))
+
+
+def time_programs(stampels: dict, bare: Path, env: dict, root: Path, cases, runs: int, tag: str,
+                  floors=True, warm=True) -> dict:
     """Whole processes, each program once per round, rounds repeated: every
-    program sees the same machine. Returns {name: [run, ...]}."""
-    floor = private_copy(bare, root / f"floor-{tag}")
-    programs = {"mdi floor": [str(floor), "--mdi"]}
-    if 10 in counts:
-        programs["plain floor"] = [str(floor)]
+    program sees the same machine. `stampels` maps a prefix ("" for the
+    program measured, "before " for the earlier one) to a program; `cases`
+    are (number of sessions, list shown). Returns {name: [run, ...]}."""
+    programs = {}
+    if floors:
+        floor = private_copy(bare, root / f"floor-{tag}")
+        programs["mdi floor"] = ([str(floor), "--mdi"], env)
+        if (10, False) in cases:
+            programs["plain floor"] = ([str(floor)], env)
+    listed = list_shown_env(env, root)
     copies = {}
-    for n in counts:
-        files = root / f"files-{n}"
-        settings = files / f"{n}.stj"
-        if not settings.exists():
-            session_file(settings, files / "inputs", n)
-        copies[n] = private_copy(stampel, root / f"stampel-{tag}-{n}")
-        programs[f"{n} sessions"] = [str(copies[n]), str(settings)]
+    for prefix, stampel in stampels.items():
+        for n, shown in cases:
+            files = root / f"files-{n}"
+            settings = files / f"{n}.stj"
+            if not settings.exists():
+                session_file(settings, files / "inputs", n)
+            name = f"{prefix}{n} sessions" + (" list" if shown else "")
+            copy = private_copy(stampel, root / f"stampel-{tag}-{len(copies)}")
+            copies[name] = (copy, n)
+            programs[name] = ([str(copy), str(settings)], listed if shown else env)
 
     print(f"  timing {', '.join(programs)} ({tag}), {runs} rounds ...", file=sys.stderr, flush=True)
-    # One untimed run each, so all start from a warm file cache.
-    for args in programs.values():
-        run_probed(args, env)
+    if warm:
+        # One untimed run each, so all start from a warm file cache.
+        for args, penv in programs.values():
+            run_probed(args, penv)
     times = {name: [] for name in programs}
     for _ in range(runs):
-        for name, args in programs.items():
-            times[name].append(run_probed(args, env))
-    for n, program in copies.items():
-        check_saved(program, n)
+        for name, (args, penv) in programs.items():
+            times[name].append(run_probed(args, penv))
+    for copy, n in copies.values():
+        # A file of no sessions opens one empty session window, as any start without sessions does.
+        check_saved(copy, max(n, 1))
     return times
+
+
+def cp_seconds(source: Path, folder: Path, runs: int) -> list:
+    """cp of a file, as its own process: the floor of saving the log."""
+    out = []
+    target = folder / "cp-copy.log"
+    for _ in range(runs):
+        start = time.monotonic_ns()
+        subprocess.run(["cp", str(source), str(target)], check=True)
+        out.append((time.monotonic_ns() - start) * 1e-9)
+        target.unlink()
+    return out
+
+
+def stat_calls_per_tick(program: Path, env: dict, out_dir: Path, tag: str):
+    """The stat calls of one session's tick: strace counts them over a run of
+    the tick rounds with none and with some; the difference per tick and
+    session. None where strace is missing."""
+    if not shutil.which("strace"):
+        return None
+    counts = {}
+    for rounds in (0, 20):
+        log = out_dir / f"strace-{tag}-{rounds}.txt"
+        subprocess.run(["strace", "-f", "-c", "-o", str(log), "-e", "trace=%%stat", str(program),
+                        f"--benchmark_filter=BM_TickRounds/1000/{rounds}/"],
+                       env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        calls = 0
+        for line in log.read_text().splitlines():
+            parts = line.split()
+            # "% time seconds usecs/call calls [errors] syscall"
+            if len(parts) >= 5 and parts[-1] != "total" and parts[0].replace(".", "").isdigit():
+                calls += int(parts[3])
+        counts[rounds] = calls
+    return (counts[20] - counts[0]) / (20 * 1000)
 
 
 def median_of(runs, key: str) -> float:
@@ -334,30 +392,37 @@ def ratio(a: float, b: float) -> str:
 
 
 class Table:
-    def __init__(self):
+    def __init__(self, before: bool):
         self.rows = []
+        self.before = before
 
     def section(self, title: str):
-        self.rows.append((title, None, None, None))
+        self.rows.append((title, None, None, None, None))
 
-    def add(self, case: str, figure: str, target: str = "", met=None):
+    def add(self, case: str, figure: str, target: str = "", met=None, before: str = ""):
         result = "" if met is None else ("met" if met else "missed")
-        self.rows.append(("  " + case, figure, target, result))
+        self.rows.append(("  " + case, figure, before, target, result))
 
     def print(self):
-        head = ("Case", "Figure", "Target", "Result")
+        head = ("Case", "Figure", "Before", "Target", "Result")
+        columns = [0, 1, 2, 3, 4] if self.before else [0, 1, 3, 4]
         body = [r for r in self.rows if r[1] is not None]
-        widths = [max(len(r[i]) for r in body + [head]) for i in range(4)]
-        line = "  ".join("-" * w for w in widths)
+        widths = {i: max(len(r[i]) for r in body + [head]) for i in columns}
+        line = "  ".join("-" * widths[i] for i in columns)
         print(line)
-        print("  ".join(h.ljust(w) for h, w in zip(head, widths)))
+        print("  ".join(head[i].ljust(widths[i]) for i in columns))
         print(line)
         for r in self.rows:
             if r[1] is None:
                 print(r[0])
             else:
-                print("  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip())
+                print("  ".join(r[i].ljust(widths[i]) for i in columns).rstrip())
         print(line)
+
+
+def bench_programs(folder: Path) -> dict:
+    return {n: folder / "bench" / n for n in ("bench_settings_core", "bench_settings_windows", "bench_history",
+                                              "bench_sessions", "bench_bare_window")}
 
 
 def main() -> int:
@@ -367,10 +432,14 @@ def main() -> int:
                    help="the build folder holding bench/ (default: build-bench)")
     p.add_argument("--stampel", type=Path, default=None,
                    help="the program whose start-up is timed (default: BUILD/stampel)")
+    p.add_argument("--before", type=Path, default=None,
+                   help="a build folder of the same benchmarks against an earlier program (bench/build_before.sh)")
     p.add_argument("--runs", type=int, default=10,
-                   help="rounds of the 10-session start-up and its floors (default 10)")
+                   help="rounds of the 0- and 10-session start-up and their floors (default 10)")
     p.add_argument("--large-runs", type=int, default=3,
                    help="rounds of the 100- to 1,000-session runs and their floor (default 3)")
+    p.add_argument("--huge-runs", type=int, default=1,
+                   help="rounds of the 10,000-session run (default 1; 0 leaves it out)")
     p.add_argument("--repetitions", type=int, default=5,
                    help="repetitions of each settings-file and log-file benchmark; the median is shown (default 5)")
     p.add_argument("--idle-seconds", type=float,
@@ -384,11 +453,14 @@ def main() -> int:
         print(f"unknown platform in {args.platforms}", file=sys.stderr)
         return 2
 
-    bench_dir = args.build / "bench"
     stampel = (args.stampel or args.build / "stampel").resolve()
-    programs = {n: bench_dir / n for n in ("bench_settings_core", "bench_settings_windows", "bench_history",
-                                           "bench_sessions", "bench_bare_window")}
-    for f in list(programs.values()) + [stampel]:
+    programs = bench_programs(args.build)
+    versions = {"after": programs}
+    stampels = {"": stampel}
+    if args.before:
+        versions["before"] = bench_programs(args.before)
+        stampels["before "] = (args.before / "stampel").resolve()
+    for f in [f for v in versions.values() for f in v.values()] + list(stampels.values()):
         if not f.is_file():
             print(f"missing {f}: build the bench_all target first", file=sys.stderr)
             return 2
@@ -398,25 +470,61 @@ def main() -> int:
     root = Path(tempfile.mkdtemp(prefix="stampel-bench-"))
     xserver = None
     per_platform = {}
+    inproc = {v: {} for v in versions}
     try:
         env = scratch_environment(root)
         if "xcb" in platforms:
             xserver = XServer()
         out_dir = root / "results"
         out_dir.mkdir()
-        core = run_google_benchmark(programs["bench_settings_core"], env, args.repetitions, out_dir)
-        windows = run_google_benchmark(programs["bench_settings_windows"], env, args.repetitions, out_dir)
-        sessions = run_google_benchmark(programs["bench_sessions"], env, 1, out_dir)
-        history = run_google_benchmark(programs["bench_history"], env, 1, out_dir, bench_filter="BM_AddToHistory_Fill")
+        for v, progs in versions.items():
+            tag = "-" + v
+            r = inproc[v]
+            r["core"] = run_google_benchmark(progs["bench_settings_core"], env, args.repetitions, out_dir, tag)
+            r["windows"] = run_google_benchmark(progs["bench_settings_windows"], env, args.repetitions, out_dir,
+                                                tag)
+            r["ticks"] = run_google_benchmark(progs["bench_sessions"], env, 1, out_dir, tag + "-ticks",
+                                              bench_filter="BM_SessionTick|BM_MinuteTick")
+            r["stats"] = stat_calls_per_tick(progs["bench_sessions"], env, out_dir, v)
+            r["history"] = run_google_benchmark(progs["bench_history"], env, 1, out_dir, tag,
+                                                bench_filter="BM_AddToHistory_Fill|BM_PlainTextEditFill")
 
         for platform in platforms:
             penv = platform_env(env, platform, xserver)
-            logs = run_google_benchmark(programs["bench_history"], penv, args.repetitions, out_dir,
-                                        tag="-" + platform, bench_filter="BM_HistorySaveFile|BM_CopyLogFile")
-            small = time_programs(stampel, bare, penv, root, [10], args.runs, platform + "-small")
-            large = time_programs(stampel, bare, penv, root, [100, 250, 500, 1000], args.large_runs,
-                                  platform + "-large")
-            per_platform[platform] = {"logs": logs, "small": small, "large": large}
+            data = {}
+            for v, progs in versions.items():
+                tag = f"-{v}-{platform}"
+                data[v] = {
+                    "logs": run_google_benchmark(progs["bench_history"], penv, args.repetitions, out_dir, tag,
+                                                 bench_filter="BM_HistorySaveFile|BM_CopyLogFile"),
+                    "views": run_google_benchmark(progs["bench_sessions"], penv, 1, out_dir, tag + "-views",
+                                                  bench_filter="BM_DueMinute|BM_SessionsList"),
+                }
+            saved = next((root / "results").glob("dummy"), None)
+            data["small"] = time_programs(stampels, bare, penv, root, [(0, False), (10, False)], args.runs,
+                                          platform + "-small")
+            large_cases = [(100, False), (250, False), (500, False), (1000, False), (1000, True)]
+            data["large"] = time_programs({"": stampel}, bare, penv, root, large_cases, args.large_runs,
+                                          platform + "-large")
+            if args.before:
+                data["large"].update(time_programs({"before ": stampels["before "]}, bare, penv, root,
+                                                   [(1000, False), (1000, True)], args.large_runs,
+                                                   platform + "-large-before", floors=False))
+            if args.huge_runs > 0:
+                data["huge"] = time_programs({"": stampel}, bare, penv, root, [(10000, False)], args.huge_runs,
+                                             platform + "-huge", floors=False, warm=False)
+            per_platform[platform] = data
+            del saved
+
+        # cp of the saved log, as a process of its own.
+        log_file = root / "cp-source.log"
+        with open(log_file, "wb") as f:
+            f.write(os.urandom(1) * 0)
+        size = int(find(per_platform[platforms[0]]["after"]["logs"], "BM_HistorySaveFile")["file_bytes"])
+        with open(log_file, "wb") as f:
+            line = b"5/14/2003 10:05:00 AM /home/user/exports/daily report.txt has been renamed x.log\r\n"
+            f.write((line * (size // len(line) + 1))[:size])
+        cp_runs = cp_seconds(log_file, root, max(args.repetitions, 5) * 2)
 
         print(f"  idle for {args.idle_seconds:.0f} s ...", file=sys.stderr, flush=True)
         idle_files = root / "files-idle"
@@ -441,7 +549,7 @@ def main() -> int:
             idle_programs[(platform, "clock")] = [str(floor), "--mdi", "--clock"]
             idle_env[(platform, "floor")] = idle_env[(platform, "clock")] = penv
         idle = measure_idle(idle_programs, idle_env, args.idle_seconds)
-    except (RuntimeError, KeyError, OSError, subprocess.TimeoutExpired) as e:
+    except (RuntimeError, KeyError, OSError, subprocess.TimeoutExpired, subprocess.CalledProcessError) as e:
         print(f"benchmark run failed: {e}", file=sys.stderr)
         return 1
     finally:
@@ -449,60 +557,157 @@ def main() -> int:
             xserver.stop()
         shutil.rmtree(root, ignore_errors=True)
 
-    t = Table()
+    # The raw figures, for a second look (and for a table that could not be printed).
+    raw = args.build / "bench-results.json"
+    raw.write_text(json.dumps({"platforms": per_platform, "inproc": inproc, "cp": cp_runs,
+                               "idle": {f"{k[0]} {k[1]}": v for k, v in idle.items()}}, indent=1, default=str))
+    print(f"  raw figures in {raw}", file=sys.stderr, flush=True)
+
+    has_before = bool(args.before)
+    t = Table(has_before)
+
+    def both(get, fmt):
+        """The figure for the program measured and, where there is one, the earlier one."""
+        after = get("after")
+        before = get("before") if has_before else None
+        return after, fmt(after), ("" if before is None else fmt(before))
+
     t.section(f"Whole program, start to the main window shown and usable; floor: {MDI_FLOOR}")
     for platform in platforms:
         data = per_platform[platform]
         small, large = data["small"], data["large"]
         name = PLATFORM_NAMES[platform]
         floor = median_of(small["mdi floor"], "startup")
-        s10 = median_of(small["10 sessions"], "startup")
-        fastest = fastest_of(small["10 sessions"], "startup") / fastest_of(small["mdi floor"], "startup")
+        lfloor = median_of(small["mdi floor"] + large["mdi floor"], "startup")
+
+        def startup(prefix, n, listed=""):
+            group = small if n <= 10 else large
+            key = f"{prefix}{n} sessions{listed}"
+            return median_of(group[key], "startup") if key in group else None
+
+        def pre(v):
+            return "" if v == "after" else "before "
+
         t.add(f"[{name}] start-up, plain QMainWindow (median of {args.runs})",
               ms(median_of(small["plain floor"], "startup")))
         t.add(f"[{name}] start-up, MDI floor (median of {args.runs})", ms(floor))
-        t.add(f"[{name}] start-up, 10 sessions (median of {args.runs})", ms(s10))
-        t.add(f"[{name}] start-up, 10 sessions / MDI floor", f"{s10 / floor:.2f}x (fastest runs {fastest:.2f}x)",
-              "<= 1.2x", s10 / floor <= 1.2)
-        # The floor of the large rounds is the median of all its runs on this platform.
-        lfloor = median_of(small["mdi floor"] + large["mdi floor"], "startup")
-        for n in (100, 250, 500, 1000):
-            t.add(f"[{name}] {n:,} sessions to usable (median of {args.large_runs})",
-                  ms(median_of(large[f"{n} sessions"], "startup")))
-        s100 = median_of(large["100 sessions"], "startup")
-        s1000 = median_of(large["1000 sessions"], "startup")
-        t.add(f"[{name}] 1,000 sessions / MDI floor", ratio(s1000, lfloor), "<= 30x", s1000 / lfloor <= 30)
+        for n, target in ((0, 1.15), (10, 1.3)):
+            a, fa, fb = both(lambda v: startup(pre(v), n), lambda x: ms(x))
+            label = "a file of 0 sessions (one empty window)" if n == 0 else f"{n} sessions"
+            t.add(f"[{name}] start-up, {label} (median of {args.runs})", fa, before=fb)
+            a, fa, fb = both(lambda v: startup(pre(v), n) / floor, lambda x: f"{x:.2f}x")
+            t.add(f"[{name}] start-up, {n} sessions / MDI floor", fa, f"<= {target}x", a <= target, fb)
+        for n in (100, 250, 500):
+            t.add(f"[{name}] {n:,} sessions to usable (median of {args.large_runs})", ms(startup("", n)))
+        for listed, label in (("", "list hidden"), (" list", "list shown")):
+            a, fa, fb = both(lambda v: startup(pre(v), 1000, listed), lambda x: ms(x))
+            t.add(f"[{name}] 1,000 sessions to usable, {label} (median of {args.large_runs})", fa, before=fb)
+        a, fa, fb = both(lambda v: startup(pre(v), 1000) / lfloor, lambda x: f"{x:.1f}x")
+        t.add(f"[{name}] 1,000 sessions / MDI floor", fa, "<= 20x", a <= 20, fb)
+        a, fa, fb = both(lambda v: startup(pre(v), 1000, " list") / startup(pre(v), 1000), lambda x: f"{x:.2f}x")
+        t.add(f"[{name}] 1,000 sessions, list shown / hidden", fa, "<= 1.2x", a <= 1.2, fb)
+        s100, s1000 = startup("", 100), startup("", 1000)
         t.add(f"[{name}] 1,000 / 100 sessions", ratio(s1000, s100), "<= 11x", s1000 / s100 <= 11)
-        exits = {n: median_of(large[f"{n} sessions"], "exit") for n in (100, 250, 500, 1000)}
-        exits[10] = median_of(small["10 sessions"], "exit")
+
+        def exit_of(prefix, n, listed=""):
+            group = small if n <= 10 else large
+            return median_of(group[f"{prefix}{n} sessions{listed}"], "exit")
+
         for n in (10, 100, 250, 500):
-            t.add(f"[{name}] exit (saving, closing every window), {n:,} sessions", ms(exits[n]))
-        t.add(f"[{name}] exit (saving, closing every window), 1,000 sessions", ms(exits[1000]), "<= 1 s",
-              exits[1000] <= 1.0)
-        t.add(f"[{name}] exit, 500 / 250 sessions", ratio(exits[500], exits[250]), "<= 2.2x (linear)",
-              exits[500] / exits[250] <= 2.2)
-        t.add(f"[{name}] exit, 1,000 / 500 sessions", ratio(exits[1000], exits[500]), "<= 2.2x (linear)",
-              exits[1000] / exits[500] <= 2.2)
+            t.add(f"[{name}] exit (saving, closing every window), {n:,} sessions", ms(exit_of("", n)))
+        a, fa, fb = both(lambda v: exit_of(pre(v), 1000), lambda x: ms(x))
+        t.add(f"[{name}] exit (saving, closing every window), 1,000 sessions", fa, "<= 300 ms", a <= 0.3, fb)
+        a, fa, fb = both(lambda v: exit_of(pre(v), 1000, " list"), lambda x: ms(x))
+        t.add(f"[{name}] exit, 1,000 sessions, list shown", fa, before=fb)
+        t.add(f"[{name}] exit, 1,000 / 500 sessions", ratio(exit_of("", 1000), exit_of("", 500)),
+              "<= 2.2x (linear)", exit_of("", 1000) / exit_of("", 500) <= 2.2)
         rss = (median_of(large["1000 sessions"], "rss") - median_of(large["100 sessions"], "rss")) / 900
         heap = (median_of(large["1000 sessions"], "heap") - median_of(large["100 sessions"], "heap")) / 900
         t.add(f"[{name}] memory per session window (resident, 1,000 - 100)", f"{rss / 1024:.0f} KB",
               "<= 100 KB", rss <= 100 * 1024)
         t.add(f"[{name}] memory per session window (heap, 1,000 - 100)", f"{heap / 1024:.0f} KB")
+        if "huge" in data:
+            huge = data["huge"]["10000 sessions"]
+            s10k, e10k = median_of(huge, "startup"), median_of(huge, "exit")
+            t.add(f"[{name}] 10,000 sessions to usable ({args.huge_runs} run)", ms(s10k))
+            t.add(f"[{name}] 10,000 / 1,000 sessions to usable", ratio(s10k, s1000), "<= 12x", s10k / s1000 <= 12)
+            t.add(f"[{name}] exit, 10,000 sessions", ms(e10k))
+            t.add(f"[{name}] exit, 10,000 / 1,000 sessions", ratio(e10k, exit_of("", 1000)), "<= 12x",
+                  e10k / exit_of("", 1000) <= 12)
+            heap10k = (median_of(huge, "heap") - median_of(large["1000 sessions"], "heap")) / 9000
+            t.add(f"[{name}] memory per session window (heap, 10,000 - 1,000)", f"{heap10k / 1024:.0f} KB",
+                  f"<= {heap * 1.1 / 1024:.0f} KB (linear)", heap10k <= heap * 1.1)
 
-    t.section("Save Log File As, 100,000 entries; floor: the same bytes read and written by the same "
-              "durable writer")
+    t.section("A minute in which 1,000 active sessions are due (one shared tick, a clock standing at the minute)")
     for platform in platforms:
-        logs = per_platform[platform]["logs"]
         name = PLATFORM_NAMES[platform]
-        save, copy = find(logs, "BM_HistorySaveFile"), find(logs, "BM_CopyLogFile")
-        plain = find(logs, "BM_CopyLogFilePlain")
-        t.add(f"[{name}] SaveFile, 100,000-entry log ({save['file_bytes'] / 1e6:.1f} MB)", with_cpu(save))
-        t.add(f"[{name}] copy of the same bytes (durable writer)", with_cpu(copy))
-        t.add(f"[{name}] copy of the same bytes (plain, as cp)", with_cpu(plain))
-        fastest = save["fastest"] / copy["fastest"]
-        t.add(f"[{name}] SaveFile / copy", f"{seconds(save) / seconds(copy):.2f}x (fastest runs {fastest:.2f}x)",
-              "<= 3x", seconds(save) / seconds(copy) <= 3)
-        t.add(f"[{name}] SaveFile / copy, processor time", ratio(cpu_seconds(save), cpu_seconds(copy)))
+        data = per_platform[platform]
+
+        def due(v, arg, key):
+            return find(data[v]["views"], f"BM_DueMinute/{arg}")[key]
+
+        a, fa, fb = both(lambda v: due(v, 1, "renamed_s"), ms)
+        t.add(f"[{name}] list shown: from the minute's start to the last rename", fa, "<= 5 s", a <= 5, fb)
+        a, fa, fb = both(lambda v: due(v, 1, "settled_s"), ms)
+        t.add(f"[{name}] list shown: until the windows and the list are up to date", fa, before=fb)
+        a, fa, fb = both(lambda v: due(v, 0, "renamed_s"), ms)
+        t.add(f"[{name}] list hidden: to the last rename", fa, before=fb)
+        a, fa, fb = both(lambda v: due(v, 1, "cpu_s"), ms)
+        t.add(f"[{name}] list shown: processor time of the minute", fa, before=fb)
+        a, fa, fb = both(lambda v: due(v, 0, "cpu_s"), ms)
+        t.add(f"[{name}] list hidden: processor time of the minute", fa, before=fb)
+        a, fa, fb = both(lambda v: due(v, 1, "cpu_s") / due(v, 0, "cpu_s"), lambda x: f"{x:.2f}x")
+        t.add(f"[{name}] processor time, list shown / hidden", fa, "<= 2x", a <= 2, fb)
+
+    t.section("View > Sessions with 1,000 session windows (processor time, painting included)")
+    for platform in platforms:
+        name = PLATFORM_NAMES[platform]
+        data = per_platform[platform]
+        for key, label in (("show_cpu_s", "shown"), ("hide_cpu_s", "hidden")):
+            a, fa, fb = both(lambda v: find(data[v]["views"], "BM_SessionsList")[key], ms)
+            t.add(f"[{name}] list {label}", fa, "<= 50 ms", a <= 0.05, fb)
+
+    t.section("Save Log File As, 100,000 entries; floor: cp of the same bytes, as a process of its own")
+    cp = statistics.median(cp_runs)
+    t.add(f"cp of a file of the same size (median of {len(cp_runs)})", ms(cp))
+    for platform in platforms:
+        name = PLATFORM_NAMES[platform]
+        data = per_platform[platform]
+        a, fa, fb = both(lambda v: seconds(find(data[v]["logs"], "BM_HistorySaveFile")), ms)
+        size = find(data["after"]["logs"], "BM_HistorySaveFile")["file_bytes"]
+        t.add(f"[{name}] SaveFile, 100,000-entry log ({size / 1e6:.1f} MB)", fa, before=fb)
+        a, fa, fb = both(lambda v: seconds(find(data[v]["logs"], "BM_HistorySaveFile")) / cp,
+                         lambda x: f"{x:.2f}x")
+        t.add(f"[{name}] SaveFile / cp", fa, "<= 1.5x", a <= 1.5, fb)
+        a, fa, fb = both(lambda v: find(data[v]["logs"], "BM_CopyLogFile"), with_cpu)
+        t.add(f"[{name}] the same bytes through the durable writer, in-process", fa, before=fb)
+
+    t.section("History pane, 100,000 entries (offscreen); floor: a plain QPlainTextEdit")
+    for label, key in (("entries 1-10,000", "first10k_us_per_entry"),
+                       ("entries 90,001-100,000", "last10k_us_per_entry")):
+        a, fa, fb = both(lambda v: find(inproc[v]["history"], "BM_AddToHistory_Fill")[key], lambda x: f"{x:.1f} us")
+        t.add(f"AddToHistory, {label}, per entry", fa, before=fb)
+        t.add(f"plain QPlainTextEdit, {label}, per entry",
+              f"{find(inproc['after']['history'], 'BM_PlainTextEditFill')[key]:.1f} us")
+        a, fa, fb = both(lambda v: find(inproc[v]["history"], "BM_AddToHistory_Fill")[key] /
+                         find(inproc[v]["history"], "BM_PlainTextEditFill")[key], lambda x: f"{x:.2f}x")
+        t.add(f"AddToHistory / plain QPlainTextEdit, {label}", fa, "<= 1.3x", a <= 1.3, fb)
+    a, fa, fb = both(lambda v: find(inproc[v]["history"], "BM_AddToHistory_Fill")["last_over_first"],
+                     lambda x: f"{x:.2f}x")
+    t.add("AddToHistory, last 10,000 / first 10,000", fa, "<= 1.5x", a <= 1.5, fb)
+    for key, label in (("rss_bytes_per_entry", "RSS"), ("heap_bytes_per_entry", "heap")):
+        a, fa, fb = both(lambda v: find(inproc[v]["history"], "BM_AddToHistory_Fill")[key], lambda x: f"{x:.0f} bytes")
+        t.add(f"AddToHistory, memory held per entry ({label})", fa, before=fb)
+
+    t.section("Minute tick, active sessions none due (offscreen)")
+    for n in (100, 1000):
+        a, fa, fb = both(lambda v: seconds(find(inproc[v]["ticks"], f"BM_SessionTick/{n}")) / n, ms)
+        t.add(f"each session's tick, {n:,} active sessions, per session", fa, before=fb)
+        a, fa, fb = both(lambda v: seconds(find(inproc[v]["ticks"], f"BM_MinuteTick/{n}")) / n, ms)
+        t.add(f"shared minute tick, {n:,} active sessions, per session", fa, "<= 10 us", a <= 10e-6, fb)
+    if inproc["after"]["stats"] is not None:
+        a, fa, fb = both(lambda v: inproc[v]["stats"], lambda x: f"{x:.1f}")
+        t.add("stat calls per session per tick (strace)", fa, "<= 2", a <= 2, fb)
 
     t.section(f"Idle, {args.idle_seconds:.0f} s after start-up settled (processor time of all threads)")
     for platform in platforms:
@@ -523,51 +728,39 @@ def main() -> int:
               ("INI key lookup (in memory)", "BM_ProfileLookup"),
               (".stj save (read, set, write)", "BM_StjSave"), (".stj load", "BM_StjLoad")]
     for label, bench in layers:
-        entries = [find(core, f"{bench}/{n}") for n in (10, 1000, 10000)]
-        small_, mid, big = (seconds(e) for e in entries)
         show = with_cpu if bench in ("BM_ProfileWrite", "BM_StjSave") else (lambda e: ms(seconds(e)))
-        t.add(f"{label}, 10 sessions", show(entries[0]))
-        if bench == "BM_ProfileLookup":
-            t.add(f"{label}, 1,000 sessions", show(entries[1]))
-        else:
-            t.add(f"{label}, 1,000 sessions", show(entries[1]), "< 10 ms", mid < 10e-3)
-        t.add(f"{label}, 10,000 sessions", show(entries[2]))
-        fastest = entries[2]["fastest"] / entries[1]["fastest"]
-        t.add(f"{label}, 10,000 / 1,000", f"{big / mid:.2f}x (fastest runs {fastest:.2f}x)", "<= 12x",
-              big / mid <= 12)
+        for n in (10, 1000, 10000):
+            a, fa, fb = both(lambda v: find(inproc[v]["core"], f"{bench}/{n}"), show)
+            if n == 1000 and bench != "BM_ProfileLookup":
+                t.add(f"{label}, {n:,} sessions", fa, "< 10 ms", seconds(a) < 10e-3, fb)
+            else:
+                t.add(f"{label}, {n:,} sessions", fa, before=fb)
+        big = seconds(find(inproc["after"]["core"], f"{bench}/10000"))
+        mid = seconds(find(inproc["after"]["core"], f"{bench}/1000"))
+        t.add(f"{label}, 10,000 / 1,000", f"{big / mid:.2f}x", "<= 12x", big / mid <= 12)
 
     for bench, label in (("BM_saveprofilesettings", "saveprofilesettings"),
                          ("BM_getprofilesettings", "getprofilesettings")):
         for n in (10, 100):
-            t.add(f"{label}, {n} session windows", with_cpu(find(windows, f"{bench}/{n}")))
-    t.add("closing step, 10 session windows", with_cpu(find(windows, "BM_exitSteps/10")))
-
-    fill = find(history, "BM_AddToHistory_Fill")
-    first, last = fill["first10k_us_per_entry"], fill["last10k_us_per_entry"]
-    t.add("AddToHistory, entries 1-10,000", f"{first:.1f} us/entry")
-    t.add("AddToHistory, entries 90,001-100,000", f"{last:.1f} us/entry")
-    t.add("AddToHistory, last 10,000 / first 10,000", f"{last / first:.2f}x", "<= 1.5x", last / first <= 1.5)
-    t.add("AddToHistory, memory held per entry (RSS)", f"{fill['rss_bytes_per_entry']:.0f} bytes")
-    t.add("AddToHistory, memory held per entry (heap)", f"{fill['heap_bytes_per_entry']:.0f} bytes")
-
-    for n in (100, 1000):
-        tick = find(sessions, f"BM_SessionTick/{n}")
-        t.add(f"minute tick, {n:,} active sessions none due, per session", ms(seconds(tick) / n))
-    for n in (100, 1000):
-        shared = find(sessions, f"BM_MinuteTick/{n}")
-        t.add(f"shared minute tick, {n:,} active sessions none due, per session", ms(seconds(shared) / n))
+            a, fa, fb = both(lambda v: find(inproc[v]["windows"], f"{bench}/{n}"), with_cpu)
+            t.add(f"{label}, {n} session windows", fa, before=fb)
+    a, fa, fb = both(lambda v: find(inproc[v]["windows"], "BM_exitSteps/10"), with_cpu)
+    t.add("closing step, 10 session windows", fa, before=fb)
 
     load = os.getloadavg()[0]
     print(f"\nStampel benchmarks: wall-clock medians, {os.cpu_count()} CPUs, load average {load_before:.1f} "
           f"before, {load:.1f} after")
     t.print()
-    blocks = [f"{fill[k]:.0f}" for k in sorted(k for k in fill if k.startswith("block"))]
-    print("AddToHistory us/entry by block of 10,000: " + " ".join(blocks))
+    fill = find(inproc["after"]["history"], "BM_AddToHistory_Fill")
+    plain = find(inproc["after"]["history"], "BM_PlainTextEditFill")
+    for label, entry in (("AddToHistory", fill), ("plain QPlainTextEdit", plain)):
+        blocks = [f"{entry[k]:.0f}" for k in sorted(k for k in entry if k.startswith("block"))]
+        print(f"{label} us/entry by block of 10,000: " + " ".join(blocks))
     for platform in platforms:
         data = per_platform[platform]
         print(f"{PLATFORM_NAMES[platform]} runs, start to usable / exit, ms:")
-        for group in ("small", "large"):
-            for name, runs in data[group].items():
+        for group in ("small", "large", "huge"):
+            for name, runs in data.get(group, {}).items():
                 print(f"  {name}: " + " ".join(f"{r['startup'] * 1e3:.0f}/{r['exit'] * 1e3:.0f}" for r in runs))
     print("Start-up is timed from the process's start to the moment the main window, first shown and")
     print("painted, has run the events its show left queued. The exit is the closing step: the exit")

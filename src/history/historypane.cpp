@@ -66,8 +66,9 @@ void HistoryPane::addEntry(int historyIcon, const QString& text, const QString& 
 
     QScrollBar* bar = verticalScrollBar();
     const int oldValue = bar->value();
-    // The end is in view when the view is at the bottom of its range.
-    const bool followEnd = oldValue >= bar->maximum();
+    // The end is in view when the view is at the bottom of its range, or is
+    // about to be brought there.
+    const bool followEnd = followPending_ || oldValue >= bar->maximum();
 
     QTextCursor c(document());
     c.movePosition(QTextCursor::End);
@@ -93,21 +94,35 @@ void HistoryPane::addEntry(int historyIcon, const QString& text, const QString& 
     appendToLog(line);
 
     if (followEnd) {
-        // As if the insertion point were put at the end: the new entry scrolls into view.
-        QTextCursor end = textCursor();
-        end.movePosition(QTextCursor::End);
-        setTextCursor(end);
-        ensureCursorVisible();
-        bar->setValue(bar->maximum());
+        // The view follows once for a burst of entries (a minute in which many
+        // sessions rename), when the event loop next runs and before it draws:
+        // scrolling for each entry would lay out and move the whole view each time.
+        if (!followPending_) {
+            followPending_ = true;
+            QMetaObject::invokeMethod(this, &HistoryPane::followEnd, Qt::QueuedConnection);
+        }
     } else {
         bar->setValue(oldValue);
     }
 }
 
+void HistoryPane::followEnd()
+{
+    if (!followPending_)
+        return;
+    followPending_ = false;
+    // As if the insertion point were put at the end: the new entries scroll into view.
+    QTextCursor end = textCursor();
+    end.movePosition(QTextCursor::End);
+    setTextCursor(end);
+    ensureCursorVisible();
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
 void HistoryPane::resizeEvent(QResizeEvent* event)
 {
     QScrollBar* bar = verticalScrollBar();
-    const bool atEnd = bar->value() >= bar->maximum();
+    const bool atEnd = followPending_ || bar->value() >= bar->maximum();
     QTextEdit::resizeEvent(event);
     if (atEnd)
         bar->setValue(bar->maximum());

@@ -20,10 +20,13 @@ public:
     explicit HistoryPane(std::function<QPixmap(int)> picture, QWidget* parent = nullptr);
 
     // Appends one entry at the end. Follows the end when the user is looking
-    // at it; keeps the view still when the user has scrolled back. `tag`
-    // names what the entry reports ("rename:<journal id>"), for its menu;
-    // it is no part of the entry's text.
+    // at it (once for a burst of entries, when the event loop next runs);
+    // keeps the view still when the user has scrolled back. `tag` names what
+    // the entry reports ("rename:<journal id>"), for its menu; it is no part
+    // of the entry's text.
     void addEntry(int historyIcon, const QString& text, const QString& tag = QString());
+    // Brings the end into view now, where entries wait for it.
+    void followEnd();
 
     // The tag of the entry at a point of the viewport; empty for none.
     QString tagAt(const QPoint& viewportPos) const;
@@ -73,6 +76,7 @@ private:
     // text back at save time takes ten times as long as writing the file.
     std::string log_;
     quint32 registered_ = 0;  // bit n: picture n is in the document's resources
+    bool followPending_ = false;
 };
 
 // Writes one entry into the main window's history pane. Throws Failure when

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "base/accessiblenames.h"
 #include "base/appglobals.h"
@@ -76,14 +77,34 @@ const QIcon& folderIcon()
 }
 
 // The lists of the combo boxes are the same in every session window: one
-// model each, shared (lists of their own would cost each window about 20 KB).
-// Nothing changes a list: a typed text is never added to it.
-QStringListModel* sharedList(const char* name, const std::function<QStringList()>& items)
+// model each, shared (lists of their own would cost each window about 20 KB)
+// by up to 64 combo boxes. A combo box that ends looks through every
+// connection its list has: one list for thousands of windows would make
+// closing them take time that grows with the square of their number. A list
+// goes with the last combo box that used it. Nothing changes a list: a typed
+// text is never added to it.
+QStringListModel* sharedList(QComboBox* user, const char* name, const std::function<QStringList()>& items)
 {
-    static QHash<QByteArray, QPointer<QStringListModel>> lists;
-    QPointer<QStringListModel>& list = lists[QByteArray(name)];
-    if (!list)
-        list = new QStringListModel(items(), QCoreApplication::instance());
+    constexpr int kUsersPerList = 64;
+    struct Shared {
+        QPointer<QStringListModel> list;
+        std::shared_ptr<int> users;  // combo boxes that still use it
+        int given = 0;
+    };
+    static QHash<QByteArray, Shared> lists;
+    Shared& shared = lists[QByteArray(name)];
+    if (!shared.list || shared.given >= kUsersPerList) {
+        shared.list = new QStringListModel(items(), QCoreApplication::instance());
+        shared.users = std::make_shared<int>(0);
+        shared.given = 0;
+    }
+    ++shared.given;
+    ++*shared.users;
+    QStringListModel* list = shared.list;
+    QObject::connect(user, &QObject::destroyed, list, [list, users = shared.users] {
+        if (--*users == 0)
+            delete list;
+    });
     return list;
 }
 
@@ -202,14 +223,14 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
 
     // Load: the lists and their first selections.
-    Combo1->setModel(sharedList("frequencies", [] {
+    Combo1->setModel(sharedList(Combo1, "frequencies", [] {
         QStringList frequencies;
         for (const std::string_view f : kFrequencyTexts)
             frequencies.append(QString::fromLatin1(f.data(), static_cast<qsizetype>(f.size())));
         return frequencies;
     }));
     Combo1->setCurrentIndex(0);
-    cboHour->setModel(sharedList("hours", [] {
+    cboHour->setModel(sharedList(cboHour, "hours", [] {
         QStringList hours;
         for (int h = 1; h <= 12; ++h)
             hours.append(QString::number(h));
@@ -217,7 +238,7 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     }));
     cboHour->setCurrentIndex(-1);
     cboHour->setEditText(QStringLiteral("Hour"));
-    cboMin->setModel(sharedList("minutes", [] {
+    cboMin->setModel(sharedList(cboMin, "minutes", [] {
         QStringList minutes;
         for (int m = 0; m < 60; m += 5)
             minutes.append(QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')));
@@ -225,7 +246,7 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     }));
     cboMin->setCurrentIndex(-1);
     cboMin->setEditText(QStringLiteral("Min"));
-    cboAmPm->setModel(sharedList("amPm", [] {
+    cboAmPm->setModel(sharedList(cboAmPm, "amPm", [] {
         return QStringList{QStringLiteral("AM"), QStringLiteral("PM")};
     }));
     cboAmPm->setCurrentIndex(0);

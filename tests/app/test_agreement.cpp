@@ -165,21 +165,22 @@ private slots:
         const QString next = line.section(QLatin1Char('\n'), 0, 0);
         const QString last = line.section(QLatin1Char('\n'), 1);
         main->showSessionsList(true);
-        QTreeWidgetItem* row = main->sessionsList->rowOf(d);
-        QVERIFY(row);
-        const QColor warningColor = warningColour(main->sessionsList->palette());
-        QCOMPARE(row->text(SessionsList::NextRename), next);
-        QCOMPARE(row->text(SessionsList::State),
+        const SessionsList* list = main->sessionsList;
+        const int row = list->rowOf(d);
+        QVERIFY(row >= 0);
+        const QColor warningColor = warningColour(list->palette());
+        QCOMPARE(list->text(row, SessionsList::NextRename), next);
+        QCOMPARE(list->text(row, SessionsList::State),
                  d->isActive() ? QStringLiteral("active") : QStringLiteral("inactive"));
         QCOMPARE(last.isEmpty() ? QString()
-                                : QStringLiteral("Last: ") + row->text(SessionsList::LastRename) +
-                         QStringLiteral(", ") + row->text(SessionsList::Result),
+                                : QStringLiteral("Last: ") + list->text(row, SessionsList::LastRename) +
+                         QStringLiteral(", ") + list->text(row, SessionsList::Result),
                  last);
         QCOMPARE(tipLine(d), d->isActive() ? line : QString());
         const bool warned = next.contains(QStringLiteral("\u2014"));
-        QCOMPARE(row->foreground(SessionsList::NextRename).color() == warningColor, warned);
+        QCOMPARE(list->foreground(row, SessionsList::NextRename) == warningColor, warned);
         const bool failed = last.contains(QStringLiteral("failed:"));
-        QCOMPARE(row->foreground(SessionsList::Result).color() == warningColor, failed);
+        QCOMPARE(list->foreground(row, SessionsList::Result) == warningColor, failed);
         QCOMPARE(d->lblNext->text().contains(QStringLiteral("\">Last:")), failed);
 
         // The same session saved and listed, at the same moment.

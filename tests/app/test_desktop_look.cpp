@@ -135,11 +135,11 @@ private slots:
         readable("next-run warning", warning, doc->lblNext->palette().color(doc->lblNext->backgroundRole()));
         readable("next-run line", doc->lblNext->palette().color(QPalette::WindowText),
                  doc->lblNext->palette().color(doc->lblNext->backgroundRole()));
-        QTreeWidgetItem* row = nullptr;
-        QTRY_VERIFY((row = main->sessionsList->rowOf(doc)) != nullptr);
-        QTRY_VERIFY(!row->text(SessionsList::NextRename).isEmpty());
-        readable("sessions list warning", row->foreground(SessionsList::NextRename).color(),
-                 main->sessionsList->palette().color(QPalette::Base));
+        const SessionsList* list = main->sessionsList;
+        QTRY_VERIFY(list->rowOf(doc) >= 0);
+        QTRY_VERIFY(!list->text(list->rowOf(doc), SessionsList::NextRename).isEmpty());
+        readable("sessions list warning", list->foreground(list->rowOf(doc), SessionsList::NextRename),
+                 list->palette().color(QPalette::Base));
 
         // The history icons on the history pane: clear around their drawing,
         // and some of it reads on the pane.

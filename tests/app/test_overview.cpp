@@ -2,7 +2,9 @@
 // desktop: the sessions list, failures kept in sight (tray icon, notification,
 // title), and the autostart entry.
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -15,8 +17,10 @@
 #include "app/desktop/autostart.h"
 #include "app/desktop/failurewatch.h"
 #include "app/desktop/trayicon.h"
+#include "app/mainwindow/placement.h"
 #include "app/mainwindow/sessionslist.h"
 #include "base/colours.h"
+#include "session/minuteticker.h"
 #include "settings/filecommands.h"
 #include "testsupport.h"
 
@@ -184,27 +188,28 @@ private slots:
             docs.append(d);
         }
         SessionsList* list = main->sessionsList;
-        QTRY_COMPARE(list->topLevelItemCount(), 10);
-        QTreeWidgetItem* third = list->rowOf(docs[2]);
-        QCOMPARE(list->indexOfTopLevelItem(third), 2);
-        QCOMPARE(third->text(SessionsList::Session), QStringLiteral("File Stampel 3"));
-        QCOMPARE(third->text(SessionsList::State), QStringLiteral("inactive"));
-        QTRY_COMPARE(third->text(SessionsList::InputFile), dir.filePath(QStringLiteral("in3.log")));
+        QTRY_COMPARE(list->rowCount(), 10);
+        const int third = list->rowOf(docs[2]);
+        QCOMPARE(third, 2);
+        QCOMPARE(list->sessionOf(third), docs[2]);
+        QCOMPARE(list->text(third, SessionsList::Session), QStringLiteral("File Stampel 3"));
+        QCOMPARE(list->text(third, SessionsList::State), QStringLiteral("inactive"));
+        QTRY_COMPARE(list->text(third, SessionsList::InputFile), dir.filePath(QStringLiteral("in3.log")));
 
         // Activated: the next rename; renamed: its time and result.
         docs[2]->cmdActivate_Click();
-        QCOMPARE(third->text(SessionsList::State), QStringLiteral("active"));
-        QCOMPARE(third->text(SessionsList::NextRename),
+        QCOMPARE(list->text(third, SessionsList::State), QStringLiteral("active"));
+        QCOMPARE(list->text(third, SessionsList::NextRename),
                  QStringLiteral("Next: Wed 14 May 2003 10:05 AM \u2192 S3_030514.txt"));
         env->clock.set({2003, 5, 14, 10, 5, 0});
         docs[2]->Timer1_Timer();
-        QCOMPARE(third->text(SessionsList::LastRename), QStringLiteral("Wed 14 May 2003 10:05 AM"));
-        QCOMPARE(third->text(SessionsList::Result), QStringLiteral("renamed to S3_030514.txt"));
-        QCOMPARE(third->text(SessionsList::NextRename),
+        QCOMPARE(list->text(third, SessionsList::LastRename), QStringLiteral("Wed 14 May 2003 10:05 AM"));
+        QCOMPARE(list->text(third, SessionsList::Result), QStringLiteral("renamed to S3_030514.txt"));
+        QCOMPARE(list->text(third, SessionsList::NextRename),
                  QStringLiteral("Next: Thu 15 May 2003 10:05 AM \u2192 S3_030515.txt "
                                 "\u2014 input file missing"));
-        QCOMPARE(third->foreground(SessionsList::NextRename).color(), warningColour(list->palette()));
-        QVERIFY(third->foreground(SessionsList::Result).color() != warningColour(list->palette()));
+        QCOMPARE(list->foreground(third, SessionsList::NextRename), warningColour(list->palette()));
+        QVERIFY(list->foreground(third, SessionsList::Result) != warningColour(list->palette()));
 
         // A failure shows in the warning colour, with its text.
         QFile::remove(docs[4]->Text1->text());
@@ -212,9 +217,9 @@ private slots:
         docs[4]->cmdActivate_Click();
         env->clock.set({2003, 5, 15, 10, 5, 0});
         docs[4]->Timer1_Timer();
-        QTreeWidgetItem* fifth = list->rowOf(docs[4]);
-        QCOMPARE(fifth->text(SessionsList::Result), QStringLiteral("failed: in5.log does not exist"));
-        QCOMPARE(fifth->foreground(SessionsList::Result).color(), warningColour(list->palette()));
+        const int fifth = list->rowOf(docs[4]);
+        QCOMPARE(list->text(fifth, SessionsList::Result), QStringLiteral("failed: in5.log does not exist"));
+        QCOMPARE(list->foreground(fifth, SessionsList::Result), warningColour(list->palette()));
         // Out of sight, that failure reached the tray icon's tip too.
         QTRY_COMPARE(main->failures->unseenFailures(), 1);
         QTRY_VERIFY(main->tray->icon()->toolTip().contains(
@@ -227,14 +232,156 @@ private slots:
 
         // An edit shows at once; a double-click brings that window to the front.
         docs[7]->Text1->setText(QStringLiteral("/elsewhere/other.log"));
-        QTRY_COMPARE(list->rowOf(docs[7])->text(SessionsList::InputFile),
+        QTRY_COMPARE(list->text(list->rowOf(docs[7]), SessionsList::InputFile),
                      QStringLiteral("/elsewhere/other.log"));
-        emit list->itemDoubleClicked(list->rowOf(docs[0]), 0);
+        emit list->doubleClicked(list->model()->index(list->rowOf(docs[0]), SessionsList::State));
         QCOMPARE(main->activeSession(), docs[0]);
 
         // A closed window leaves the list.
         main->closeSessionWindow(docs[9]);
-        QCOMPARE(list->topLevelItemCount(), 9);
+        QCOMPARE(list->rowCount(), 9);
+        QCOMPARE(list->rowOf(docs[9]), -1);
+    }
+
+    // The list only keys its rows by the window's address: stand-ins do here.
+    void sessionsList_columnsAsWideAsTheirWidestText_rowsFollowEveryRemoval()
+    {
+        SessionsList list;
+        auto key = [](int i) { return reinterpret_cast<frmDocument*>(quintptr(i + 1) * 64); };
+        auto status = [](const QString& caption) {
+            SessionStatus s;
+            s.caption = caption;
+            return s;
+        };
+        // What the view itself measures for a column over all its rows.
+        auto measured = [&list](int column) {
+            return static_cast<QAbstractItemView&>(list).sizeHintForColumn(column);
+        };
+        QList<int> model;  // the keys in row order, as the list should hold them
+        for (int i = 0; i < 300; ++i) {
+            list.showStatus(key(i), status(QStringLiteral("File Stampel %1").arg(i + 1)));
+            model.append(i);
+        }
+        const int narrow = list.header()->sectionSize(SessionsList::Session);
+        QCOMPARE(
+            narrow,
+            std::max(measured(SessionsList::Session), list.header()->sectionSizeHint(SessionsList::Session)));
+
+        // A longer text widens its column to what the view itself measures;
+        // its row gone, the column narrows again.
+        list.showStatus(key(150), status(QString(80, QLatin1Char('W'))));
+        const int wide = list.header()->sectionSize(SessionsList::Session);
+        QVERIFY(wide > narrow + 100);
+        QCOMPARE(wide, measured(SessionsList::Session));
+        list.showStatus(key(150), status(QStringLiteral("File Stampel 151")));
+        QCOMPARE(list.header()->sectionSize(SessionsList::Session), narrow);
+
+        // Rows removed from the front, the back and between, and added again:
+        // every row number still names its session.
+        for (int step = 0; step < 400; ++step) {
+            const int at = step % 3 == 0 ? 0 : step % 3 == 1 ? int(model.size()) - 1 : int(model.size()) / 3;
+            if (step % 5 == 4 || model.isEmpty()) {
+                list.showStatus(key(300 + step), status(QStringLiteral("added %1").arg(step)));
+                model.append(300 + step);
+                continue;
+            }
+            list.removeSession(key(model.takeAt(at)));
+        }
+        QCOMPARE(list.rowCount(), int(model.size()));
+        for (int row = 0; row < model.size(); ++row) {
+            QCOMPARE(list.sessionOf(row), key(model[row]));
+            QCOMPARE(list.rowOf(key(model[row])), row);
+        }
+        QCOMPARE(list.rowOf(key(0)), -1);
+        QCOMPARE(list.sessionOf(int(model.size())), nullptr);
+    }
+
+    // A thousand sessions due in the same minute, the sessions list shown: a
+    // clock that runs as the real one does from the start of the minute
+    // reads every rename's time, and each one falls in that minute.
+    void dueMinute_thousandSessionsWithTheListShown_allRenameInTheirMinute()
+    {
+        class RunningClock final : public Clock {
+        public:
+            explicit RunningClock(LocalDateTime start) : start_(start) { started_.start(); }
+            LocalDateTime now() const override
+            {
+                LocalDateTime t = start_;
+                const qint64 seconds = t.second + started_.elapsed() / 1000;
+                t.second = int(seconds % 60);
+                t.minute += int(seconds / 60);
+                t.hour += t.minute / 60;
+                t.minute %= 60;
+                return t;
+            }
+
+        private:
+            LocalDateTime start_;
+            QElapsedTimer started_;
+        };
+        class RunningTicks final : public TickSource {
+        public:
+            explicit RunningTicks(const Clock& clock) : clock_(clock) {}
+            TickStamp stamp() const override
+            {
+                const FixedClock now(clock_.now());
+                return test::FakeTicks(now).stamp();
+            }
+
+        private:
+            const Clock& clock_;
+        };
+
+        constexpr int kSessions = 1000;
+        QTemporaryDir dir;
+        QByteArray text =
+            QStringLiteral("[Stampel]\r\nNumSessions=%1\r\nWindowState=0\r\n").arg(kSessions).toLatin1();
+        for (int k = 1; k <= kSessions; ++k) {
+            const QString input = dir.filePath(QStringLiteral("in%1.log").arg(k));
+            test::writeFile(input, "x");
+            // Due at 10:05 AM daily, activated as the file loads.
+            text += QStringLiteral(
+                        "[Session%1]\r\nInputFile=%2\r\nFileExtension=log\r\nPreamble=S%1_\r\n"
+                        "Hour=9\r\nMin=05\r\nAmPm=0\r\nFrequency=0\r\nAutoActivate=1\r\n"
+                        "CatchUp=0\r\n")
+                        .arg(k)
+                        .arg(input)
+                        .toUtf8();
+        }
+        const QString file = dir.filePath(QStringLiteral("many.stj"));
+        test::writeFile(file, text);
+        WindowPlacement::writeSessionsListShown(true);
+        main->Form_Load(file);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        SessionsList* list = main->sessionsList;
+        QVERIFY(list->isVisible());
+        QTRY_COMPARE(list->rowCount(), kSessions);
+        const qsizetype entriesBefore = main->rtbHistory->lines().size();
+
+        // The minute's tick, as the shared timer gives it.
+        RunningClock clock({2003, 5, 14, 10, 5, 0});
+        RunningTicks ticks(clock);
+        setAppClock(&clock);
+        setAppTickSource(&ticks);
+        MinuteTicker::shared().tick();
+        // What the list shows of it comes as the event loop runs.
+        QTRY_COMPARE(list->text(kSessions - 1, SessionsList::Result),
+                     QStringLiteral("renamed to S%1_030514.log").arg(kSessions));
+        setAppTickSource(&env->ticks);
+        setAppClock(&env->clock);
+
+        const QStringList entries = main->rtbHistory->lines().mid(entriesBefore);
+        QCOMPARE(entries.size(), kSessions);
+        for (const QString& entry : entries)
+            QVERIFY2(entry.startsWith(QStringLiteral(" 5/14/2003 10:05:")), qPrintable(entry));
+        for (int k = 1; k <= kSessions; ++k) {
+            QVERIFY(QFile::exists(dir.filePath(QStringLiteral("S%1_030514.log").arg(k))));
+            QCOMPARE(list->text(k - 1, SessionsList::Result),
+                     QStringLiteral("renamed to S%1_030514.log").arg(k));
+        }
+        QCOMPARE(env->beeps, 0);
+        main->hide();
     }
 
     void viewSessions_togglesTheListAndIsKeptWithThePlacement()
@@ -305,7 +452,7 @@ private slots:
         for (int i = 0; i < 3; ++i)
             main->NewSessionWindow();
         action("mnuViewSessions")->trigger();
-        QTRY_COMPARE(main->sessionsList->topLevelItemCount(), 3);
+        QTRY_COMPARE(main->sessionsList->rowCount(), 3);
         globals().SettingsChanged = false;
         delete main;
         main = new frmMain;  // for cleanup()

@@ -127,6 +127,55 @@ private slots:
         QVERIFY(workspace().contains(second->geometry()));
     }
 
+    // A first start with a settings file that maximises the main window: its
+    // windows cascade in the maximised workspace as File New's do, and the
+    // window stays maximised.
+    void fileThatMaximises_windowsCascadeAndTheWindowStaysMaximised()
+    {
+        const QString file = env->home.filePath(QStringLiteral("three.stj"));
+        test::writeFile(file,
+                        "[Stampel]\r\nNumSessions=3\r\nWindowState=2\r\n"
+                        "[Session1]\r\nInputFile=/data/a.log\r\n"
+                        "[Session2]\r\nInputFile=/data/b.log\r\n"
+                        "[Session3]\r\nInputFile=/data/c.log\r\n");
+        main->Form_Load(file);
+        QCOMPARE(main->windowStateCode(), 2);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QCOMPARE(main->windowStateCode(), 2);
+        const QList<frmDocument*> docs = main->sessionWindows();
+        QCOMPARE(docs.size(), 3);
+        const int step = cascadeStep(frameOf(docs[0]));
+        for (int i = 0; i < 3; ++i)
+            QTRY_COMPARE(frameOf(docs[i])->pos(), QPoint(i * step, i * step));
+        QVERIFY(workspace().contains(frameOf(docs[2])->geometry()));
+    }
+
+    // Ctrl+F4 closes the session window that holds the focus, as its frame's
+    // Close item says.
+    void closeKeys_closeTheSessionWindowWithTheFocus()
+    {
+        main->show();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QList<frmDocument*> docs;
+        for (int i = 0; i < 3; ++i)
+            docs << main->NewSessionWindow();
+        main->mdiArea->setActiveSubWindow(frameOf(docs[1]));
+        docs[1]->Text1->setFocus();
+        QTRY_VERIFY(docs[1]->Text1->hasFocus());
+        QAction* closeItem = nullptr;
+        for (QAction* a : frameOf(docs[1])->systemMenu()->actions())
+            closeItem = a->text().startsWith(QStringLiteral("&Close")) ? a : closeItem;
+        QVERIFY(closeItem);
+        QCOMPARE(closeItem->text(),
+                 QStringLiteral("&Close\t") +
+                     QKeySequence(QKeySequence::Close).toString(QKeySequence::NativeText));
+        globals().SettingsChanged = false;
+        QTest::keySequence(docs[1]->Text1, QKeySequence(QKeySequence::Close));
+        QTRY_COMPARE(main->sessionWindows().size(), 2);
+        QCOMPARE(main->sessionWindows(), (QList<frmDocument*>{docs[0], docs[2]}));
+    }
+
     void cascade_keepsTheDesignedSizeAndShowsEveryCaption()
     {
         main->resize(900, 700);

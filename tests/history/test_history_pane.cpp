@@ -108,8 +108,8 @@ private slots:
         QScrollBar* bar = pane->verticalScrollBar();
         for (int i = 0; i < 40; ++i)
             AddToHistory(7, QStringLiteral(" entry %1").arg(i));
-        QVERIFY(bar->maximum() > 0);
-        QCOMPARE(bar->value(), bar->maximum());  // following the end
+        // Following the end, once the burst is over.
+        QTRY_VERIFY(bar->maximum() > 0 && bar->value() == bar->maximum());
 
         bar->setValue(bar->maximum() / 3);  // the user reads older entries
         const int reading = bar->value();
@@ -121,8 +121,8 @@ private slots:
         const int oldMax = bar->maximum();
         for (int i = 0; i < 5; ++i)
             AddToHistory(7, QStringLiteral(" more %1").arg(i));
-        QVERIFY(bar->maximum() > oldMax);
-        QCOMPARE(bar->value(), bar->maximum());
+        QTRY_VERIFY(bar->maximum() > oldMax);
+        QTRY_COMPARE(bar->value(), bar->maximum());
         delete pane;
     }
 
@@ -139,8 +139,7 @@ private slots:
         pane->show();
         QVERIFY(QTest::qWaitForWindowExposed(pane));
         QScrollBar* bar = pane->verticalScrollBar();
-        QVERIFY(bar->maximum() > 0);
-        QCOMPARE(bar->value(), bar->maximum());
+        QTRY_VERIFY(bar->maximum() > 0 && bar->value() == bar->maximum());
 
         pane->resize(300, 50);
         QTRY_VERIFY(pane->height() == 50);

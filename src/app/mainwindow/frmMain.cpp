@@ -77,12 +77,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    mdiArea = new QMdiArea(central);
-    mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea = new Workspace(central);
     mdiArea->setAccessibleName(tr("Session windows"));
-    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    mdiArea->installEventFilter(this);
     // View > Sessions shows the sessions list beside the workspace.
     auto* split = new QSplitter(Qt::Horizontal, central);
     split->setObjectName(QStringLiteral("workspaceSplit"));
@@ -134,9 +130,13 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 frmMain::~frmMain()
 {
     // Session windows still open go first, while the sessions list and the
-    // failure watch that hear of their end are still there.
-    for (QMdiSubWindow* sub : mdiArea->subWindowList())
-        delete sub;
+    // failure watch that hear of their end are still there; so do those
+    // closed but not yet deleted, which the workspace no longer lists.
+    const QObjectList children = mdiArea->viewport()->children();
+    for (QObject* child : children) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(child))
+            delete sub;
+    }
     if (g_main == this)
         g_main = nullptr;
     if (sessionHost() == this)
@@ -197,94 +197,27 @@ frmDocument* frmMain::NewSessionWindow()
 {
     ++DocumentCount;
     auto* doc = new frmDocument;
-    // Adding a window, the frame looks through all it holds for windows that
-    // stay on top, to put the new one under them, and for each window it
-    // holds it walks its whole list again: opening many windows takes time
-    // that grows with the cube of their number. A window added as staying on
-    // top itself is raised without that search, as the search would have
-    // raised it with no window on top; the hint goes at once, leaving the
-    // window as any other.
-    const QList<QMdiSubWindow*> subs = mdiArea->subWindowList();
-    const bool noneOnTop = std::none_of(subs.cbegin(), subs.cend(), [](const QMdiSubWindow* s) {
-        return s->windowFlags() & Qt::WindowStaysOnTopHint;
-    });
-    QMdiSubWindow* sub =
-        mdiArea->addSubWindow(doc, noneOnTop ? Qt::SubWindow | Qt::WindowStaysOnTopHint : Qt::WindowFlags());
-    if (noneOnTop)
-        sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowStaysOnTopHint);
-    sub->setWindowIcon(applicationIcon());
-    sub->resize(doc->designSize());
-    placeSessionWindow(sub);
-    if (batchDepth_ > 0) {
-        sub->setEnabled(false);
-        batchWindows_.append(sub);
-    }
-    doc->show();
+    mdiArea->addSessionWindow(doc);
     // Named once it is in place: the frame measures its title afresh at every
-    // step above, where an untitled window costs nothing.
+    // step of placing it, where an untitled window costs nothing.
     doc->setCaption(QStringLiteral("File Stampel %1").arg(DocumentCount));
     watchSession(doc);
     return doc;
 }
 
-void frmMain::placeSessionWindow(QMdiSubWindow* sub)
-{
-    // The workspace has no size of its own before the main window first shows
-    // (or while it is hidden in the tray): such windows are placed when it shows.
-    if (!mdiArea->isVisible()) {
-        unplaced_.append(sub);
-        return;
-    }
-    std::optional<QPoint> previous;
-    for (QMdiSubWindow* other : mdiArea->subWindowList(QMdiArea::CreationOrder)) {
-        if (other == sub)
-            break;
-        if (!other->isMinimized() && !other->isMaximized() && !unplaced_.contains(other))
-            previous = other->pos();
-    }
-    sub->move(cascadePlace(previous, sub->size(), cascadeStep(sub), mdiArea->viewport()->size()));
-}
-
-void frmMain::placeWaitingSessionWindows()
-{
-    const QList<QPointer<QMdiSubWindow>> waiting = std::exchange(unplaced_, {});
-    for (const QPointer<QMdiSubWindow>& sub : waiting) {
-        if (sub)
-            placeSessionWindow(sub);
-    }
-}
-
 QList<frmDocument*> frmMain::sessionWindows() const
 {
-    QList<frmDocument*> out;
-    for (QMdiSubWindow* sub : mdiArea->subWindowList(QMdiArea::CreationOrder)) {
-        if (auto* doc = qobject_cast<frmDocument*>(sub->widget()))
-            out.append(doc);
-    }
-    return out;
+    return mdiArea->sessionWindows();
 }
 
 frmDocument* frmMain::activeSession() const
 {
-    QMdiSubWindow* sub = mdiArea->activeSubWindow();
-    if (!sub) {
-        // The active child may be unset while the frame itself is not active
-        // (hidden in the tray, or offscreen): the current one still counts.
-        sub = mdiArea->currentSubWindow();
-    }
-    return sub ? qobject_cast<frmDocument*>(sub->widget()) : nullptr;
+    return mdiArea->activeSession();
 }
 
 void frmMain::closeSessionWindow(frmDocument* doc)
 {
-    // A window kept open (the program was told to end while it asked
-    // whether to save) stays whole for the exit saving.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(doc->parentWidget())) {
-        if (sub->close())
-            delete sub;
-    } else if (doc->close()) {
-        delete doc;
-    }
+    Workspace::closeSessionWindow(doc);
 }
 
 bool frmMain::saveprofilesettings(const QString& path)
@@ -299,68 +232,28 @@ LoadResult frmMain::getprofilesettings(const QString& path)
 
 void frmMain::closeSessionWindows(const QList<frmDocument*>& order)
 {
-    // Closing the active window makes the frame activate another, which
-    // deactivates and restacks every window left: closing all that way takes
-    // time that grows with the cube of their number.
-    QList<QPointer<frmDocument>> left(order.cbegin(), order.cend());
-    while (!left.isEmpty()) {
-        const QPointer<frmDocument> doc = left.takeFirst();
-        if (!doc)
-            continue;
-        closeSessionWindow(doc);
-        // A closing step asks only while there are unsaved edits, and only
-        // when someone is there to answer. From here on the order is unseen.
-        if (!globals().SettingsChanged || unattended_)
-            break;
-    }
-    frmDocument* active = activeSession();
-    for (const QPointer<frmDocument>& doc : left) {
-        if (doc && doc != active)
-            closeSessionWindow(doc);
-    }
-    if (active && left.contains(active))
-        closeSessionWindow(active);
+    // A closing step asks only while there are unsaved edits, and only when
+    // someone is there to answer.
+    mdiArea->closeSessionWindows(order, [this] { return globals().SettingsChanged && !unattended_; });
+}
+
+void frmMain::beginSessionBatch()
+{
+    mdiArea->beginBatch();
 }
 
 void frmMain::endSessionBatch()
 {
-    if (--batchDepth_ > 0)
-        return;
-    QMdiSubWindow* newest = nullptr;
-    for (const QPointer<QMdiSubWindow>& sub : std::exchange(batchWindows_, {})) {
-        if (sub) {
-            sub->setEnabled(true);
-            newest = sub;
-        }
-    }
-    // Hidden, the frame activates its current window when it is shown; the
-    // newest is that one already.
-    if (newest && mdiArea->isVisible())
-        mdiArea->setActiveSubWindow(newest);
+    mdiArea->endBatch();
 }
 
 void frmMain::setVisible(bool visible)
 {
-    // Shown, the frame shows every session window again, and activates each
-    // in turn as it appears, deactivating and restacking all the others. They
-    // are shown disabled instead, which holds that back, and the window that
-    // was current is activated once they are all up, as the frame would.
-    QList<QMdiSubWindow*> held;
-    QMdiSubWindow* current = nullptr;
-    if (visible && !isVisible()) {
-        current = mdiArea->currentSubWindow();
-        for (QMdiSubWindow* sub : mdiArea->subWindowList()) {
-            if (sub->isEnabled()) {
-                sub->setEnabled(false);
-                held.append(sub);
-            }
-        }
-    }
+    Workspace::HeldActivation held;
+    if (visible && !isVisible())
+        held = mdiArea->holdActivation();
     QMainWindow::setVisible(visible);
-    for (QMdiSubWindow* sub : held)
-        sub->setEnabled(true);
-    if (current && current->isEnabled() && mdiArea->isVisible())
-        mdiArea->setActiveSubWindow(current);
+    mdiArea->releaseActivation(held);
 }
 
 int frmMain::windowStateCode() const
@@ -413,10 +306,6 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Picture1 && event->type() == QEvent::Resize)
         layoutHistoryPane();
-    // Before the workspace's own show step, which would place the waiting
-    // windows by its own rule.
-    if (watched == mdiArea && event->type() == QEvent::Show)
-        placeWaitingSessionWindows();
     // However a bar came to be shown or hidden (Qt's own toolbar menu is one
     // way), the check mark of its View item follows.
     if ((watched == tbToolBar || watched == sbStatusBar) &&

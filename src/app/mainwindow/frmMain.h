@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QMainWindow>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
@@ -16,6 +15,7 @@
 
 #include <vector>
 
+#include "app/mainwindow/workspace.h"
 #include "core/error.h"
 #include "session/sessionhost.h"
 #include "settings/sessionframe.h"
@@ -52,7 +52,7 @@ public:
     // Closes one session window; its closing step runs (and may ask to save).
     void closeSessionWindow(frmDocument* doc) override;
     void closeSessionWindows(const QList<frmDocument*>& order) override;
-    void beginSessionBatch() override { ++batchDepth_; }
+    void beginSessionBatch() override;
     void endSessionBatch() override;
     // A settings file is current: named in the caption and in CurrentSettingsFile.
     bool hasCurrentSettingsFile() const override;
@@ -126,7 +126,8 @@ public:
     int DocumentCount = 0;
     std::vector<int> AutoActivateFlags;
 
-    QMdiArea* mdiArea;
+    // The session windows' workspace.
+    Workspace* mdiArea;
     QToolBar* tbToolBar;
     QWidget* Picture1;
     HistoryPane* rtbHistory;
@@ -158,10 +159,6 @@ private:
     void layoutHistoryPane();
     void startupLoading(const QString& commandLine);
     void Form_Unload();
-    // A new session window goes wholly inside the workspace, one cascade step
-    // from the one opened before it.
-    void placeSessionWindow(QMdiSubWindow* sub);
-    void placeWaitingSessionWindows();
     void fitFirstStartSize();
     // The sessions list, the tray icon's tip and alert, and the title follow
     // each session window.
@@ -180,13 +177,9 @@ private:
     QLabel* statusDate_ = nullptr;
     QLabel* statusTime_ = nullptr;
     QTimer* statusClock_ = nullptr;
-    int batchDepth_ = 0;
-    QList<QPointer<QMdiSubWindow>> batchWindows_;
     bool closing_ = false;
     bool unattended_ = false;
     bool sessionsIncomplete_ = false;
-    // Session windows opened while the workspace was not shown.
-    QList<QPointer<QMdiSubWindow>> unplaced_;
 };
 
 // The one main window of the run.

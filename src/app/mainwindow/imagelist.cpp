@@ -199,12 +199,11 @@ QString ImageList::key(int index) const
 
 QIcon applicationIcon()
 {
-    // The installed theme icon where there is one, else the same pictures
-    // built into the program.
+    // The pictures built into the program, the same as the installed theme
+    // icon: looking that up in the icon theme searches the theme's folders,
+    // a third of the start-up's own work.
     static const QIcon icon = [] {
-        QIcon result = QIcon::fromTheme(QStringLiteral("stampel"));
-        if (!result.isNull())
-            return result;
+        QIcon result;
         initIconResources();
         for (int size : {16, 24, 32, 48, 64, 128})
             result.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));

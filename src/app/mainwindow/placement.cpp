@@ -191,9 +191,14 @@ void WindowPlacement::fitFirstStart(QWidget& window, QSize wanted)
         if (place.y() + wanted.height() > avail.bottom() + 1)
             place.setY(std::max(avail.top(), avail.bottom() + 1 - wanted.height()));
     }
+    // Moved and resized, a window loses its maximised state; a settings file
+    // may have asked for it.
+    const Qt::WindowStates state = window.windowState();
     if (positionsKnown())
         window.move(place);
     window.resize(wanted);
+    if (window.windowState() != state)
+        window.setWindowState(state);
 }
 
 }  // namespace stampel

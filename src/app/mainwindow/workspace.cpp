@@ -1,11 +1,39 @@
 #include "app/mainwindow/workspace.h"
 
-#include <QMdiArea>
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTimer>
 
+#include <algorithm>
+#include <utility>
+
+#include "app/mainwindow/imagelist.h"
 #include "session/frmDocument.h"
 
 namespace stampel {
+
+namespace {
+
+QMdiSubWindow* frameOf(const frmDocument* doc)
+{
+    return qobject_cast<QMdiSubWindow*>(doc->parentWidget());
+}
+
+bool placeable(const QMdiSubWindow* window)
+{
+    return !window->isMinimized() && !window->isMaximized();
+}
+
+}  // namespace
 
 int cascadeStep(const QMdiSubWindow* window)
 {
@@ -44,6 +72,357 @@ void cascadeSessionWindows(QMdiArea* area)
         window->raise();
         previous = place;
     }
+}
+
+Workspace::Workspace(QWidget* parent) : QMdiArea(parent)
+{
+    setObjectName(QStringLiteral("mdiArea"));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Ctrl+F4 (the desktop's Close keys) closes the session window that holds
+    // the focus, as each frame's own Close item would.
+    auto* close = new QShortcut(QKeySequence::Close, this);
+    close->setObjectName(QStringLiteral("workspaceClose"));
+    close->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(close, &QShortcut::activated, this, [this] {
+        for (QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget()) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+                sub->close();
+                return;
+            }
+        }
+    });
+}
+
+void Workspace::setScrollBarsHeld(bool held)
+{
+    // With no scroll bars to keep, the frame measures nothing as its windows
+    // move, show, hide or go; each of those would otherwise measure the rect
+    // around all of them.
+    if (held) {
+        if (heldScrollBars_++ > 0)
+            return;
+        scrollBarPolicies_ = {horizontalScrollBarPolicy(), verticalScrollBarPolicy()};
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    } else if (--heldScrollBars_ == 0) {
+        setHorizontalScrollBarPolicy(scrollBarPolicies_.first);
+        setVerticalScrollBarPolicy(scrollBarPolicies_.second);
+    }
+}
+
+QSize Workspace::sizeHint() const
+{
+    // As the frame's own: two thirds of the desktop, or more where a window
+    // it holds asks for more.
+    QSize size(640, 480);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = screen->virtualSize() * 2 / 3;
+    return size.expandedTo(windowsHint_);
+}
+
+QSize Workspace::minimumSizeHint() const
+{
+    // While its scroll bars are held off, the frame's own would ask every
+    // window for its least size, as it does for a frame that never scrolls.
+    if (heldScrollBars_ == 0)
+        return QMdiArea::minimumSizeHint();
+    const QSize least(style()->pixelMetric(QStyle::PM_MdiSubWindowMinimizedWidth, nullptr, this),
+                      style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    return least.expandedTo(QAbstractScrollArea::minimumSizeHint());
+}
+
+bool Workspace::noWindowOnTop() const
+{
+    const QObjectList& children = viewport()->children();
+    return std::none_of(children.cbegin(), children.cend(), [](const QObject* o) {
+        const auto* s = qobject_cast<const QMdiSubWindow*>(o);
+        return s && (s->windowFlags() & Qt::WindowStaysOnTopHint);
+    });
+}
+
+QMdiSubWindow* Workspace::addSessionWindow(frmDocument* doc)
+{
+    // Adding a window, the frame looks through all it holds for windows that
+    // stay on top, to put the new one under them, and for each window it
+    // holds it walks its whole list again: opening many windows takes time
+    // that grows with the cube of their number. A window added as staying on
+    // top itself is raised without that search, as the search would have
+    // raised it with no window on top; the hint goes at once, leaving the
+    // window as any other. Within a batch, no window of the batch stays on
+    // top: those before it are looked at once.
+    bool noneOnTop = false;
+    if (batchDepth_ > 0) {
+        if (!batchNoneOnTop_)
+            batchNoneOnTop_ = noWindowOnTop();
+        noneOnTop = *batchNoneOnTop_;
+    } else {
+        noneOnTop = noWindowOnTop();
+    }
+    // A frame of its own, of no size yet: the frame places a window it is
+    // given by the least overlap with every window it shows, a search that
+    // grows with the cube of their number, and skips that for a window with
+    // no size. It is placed here instead.
+    auto* sub = new QMdiSubWindow(viewport(),
+                                  noneOnTop ? Qt::SubWindow | Qt::WindowStaysOnTopHint : Qt::WindowFlags());
+    sub->resize(0, 0);
+    // The frame's Close item closes it with Ctrl+F4; a shortcut of every
+    // frame's own would make the program look through all of them whenever
+    // one is enabled or shown. The workspace's one shortcut does the same.
+    for (QAction* item : sub->systemMenu()->actions()) {
+        const QList<QKeySequence> keys = item->shortcuts();
+        if (keys.isEmpty())
+            continue;
+        item->setShortcuts({});
+        item->setText(item->text() + QLatin1Char('\t') +
+                      keys.constFirst().toString(QKeySequence::NativeText));
+    }
+    addSubWindow(sub, noneOnTop ? Qt::SubWindow | Qt::WindowStaysOnTopHint : Qt::WindowFlags());
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWidget(doc);
+    if (noneOnTop)
+        sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowStaysOnTopHint);
+    sub->setWindowIcon(applicationIcon());
+    sub->resize(doc->designSize());
+    // Measured while untitled: the frame measures its title afresh for it.
+    windowsHint_ = windowsHint_.expandedTo(sub->sizeHint());
+
+    // The workspace has no size of its own before the main window first shows
+    // (or while it is hidden in the tray): such windows are placed when it shows.
+    if (isVisible())
+        sub->move(placeAfter(sub, placedBefore(sub)));
+    else
+        unplaced_.append(sub);
+    if (batchDepth_ > 0) {
+        sub->setEnabled(false);
+        batchWindows_.append(sub);
+    }
+    doc->show();
+    // Each new widget asks to be polished when the event loop next runs. A
+    // settings file's windows are all made before it runs, and Qt looks
+    // through every request waiting when it posts more to the same widget:
+    // polished now, the new window's requests go, and the queue stays short.
+    sub->ensurePolished();
+    QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
+    return sub;
+}
+
+QMdiSubWindow* Workspace::placedBefore(const QMdiSubWindow* sub) const
+{
+    // Newest first: the one before it is nearly always the one.
+    const QList<QMdiSubWindow*> created = subWindowList(QMdiArea::CreationOrder);
+    qsizetype i = created.lastIndexOf(const_cast<QMdiSubWindow*>(sub));
+    if (i < 0)
+        i = created.size();
+    while (--i >= 0) {
+        QMdiSubWindow* other = created.at(i);
+        if (placeable(other) && !unplaced_.contains(other))
+            return other;
+    }
+    return nullptr;
+}
+
+QPoint Workspace::placeAfter(QMdiSubWindow* sub, QMdiSubWindow* previous) const
+{
+    return cascadePlace(previous ? std::optional<QPoint>(previous->pos()) : std::nullopt, sub->size(),
+                        cascadeStep(sub), viewport()->size());
+}
+
+void Workspace::placeWaitingWindows()
+{
+    const QList<QPointer<QMdiSubWindow>> waiting = std::exchange(unplaced_, {});
+    if (waiting.isEmpty())
+        return;
+    // In creation order, each one step on from the one before it.
+    QMdiSubWindow* previous = placedBefore(waiting.constFirst());
+    // The workspace may not have its size yet as it shows: a main window
+    // shown maximised gets it from the window manager only after it first
+    // shows, and the room around the workspace is shared out after its own
+    // show step. Placed in the workspace of now, every window would go to
+    // the top left; they are placed again as it grows to its size.
+    provisional_.clear();
+    provisionalSize_ = viewport()->size();
+    const bool settling = stillSettling(waiting.constFirst());
+    for (const QPointer<QMdiSubWindow>& sub : waiting) {
+        if (!sub)
+            continue;
+        sub->move(placeAfter(sub, previous));
+        if (!placeable(sub))
+            continue;
+        previous = sub;
+        if (settling)
+            provisional_.append({sub, sub->pos()});
+    }
+    // A window manager that answers at all does so at once.
+    if (!provisional_.isEmpty())
+        QTimer::singleShot(3000, this, [this] { provisional_.clear(); });
+}
+
+bool Workspace::stillSettling(const QMdiSubWindow* first) const
+{
+    const QWidget* main = window();
+    const QScreen* screen = main->screen();
+    const bool maximising = (main->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && screen &&
+        (main->frameGeometry().width() < screen->availableSize().width() ||
+         main->frameGeometry().height() < screen->availableSize().height());
+    const bool unsized = first && !viewport()->rect().contains(first->rect());
+    return maximising || unsized;
+}
+
+void Workspace::showEvent(QShowEvent* event)
+{
+    // Before the frame's own show step, which would place the waiting windows
+    // by its own rule.
+    placeWaitingWindows();
+    QMdiArea::showEvent(event);
+}
+
+void Workspace::resizeEvent(QResizeEvent* event)
+{
+    QMdiArea::resizeEvent(event);
+    // The workspace grew towards its size: the windows placed before go
+    // where they would have gone at this size, unless something has moved
+    // them since.
+    if (provisional_.isEmpty())
+        return;
+    const QSize now = viewport()->size();
+    if (now.width() > provisionalSize_.width() || now.height() > provisionalSize_.height()) {
+        provisionalSize_ = now;
+        QMdiSubWindow* previous = nullptr;
+        for (auto& [sub, placed] : provisional_) {
+            if (!sub || sub->pos() != placed || !placeable(sub))
+                continue;
+            sub->move(placeAfter(sub, previous));
+            placed = sub->pos();
+            previous = sub;
+        }
+    }
+    if (!stillSettling(provisional_.constFirst().first))
+        provisional_.clear();
+}
+
+QList<frmDocument*> Workspace::sessionWindows() const
+{
+    QList<frmDocument*> out;
+    for (QMdiSubWindow* sub : subWindowList(QMdiArea::CreationOrder)) {
+        if (auto* doc = qobject_cast<frmDocument*>(sub->widget()))
+            out.append(doc);
+    }
+    return out;
+}
+
+frmDocument* Workspace::activeSession() const
+{
+    QMdiSubWindow* sub = activeSubWindow();
+    if (!sub) {
+        // The active child may be unset while the frame itself is not active
+        // (hidden in the tray, or offscreen): the current one still counts.
+        sub = currentSubWindow();
+    }
+    return sub ? qobject_cast<frmDocument*>(sub->widget()) : nullptr;
+}
+
+void Workspace::closeSessionWindow(frmDocument* doc)
+{
+    // A window kept open (the program was told to end while it asked
+    // whether to save) stays whole for the exit saving.
+    if (QMdiSubWindow* sub = frameOf(doc)) {
+        if (sub->close())
+            delete sub;
+    } else if (doc->close()) {
+        delete doc;
+    }
+}
+
+void Workspace::closeSessionWindows(const QList<frmDocument*>& order, const std::function<bool()>& mayAsk)
+{
+    // Closing the active window makes the frame activate another, which
+    // deactivates and restacks every window left: closing all that way takes
+    // time that grows with the cube of their number.
+    QList<QPointer<frmDocument>> left(order.cbegin(), order.cend());
+    while (!left.isEmpty()) {
+        const QPointer<frmDocument> doc = left.takeFirst();
+        if (!doc)
+            continue;
+        closeSessionWindow(doc);
+        // A closing step asks only while there are unsaved edits, and only
+        // when someone is there to answer. From here on the order is unseen.
+        if (!mayAsk())
+            break;
+    }
+    if (left.isEmpty())
+        return;
+    // Unseen, the windows go without the frame drawing or measuring what is
+    // left after each; what is left is drawn once at the end.
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    setScrollBarsHeld(true);
+    frmDocument* active = activeSession();
+    for (const QPointer<frmDocument>& doc : left) {
+        if (doc && doc != active)
+            closeSessionWindow(doc);
+    }
+    if (active && left.contains(active))
+        closeSessionWindow(active);
+    setScrollBarsHeld(false);
+    setUpdatesEnabled(updates);
+}
+
+void Workspace::beginBatch()
+{
+    ++batchDepth_;
+}
+
+void Workspace::endBatch()
+{
+    if (--batchDepth_ > 0)
+        return;
+    batchNoneOnTop_.reset();
+    QMdiSubWindow* newest = nullptr;
+    for (const QPointer<QMdiSubWindow>& sub : std::exchange(batchWindows_, {})) {
+        if (sub) {
+            sub->setEnabled(true);
+            newest = sub;
+        }
+    }
+    // Hidden, the frame activates its current window when it is shown; the
+    // newest is that one already.
+    if (newest && isVisible())
+        setActiveSubWindow(newest);
+}
+
+Workspace::HeldActivation Workspace::holdActivation()
+{
+    // Every widget asks to be polished when the event loop next runs, and
+    // each such request waits in the one queue of posted events. Showing many
+    // session windows at once posts more events to the same widgets, and Qt
+    // looks through that whole queue for each of them, to merge them: a time
+    // that grows with the square of the windows. Polished now, as their
+    // requests would have it, every widget has no use left for its request.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        top->ensurePolished();
+    QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
+    setScrollBarsHeld(true);
+    HeldActivation out;
+    out.scrollBars = true;
+    out.current = currentSubWindow();
+    for (QMdiSubWindow* sub : subWindowList()) {
+        if (sub->isEnabled()) {
+            sub->setEnabled(false);
+            out.held.append(sub);
+        }
+    }
+    return out;
+}
+
+void Workspace::releaseActivation(const HeldActivation& held)
+{
+    if (held.scrollBars)
+        setScrollBarsHeld(false);
+    for (QMdiSubWindow* sub : held.held)
+        sub->setEnabled(true);
+    if (held.current && held.current->isEnabled() && isVisible())
+        setActiveSubWindow(held.current);
 }
 
 }  // namespace stampel

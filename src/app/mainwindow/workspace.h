@@ -1,17 +1,25 @@
 #pragma once
-// Where session windows go in the main window's workspace: a new window one
-// cascade step below and to the right of the one before it, and the Cascade
-// command, both keeping every window at its designed size.
+// The main window's workspace: the multiple-document area that holds the
+// session windows. It opens them (one cascade step below and to the right of
+// the one before, each at its designed size), closes them in the order the
+// closing steps need, holds back their activation while many open or show at
+// once, and keeps what each of those steps costs the same with ten windows or
+// ten thousand.
 
+#include <QList>
+#include <QMdiArea>
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 
+#include <functional>
 #include <optional>
 
-class QMdiArea;
 class QMdiSubWindow;
 
 namespace stampel {
+
+class frmDocument;
 
 // One cascade step: the height of a session window's title bar.
 int cascadeStep(const QMdiSubWindow* window);
@@ -28,5 +36,83 @@ QPoint cascadePlace(std::optional<QPoint> previous, QSize inView, int step, QSiz
 // cascade starts again at the top left only where a caption would leave the
 // workspace; the windows themselves may reach past it.
 void cascadeSessionWindows(QMdiArea* area);
+
+class Workspace : public QMdiArea {
+    Q_OBJECT
+public:
+    explicit Workspace(QWidget* parent = nullptr);
+
+    // Puts a new session window in a frame of its own, at its designed size,
+    // one cascade step on from the window opened before it (placed when the
+    // workspace first shows, when it is not shown yet). Inside a batch it
+    // stays disabled until the batch ends.
+    QMdiSubWindow* addSessionWindow(frmDocument* doc);
+
+    // The session windows in the order in which they were opened.
+    QList<frmDocument*> sessionWindows() const;
+    frmDocument* activeSession() const;
+
+    // Closes one session window; its closing step runs (and may ask to save).
+    static void closeSessionWindow(frmDocument* doc);
+    // Closes the windows in `order` while `mayAsk` says a closing step may
+    // still ask something (the order is then seen); the rest close unseen:
+    // all but the active one, then the active one, so that the frame does not
+    // activate each window in turn on the way.
+    void closeSessionWindows(const QList<frmDocument*>& order, const std::function<bool()>& mayAsk);
+
+    // Windows opened between the two (a settings file's) stay disabled, and
+    // so unactivated, until the last batch ends; the newest is then active.
+    void beginBatch();
+    void endBatch();
+
+    // Shown with its main window: every session window shows disabled, which
+    // holds back the frame's activating each in turn as it appears; the
+    // window that was current is activated once all are up, as the frame would.
+    struct HeldActivation {
+        QList<QMdiSubWindow*> held;
+        QMdiSubWindow* current = nullptr;
+        bool scrollBars = false;
+    };
+    HeldActivation holdActivation();
+    void releaseActivation(const HeldActivation& held);
+
+    // The frame's own hint asks every window it holds for its size hint,
+    // measuring each title; the layouts around the workspace ask for it often.
+    // Each window's hint is measured once, as it comes.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Places `sub` one cascade step on from `previous` (a window above it in
+    // the creation order), or at the top left.
+    QPoint placeAfter(QMdiSubWindow* sub, QMdiSubWindow* previous) const;
+    void placeWaitingWindows();
+    // The newest window before `sub` that was placed and is neither
+    // minimised nor maximised.
+    QMdiSubWindow* placedBefore(const QMdiSubWindow* sub) const;
+    bool noWindowOnTop() const;
+    // The workspace has not reached its size yet: the main window is still
+    // to be maximised, or `first` does not fit.
+    bool stillSettling(const QMdiSubWindow* first) const;
+    // Scroll bars off while many windows show or close at once; nested.
+    void setScrollBarsHeld(bool held);
+
+    int batchDepth_ = 0;
+    std::optional<bool> batchNoneOnTop_;
+    QList<QPointer<QMdiSubWindow>> batchWindows_;
+    // Session windows opened while the workspace was not shown.
+    QList<QPointer<QMdiSubWindow>> unplaced_;
+    // Placed as the workspace first showed, in a main window that its window
+    // manager was still to maximise: placed again at the maximised size.
+    QList<QPair<QPointer<QMdiSubWindow>, QPoint>> provisional_;
+    QSize provisionalSize_;
+    QSize windowsHint_;
+    int heldScrollBars_ = 0;
+    QPair<Qt::ScrollBarPolicy, Qt::ScrollBarPolicy> scrollBarPolicies_;
+};
 
 }  // namespace stampel
