@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "base/qtstrings.h"
 #include "core/error.h"
 #include "core/fileio.h"
 
@@ -155,7 +156,7 @@ QByteArray HistoryPane::plainTextBytes() const
 
 void HistoryPane::SaveFile(const QString& path) const
 {
-    if (const auto failure = writeFileAtomically(QFile::encodeName(path).toStdString(), log_))
+    if (const auto failure = writeFileAtomically(fromQ(path), log_))
         throw Failure(*failure);
 }
 

@@ -26,6 +26,7 @@
 #include "base/ending.h"
 #include "base/qtstrings.h"
 #include "base/seams.h"
+#include "base/settingsstore.h"
 #include "base/twips.h"
 #include "history/entrytext.h"
 #include "history/historypane.h"
@@ -50,8 +51,7 @@ constexpr int px(double twips)
 
 QSettings frmMain::placementStore()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Stampel"),
-                     QStringLiteral("Stampel"));
+    return QSettings(userSettingsStoreLocation(), QSettings::NativeFormat);
 }
 
 frmMain* mainForm()

@@ -19,6 +19,8 @@
 #include "app/startup/startupprobe.h"
 #include "base/ending.h"
 #include "base/endrequests.h"
+#include "base/programargs.h"
+#include "base/qtstrings.h"
 #include "dialogs/messagebox.h"
 
 namespace stampel {
@@ -33,11 +35,14 @@ std::optional<OptionResult> handleOptions(const QStringList& arguments)
     // These two run with no display: they are done before any window system is touched.
     if (arguments.size() >= 2 &&
         (arguments.at(1) == QLatin1String("--list") || arguments.at(1) == QLatin1String("--headless"))) {
+        // Their lines go to the console they were started from (Windows).
+        useParentConsole();
         if (arguments.size() != 3) {
-            std::fprintf(stderr, "Usage: stampel %s SETTINGS-FILE\n", qPrintable(arguments.at(1)));
+            writeConsoleText(QStringLiteral("Usage: stampel %1 SETTINGS-FILE\n").arg(arguments.at(1)), true);
             return OptionResult{QString(), 2};
         }
-        const std::string file = QFile::encodeName(arguments.at(2)).toStdString();
+        // The core takes paths as UTF-8 text on every platform.
+        const std::string file = fromQ(arguments.at(2));
         return OptionResult{
             QString(), arguments.at(1) == QLatin1String("--list") ? runListMode(file) : runHeadless(file)};
     }
@@ -83,11 +88,10 @@ void installTerminationHandlers()
 
 int runProgram(int argc, char** argv)
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const QStringList arguments = programArguments(argc, argv);
     if (const auto options = handleOptions(arguments)) {
-        std::fputs(options->output.toLocal8Bit().constData(), stdout);
+        if (!options->output.isEmpty())
+            writeConsoleText(options->output);
         return options->exitCode;
     }
 
