@@ -8,8 +8,9 @@
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
-#include <shellapi.h>
 #include <windows.h>
+// The shell's declarations need the types of windows.h.
+#include <shellapi.h>
 #else
 #include <signal.h>
 #include <sys/wait.h>
