@@ -25,10 +25,15 @@ qt_options=(
   -DFEATURE_printsupport=OFF
   -DFEATURE_concurrent=OFF
   -DFEATURE_xml=OFF
+  # No TLS: Schannel, Windows's own, is the one Qt would build; with it off,
+  # SSL is off as well (FEATURE_ssl alone leaves the Schannel plugin on, and
+  # that plugin does not build without SSL).
+  -DFEATURE_schannel=OFF
   -DFEATURE_ssl=OFF
   -DFEATURE_vulkan=OFF
   -DFEATURE_jpeg=OFF
-  -DFEATURE_direct2d=OFF
+  # Direct2D stays on: the Windows platform plugin takes its DirectWrite font
+  # database from QtGui, which builds it only with Direct2D.
   -DFEATURE_zstd=OFF
   -DFEATURE_glib=OFF
   -DFEATURE_icu=OFF
