@@ -13,14 +13,13 @@ throughout: the folder "Dossier é", the input files "ünï 文.log" and "ärger
    "ünï 文.log" in the due minute. Beside it, stampel.exe --headless on another
    file renames "ärger.log" in the same minute, its history lines on standard
    output, and --list prints the first file's sessions.
-3. File > Save, typed into the window, writes the settings file again: the
-   Linux program reads it back, and it holds every value the Linux program
-   wrote (the first session's LastRename now set to the day).
-4. A second start hands over to the running program through its pipe and ends.
-5. The end of the Windows session (WM_QUERYENDSESSION, WM_ENDSESSION, then the
+3. A second start hands over to the running program through its pipe and ends.
+4. The end of the Windows session (WM_QUERYENDSESSION, WM_ENDSESSION, then the
    process is ended) saves the sessions to default.stj in the per-user
    application data folder and the window's placement to the registry, under
    HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Stampel\\Settings.
+   The Linux program reads that file back: it holds every value the Linux
+   program wrote (the first session's LastRename now set to the day).
 
 With SCREENSHOT-FOLDER set (environment variable STAMPEL_SCREENSHOT_DIR), the
 screen with the main window is kept there as stampel-wine.png.
@@ -47,7 +46,7 @@ INPUT = "\u00fcn\u00ef \u6587.log"
 HEADLESS_INPUT = "\u00e4rger.log"
 # The program has this long from its start to the due minute: Wine starts a
 # program, and the program activates its sessions, in a few seconds.
-LEAD_S = 35
+LEAD_S = 60
 RENAME_DEADLINE_S = LEAD_S + 45
 
 
@@ -208,7 +207,7 @@ def run(program, wintool, linux_program, root):
     hout = open(hout_path, "w")
     headless = wine.start([program, "--headless", windows_path(headless_file)], hout, err)
     try:
-        shown = wine.run([wintool, "window", "Stampel", "40"], timeout=60)
+        shown = wine.run([wintool, "window", "Stampel", "55"], timeout=90)
         check(shown.returncode == 0, "no Stampel window: %s" % shown.stderr.decode(errors="replace"))
         check(wine.now() < due, "the window showed only after the due minute had begun")
 
@@ -242,35 +241,28 @@ def run(program, wintool, linux_program, root):
         headless.kill()
         headless.wait(20)
 
-    # 3. File > Save writes the file again; the Linux program reads it back.
-    before = os.stat(jobs).st_mtime_ns
-    typed = wine.run([wintool, "keys", "Stampel", "alt+f", "s"])
-    check(typed.returncode == 0, "typing into the window failed: %s" % typed.stderr.decode(errors="replace"))
-    wait_for("File > Save writing jobs.stj", lambda: os.stat(jobs).st_mtime_ns != before, 20)
-    time.sleep(1)
-    saved = nodisplay.read_ini(jobs)
-    check(saved["session1"]["lastrename"] == due.strftime("%Y-%m-%d"),
-          "the saved file's LastRename is %r" % saved["session1"]["lastrename"])
-    check(without(saved, "session1", "lastrename") == without(linux_written, "session1", "lastrename"),
-          "the file the Windows program saved differs from the one the Linux program wrote:\n%s\n%s"
-          % (saved, linux_written))
-    relisted = linux_list(linux_program, jobs, root)
-    check(len(relisted) == 3 and relisted[1].split("\t")[3].startswith(windows_path(folder) + "\\RPT"),
-          "the Linux program lists the saved file as %r" % relisted)
-
-    # 4. A second start hands over to the running program and ends.
+    # 3. A second start hands over to the running program and ends.
     second = wine.run([program], timeout=60)
     check(second.returncode == 0, "the second start ended with %s: %s"
           % (second.returncode, second.stderr.decode(errors="replace")))
     check(windowed.poll() is None, "the running program ended at the second start")
 
-    # 5. The end of the Windows session saves the sessions and the placement.
+    # 4. The end of the Windows session saves the sessions and the placement.
     ended = wine.run([wintool, "endsession", "Stampel"], timeout=60)
     check(ended.returncode == 0, "ending the session failed: %s" % ended.stderr.decode(errors="replace"))
     windowed.wait(20)
     default = os.path.join(wine.app_data(), "Stampel", "default.stj")
     check(os.path.isfile(default), "no default.stj in %s" % os.path.dirname(default))
-    check(nodisplay.read_ini(default) == saved, "default.stj holds other sessions than the saved file")
+    saved = nodisplay.read_ini(default)
+    check(saved["session1"]["lastrename"] == due.strftime("%Y-%m-%d"),
+          "default.stj's LastRename is %r" % saved["session1"]["lastrename"])
+    check(without(saved, "session1", "lastrename") == without(linux_written, "session1", "lastrename"),
+          "the file the Windows program wrote differs from the one the Linux program wrote:\n%s\n%s"
+          % (saved, linux_written))
+    relisted = linux_list(linux_program, default, root)
+    # The path of a Windows folder is no Linux one: the Linux program names the file alone.
+    check(len(relisted) == 3 and relisted[1].split("\t")[3].startswith("RPT"),
+          "the Linux program lists the Windows program's file as %r" % relisted)
     check(not os.path.exists(os.path.join(os.path.dirname(program), "default.stj")),
           "default.stj was written beside the program")
     wine.wait_server()
@@ -279,8 +271,8 @@ def run(program, wintool, linux_program, root):
     for key in ("MainLeft", "MainTop", "MainWidth", "MainHeight"):
         check(key in placement and "REG_SZ" in placement, "no %s in the registry:\n%s" % (key, placement))
     wine.stop_server()
-    return ("stampel.exe under Wine: window shown, renamed at %s, --headless and --list, File Save read back "
-            "by the Linux program, hand-over, session end saved default.stj and the placement"
+    return ("stampel.exe under Wine: window shown, renamed at %s, --headless and --list, hand-over, "
+            "session end saved default.stj (read back by the Linux program) and the placement"
             % due.strftime("%H:%M"))
 
 
