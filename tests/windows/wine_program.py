@@ -207,8 +207,16 @@ def run(program, wintool, linux_program, root):
     hout = open(hout_path, "w")
     headless = wine.start([program, "--headless", windows_path(headless_file)], hout, err)
     try:
-        shown = wine.run([wintool, "window", "Stampel", "55"], timeout=90)
-        check(shown.returncode == 0, "no Stampel window: %s" % shown.stderr.decode(errors="replace"))
+        # A look that does not answer (it happens now and then under Wine)
+        # is ended and made again, until the window is found.
+        deadline = time.monotonic() + 90
+        found = False
+        while not found and time.monotonic() < deadline:
+            try:
+                found = wine.run([wintool, "window", "Stampel", "10"], timeout=20).returncode == 0
+            except subprocess.TimeoutExpired:
+                pass
+        check(found, "no Stampel window within 90 s")
         check(wine.now() < due, "the window showed only after the due minute had begun")
 
         # --list through the folder's name outside ASCII, while they wait.
