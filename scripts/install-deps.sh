@@ -5,7 +5,10 @@
 #   install-deps.sh all       that, and what the tests, benchmarks, fuzzers and
 #                             the Debian package need besides (the default)
 #   install-deps.sh windows   what make test-windows needs: MinGW-w64, Wine,
-#                             GoogleTest's sources (so make run never pulls in Wine)
+#                             GoogleTest's sources, what building Qt for Windows
+#                             from Debian's source package takes (Ninja,
+#                             dpkg-source, Debian's moc, rcc and uic), Xvfb, the
+#                             faked clock, zip (so make run never pulls in Wine)
 #   install-deps.sh format    clang-format, for make format-check
 set -euo pipefail
 
@@ -27,7 +30,9 @@ case "${1:-all}" in
   run) packages=("${run_packages[@]}") ;;
   all) packages=("${run_packages[@]}" "${other_packages[@]}") ;;
   format) packages=(clang-format) ;;
-  windows) packages=(cmake g++-mingw-w64-x86-64-posix wine wine64 googletest) ;;
+  windows) packages=(cmake g++-mingw-w64-x86-64-posix wine wine64 googletest
+                    ninja-build dpkg-dev xz-utils qt6-base-dev qt6-base-dev-tools
+                    xvfb xauth python3 faketime zip) ;;
   *) echo "usage: $0 [run|all|windows|format]" >&2; exit 2 ;;
 esac
 

@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "base/qtstrings.h"
 #include "core/error.h"
 #include "core/fileio.h"
 
@@ -219,7 +220,7 @@ QByteArray HistoryPane::plainTextBytes() const
 
 void HistoryPane::SaveFile(const QString& path) const
 {
-    if (const auto failure = writeFileAtomically(QFile::encodeName(path).toStdString(), log_))
+    if (const auto failure = writeFileAtomically(fromQ(path), log_))
         throw Failure(*failure);
 }
 

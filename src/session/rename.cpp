@@ -29,6 +29,13 @@ std::optional<Error> RenameNoReplace(const std::string& from, const std::string&
     if ((e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) &&
         GetFileAttributesW(source.c_str()) != INVALID_FILE_ATTRIBUTES)
         return makeError(err::PathNotFound);
+    // Another program holds the file open without letting others delete or
+    // rename it (most Windows programs that write a log do): the entry says so.
+    if (e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION) {
+        Error held = makeError(err::PathFileAccessError);
+        held.description += ": " + from + " is open in another program, which does not let it be renamed";
+        return held;
+    }
     return errorFromWindows(e);
 }
 

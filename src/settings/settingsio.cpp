@@ -16,6 +16,7 @@
 #include "base/ending.h"
 #include "base/qtstrings.h"
 #include "base/seams.h"
+#include "base/settingsstore.h"
 #include "history/entrytext.h"
 #include "history/historypane.h"
 #include "history/reported.h"
@@ -33,7 +34,9 @@ QString g_defaultDirOverride;
 
 std::string localPath(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    // UTF-8 text, as the core takes paths on every platform (on Windows the
+    // local 8-bit encoding is the ANSI code page, which loses characters).
+    return fromQ(path);
 }
 
 void reportError(const char* context, const Error& e)
@@ -145,8 +148,7 @@ QString defaultSettingsDirectory()
     // program in the build folder it was built in: cleaning the build would
     // take the user's sessions with it.
     const QString programDir = QCoreApplication::applicationDirPath();
-    const bool installed = programDir == QStringLiteral(STAMPEL_INSTALL_BINDIR) ||
-        programDir.startsWith(QStringLiteral("/usr/")) || programDir == QStringLiteral("/bin");
+    const bool installed = isProgramsOnlyFolder(programDir);
     const QString buildDir = QFileInfo(QStringLiteral(STAMPEL_BUILD_DIR)).canonicalFilePath();
     const bool inItsBuild = !buildDir.isEmpty() && programDir == buildDir;
     if (!installed && !inItsBuild && QFileInfo(programDir).isWritable())

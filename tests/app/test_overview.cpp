@@ -2,6 +2,7 @@
 // desktop: the sessions list, failures kept in sight (tray icon, notification,
 // title), and the autostart entry.
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
@@ -52,7 +53,7 @@ private slots:
     void init()
     {
         frmMain::placementStore().clear();
-        QFile::remove(autostart::entryPath());
+        autostart::setEnabled(false);
         env = new test::Surroundings;
         main = new frmMain;
     }
@@ -62,7 +63,7 @@ private slots:
         delete main;
         delete env;
         frmMain::placementStore().clear();
-        QFile::remove(autostart::entryPath());
+        autostart::setEnabled(false);
     }
 
     void failuresOutOfSight_alertIconAndOneNotificationEach_untilShown()
@@ -458,6 +459,35 @@ private slots:
         main = new frmMain;  // for cleanup()
     }
 
+#ifdef Q_OS_WIN
+    // On Windows the entry is the value "Stampel" under the user's Run key:
+    // the program's full path, in quotes.
+    void startAtLogin_writesTheRunKeyValueAndRemovesIt()
+    {
+        const QString runKey =
+            QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+        QAction* item = action("mnuStartAtLogin");
+        QVERIFY(item->isCheckable());
+        QVERIFY(!item->isChecked());
+        QCOMPARE(autostart::entryPath(), runKey + QStringLiteral("\\Stampel"));
+
+        item->trigger();
+        QVERIFY(item->isChecked());
+        QCOMPARE(QSettings(runKey, QSettings::NativeFormat).value(QStringLiteral("Stampel")).toString(),
+                 QLatin1Char('"') + QDir::toNativeSeparators(QCoreApplication::applicationFilePath()) +
+                     QLatin1Char('"'));
+
+        item->trigger();
+        QVERIFY(!item->isChecked());
+        QVERIFY(!QSettings(runKey, QSettings::NativeFormat).contains(QStringLiteral("Stampel")));
+
+        // The check mark shows whether the value is there, whoever wrote or removed it.
+        QSettings(runKey, QSettings::NativeFormat).setValue(QStringLiteral("Stampel"), QStringLiteral("x"));
+        auto* file = main->findChild<QMenu*>(QStringLiteral("mnuFile"));
+        emit file->aboutToShow();
+        QVERIFY(item->isChecked());
+    }
+#else
     void startAtLogin_writesAValidEntryAndRemovesIt()
     {
         QAction* item = action("mnuStartAtLogin");
@@ -515,6 +545,7 @@ private slots:
         QFETCH(QString, exec);
         QCOMPARE(autostart::execCommand(program), exec);
     }
+#endif
 };
 
 QTEST_MAIN(OverviewTest)

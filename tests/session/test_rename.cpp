@@ -4,7 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -125,3 +127,32 @@ TEST_F(RenameTest, namesOutsideAsciiAreRenamed)
     s << in.rdbuf();
     EXPECT_EQ(s.str(), "payload");
 }
+
+#ifdef _WIN32
+// A program that writes a log on Windows commonly holds it open without
+// letting others delete or rename it: the rename fails and says why, naming
+// the file, and both names stay as they were.
+TEST_F(RenameTest, fileHeldOpenByAnotherProgramIsASharingFailureNamingIt)
+{
+    const std::string from = path("held.log");
+    const std::string to = path("RPT261215.log");
+    write(from, "line\n");
+    const std::wstring wide = fs::path(from).wstring();
+    const HANDLE held = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    const auto failure = RenameNoReplace(from, to);
+    CloseHandle(held);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->number, 75);
+    EXPECT_EQ(
+        failure->description,
+        "Path/File access error: " + from + " is open in another program, which does not let it be renamed");
+    EXPECT_TRUE(fs::exists(from));
+    EXPECT_FALSE(fs::exists(to));
+
+    // Once the other program lets go, the same rename goes through.
+    EXPECT_EQ(RenameNoReplace(from, to), std::nullopt);
+}
+#endif

@@ -432,12 +432,14 @@ private slots:
     // or what was skipped, and no hang.
     void unusualFiles_giveAnEntryAndNeverBlock()
     {
+#ifndef Q_OS_WIN  // a FIFO: Windows has none in its file system
         QVERIFY(::mkfifo(QFile::encodeName(path("pipe.stj")).constData(), 0600) == 0);
         main->getprofilesettings(path("pipe.stj"));
         QCOMPARE(
             test::historyLines(*main).constLast(),
             QStringLiteral(" 5/14/2003 10:04:30 AM : Error loading Settings: 75 : Path/File access error"));
         QVERIFY(!QFile::exists(path("pipe.stj.broken")));
+#endif
 
         test::writeFile(path("count.stj"), "[Stampel]\r\nNumSessions=32766");
         main->getprofilesettings(path("count.stj"));

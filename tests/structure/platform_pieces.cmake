@@ -10,6 +10,9 @@ if(NOT SRC)
 endif()
 
 set(pieces
+  app/desktop/autostart.cpp  # starting with the desktop: an autostart entry; the Run key
+  base/programargs.cpp  # the command line as text, and the console answers go to
+  base/settingsstore.cpp  # where the per-user settings store keeps the placement
   base/endrequests.cpp  # the system's requests to end the windowed program
   base/endwait.cpp      # the same, waited for without an event loop (--headless)
   base/filelock.cpp     # a lock on a file for this process; a file's resolved path

@@ -5,9 +5,59 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSettings>
 #include <QStandardPaths>
 
 namespace stampel::autostart {
+
+#ifdef _WIN32
+
+namespace {
+
+const QString kRunKey =
+    QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+const QString kValueName = QStringLiteral("Stampel");
+
+}  // namespace
+
+QString entryPath()
+{
+    return kRunKey + QLatin1Char('\\') + kValueName;
+}
+
+bool isEnabled()
+{
+    return QSettings(kRunKey, QSettings::NativeFormat).contains(kValueName);
+}
+
+QString execCommand(const QString& program)
+{
+    return QLatin1Char('"') + QDir::toNativeSeparators(QFileInfo(program).absoluteFilePath()) +
+        QLatin1Char('"');
+}
+
+QString entryText(const QString& command)
+{
+    return command;
+}
+
+bool setEnabled(bool on, QString* error)
+{
+    QSettings run(kRunKey, QSettings::NativeFormat);
+    if (on)
+        run.setValue(kValueName, entryText(execCommand(QCoreApplication::applicationFilePath())));
+    else
+        run.remove(kValueName);
+    run.sync();
+    if (run.status() == QSettings::NoError && isEnabled() == on)
+        return true;
+    if (error)
+        *error = on ? QStringLiteral("cannot write %1").arg(entryPath())
+                    : QStringLiteral("cannot remove %1").arg(entryPath());
+    return false;
+}
+
+#else
 
 namespace {
 
@@ -99,5 +149,7 @@ bool setEnabled(bool on, QString* error)
         *error = QStringLiteral("cannot write %1: %2").arg(path, f.errorString());
     return false;
 }
+
+#endif
 
 }  // namespace stampel::autostart

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/settingsstore.h"
 #include "base/twips.h"
 #include "core/error.h"
 
@@ -54,8 +55,7 @@ bool titleBarShown(const QRect& frame, const QRect& area)
 
 QSettings WindowPlacement::store()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Stampel"),
-                     QStringLiteral("Stampel"));
+    return QSettings(userSettingsStoreLocation(), QSettings::NativeFormat);
 }
 
 Placement WindowPlacement::read()

@@ -22,6 +22,7 @@
 #include "app/startup/startupprobe.h"
 #include "base/ending.h"
 #include "base/endrequests.h"
+#include "base/programargs.h"
 #include "base/qtstrings.h"
 #include "core/calendar.h"
 #include "core/error.h"
@@ -80,6 +81,8 @@ namespace {
 // before any window system is touched.
 OptionResult runWithoutWindow(const QStringList& arguments, const char* const* argv)
 {
+    // Their lines go to the console they were started from (Windows).
+    useParentConsole();
     const QString mode = arguments.at(1);
     const bool list = mode == QLatin1String("--list");
     qsizetype fileAt = -1;
@@ -125,7 +128,7 @@ OptionResult runWithoutWindow(const QStringList& arguments, const char* const* a
     if (problem.isEmpty() && fileAt < 0)
         problem = QStringLiteral("no settings file named");
     if (!problem.isEmpty()) {
-        std::fprintf(stderr, "stampel: %s\n%s", qPrintable(problem), qPrintable(usageText(mode)));
+        writeConsoleText(QStringLiteral("stampel: %1\n%2").arg(problem, usageText(mode)), true);
         return OptionResult{QString(), kExitNothingDone};
     }
     const std::string path = pathArgument(arguments.at(fileAt), argv ? argv[fileAt] : nullptr);
@@ -199,12 +202,12 @@ int runProgram(int argc, char** argv)
     // A second start ends within this long, whatever the running program does.
     QElapsedTimer sinceStart;
     sinceStart.start();
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+    // On Windows from the wide-character command line, so any path arrives whole.
+    const QStringList arguments = programArguments(argc, argv);
     // argv only where it holds the same arguments, one for one.
     if (const auto options = handleOptions(arguments, arguments.size() == argc ? argv : nullptr)) {
-        std::fputs(options->output.toLocal8Bit().constData(), stdout);
+        if (!options->output.isEmpty())
+            writeConsoleText(options->output);
         return options->exitCode;
     }
 
