@@ -209,7 +209,9 @@ def run(program, root):
                         "the missed rename's entry: %r" % missed)
         nodisplay.check(not any("File Stampel 1 missed" in line for line in later.lines()),
                         "the session that caught up said it missed a rename")
-        time.sleep(1)
+        # The start-up tick is over once the run rests: a rename it was to
+        # make would be made by then.
+        nodisplay.wait_until_idle(later.proc)
         nodisplay.check(os.path.exists(b), "the session without catch-up renamed after its minute")
         later.terminate()
     finally:

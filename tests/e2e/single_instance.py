@@ -94,7 +94,7 @@ def wait_for_socket(path, first):
               % (first.proc.returncode, first.stderr()))
         nodisplay.check(time.monotonic() < deadline, "no socket %s within %d s" % (path, START_DEADLINE_S))
         time.sleep(0.1)
-    time.sleep(0.5)
+    wait_until_idle(first)
 
 
 def lock_held(runtime):
@@ -130,21 +130,7 @@ def cpu_ticks(pid):
 def wait_until_idle(p):
     """Until the program has used no processor time for half a second: what
     it was given to do is done."""
-    deadline = time.monotonic() + IDLE_DEADLINE_S
-    time.sleep(0.5)
-    last = cpu_ticks(p.proc.pid)
-    quiet_since = None
-    while True:
-        nodisplay.check(p.proc.poll() is None, "the program ended with %s: %s" % (p.proc.returncode, p.stderr()))
-        nodisplay.check(time.monotonic() < deadline, "the program did not come to rest within %d s" % IDLE_DEADLINE_S)
-        time.sleep(0.1)
-        now = cpu_ticks(p.proc.pid)
-        if now != last:
-            last, quiet_since = now, None
-        elif quiet_since is None:
-            quiet_since = time.monotonic()
-        elif time.monotonic() - quiet_since >= 0.5:
-            return
+    nodisplay.wait_until_idle(p.proc, IDLE_DEADLINE_S)
 
 
 def hand_over(start, args, name, cwd, first, **env):
@@ -274,7 +260,7 @@ def run(program, root):
         crashed.proc.wait()
         nodisplay.check(os.path.exists(socket), "the killed program's socket is gone (nothing left to test)")
         again = start([], "again")
-        time.sleep(1)
+        wait_until_idle(again)
         nodisplay.check(again.proc.poll() is None, "a start after a crash ended with %s: %s"
               % (again.proc.returncode, again.stderr()))
         p = start([], "after-crash")

@@ -81,7 +81,7 @@ def run(program, root):
 
         wait_for(lambda: os.path.exists(os.path.join(runtime, "stampel.socket")),
                  "the program's socket", START_DEADLINE_S, alive)
-        time.sleep(0.5)
+        nodisplay.wait_until_idle(first)
 
         second_env = dict(env)
         second_env["XDG_ACTIVATION_TOKEN"] = TOKEN
