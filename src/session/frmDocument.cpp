@@ -322,7 +322,9 @@ void frmDocument::createScheduleControls()
     setTabOrder(cboHour, cboMin);
     setTabOrder(cboMin, cboAmPm);
     setTabOrder(cboAmPm, Combo1);
-    setTabOrder(Combo1, cmdActivate);
+    createTidyControls();
+    setTabOrder(Combo1, cmdTidy);
+    setTabOrder(cmdTidy, cmdActivate);
     setTabOrder(cmdActivate, cmdRenameNow);
     setTabOrder(cmdRenameNow, chkCatchUp);
     // The model starts from what the controls show; the plan follows when

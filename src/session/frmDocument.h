@@ -48,6 +48,11 @@ public:
     void cmdRenameNow_Click();
     // The input file browse.
     void cmdInput_Click();
+    // Opens the Tidy dialog (window-modal, it does not wait): OK puts its
+    // choices into the session.
+    void cmdTidy_Click();
+    // The Tidy dialog while it is open; null otherwise.
+    class TidyDialog* tidyDialog() const { return tidyDialog_; }
 
     // The session: its values as edited, its state, and what comes next.
     const SessionModel& model() const { return model_; }
@@ -84,6 +89,9 @@ public:
     QPushButton* cmdActivate;
     QPushButton* cmdRenameNow;
     QCheckBox* chkCatchUp;  // CatchUp
+    // The Tidy dialog's button: old files, the archive folder, a fresh input
+    // file, a file still open (KeepCount ... WhenOpen).
+    QPushButton* cmdTidy;
     // The next-run line: when the next rename will be, and what would fail it.
     QLabel* lblNext;
     QLabel* Label2;
@@ -127,6 +135,13 @@ private:
     // Made once the controls exist: the choices of the date, the taken name
     // and catch-up, Rename Now, the next-run line and the window's menu.
     void createScheduleControls();
+    // The Tidy button beside the frequency.
+    void createTidyControls();
+    // The Tidy dialog's choices, accepted.
+    void setTidyValues(const TidyValues& tidy);
+    // The next-run line's tooltip: the new path, and what the next run does
+    // to the session's files besides.
+    QString nextRunToolTip() const;
     // An edit of a control: the model takes the values at once; the plan and
     // what shows it follow once for a burst of edits, when the event loop
     // next runs.
@@ -140,6 +155,7 @@ private:
     void showPlan();
     // The attempt's entry, its beep, and what the status and the main window hear of it.
     void reportAttempt(const RenameResult& result);
+    class TidyDialog* tidyDialog_ = nullptr;
     SessionModel model_;
     SessionPlan plan_;
     SessionStatus status_;

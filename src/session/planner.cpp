@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/calendar.h"
+#include "core/paths.h"
 
 namespace stampel {
 
@@ -25,6 +26,27 @@ public:
             return PathKind::File;
         return PathKind::Other;
     }
+
+    std::vector<Entry> list(const std::string& folder) const override
+    {
+        std::vector<Entry> out;
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code typeError;
+            const bool regular = it->symlink_status(typeError).type() == std::filesystem::file_type::regular;
+            out.push_back(Entry{it->path().filename().string(), regular && !typeError});
+        }
+        return out;
+    }
+
+    std::vector<OpenWriter> openWriters(const std::string& path) const override
+    {
+        // Many sessions are planned at one tick: they share one look.
+        return findOpenWriters(path, kSharedLookMs);
+    }
+
+private:
+    static constexpr int kSharedLookMs = 2000;
 };
 
 LocalDateTime at(const LocalDate& d, int hour, int minute)
@@ -60,6 +82,75 @@ bool taken(const FileSystemView& fs, const std::string& path)
     return fs.kind(path) != PathKind::Missing;
 }
 
+// A name in a folder, written as the new name is: "." is left out.
+std::string joinedPath(const std::string& folder, const std::string& name)
+{
+    if (folder == ".")
+        return name;
+    if (folder.find_last_of(kPathSeparators) == folder.size() - 1)
+        return folder + name;
+    return folder + kPathSeparators.front() + name;
+}
+
+// What the next rename does to the session's files besides, and what would
+// go wrong with them: the programs holding the input open, the archive
+// folder, the fresh input file and the old files to remove.
+void previewFiles(const SessionModel& session, SessionPlan& plan, const FileSystemView& fs)
+{
+    const SessionValues& v = session.values();
+    const TidyValues& tidy = v.tidy;
+    if (tidy.keepsFewer() && v.preamble.empty())
+        plan.warnings.push_back(Warning::NoPreambleToKeep);
+    if (!tidy.archiveDir.empty() && !session.nameProblem() && !v.inputFile.empty()) {
+        const std::string folder = datedFolder(v.inputFile, tidy.archiveDir);
+        if (fs.kind(folder) != PathKind::Folder) {
+            if (tidy.createArchiveDir && fs.kind(folder) == PathKind::Missing)
+                plan.files.makeFolder = folder;
+            else
+                plan.warnings.push_back(Warning::ArchiveMissing);
+        }
+    }
+    if (!plan.active || !plan.when || plan.newPath.empty() || plan.has(Warning::InputMissing) ||
+        plan.has(Warning::InputIsFolder) || plan.has(Warning::NoInputFile))
+        return;
+
+    plan.files.openBy = fs.openWriters(v.inputFile);
+    if (!plan.files.openBy.empty()) {
+        if (tidy.whenOpen == WhenOpen::RenameAndWarn) {
+            plan.warnings.push_back(Warning::InputOpen);
+        } else {
+            const bool allAppend = std::all_of(plan.files.openBy.begin(), plan.files.openBy.end(),
+                                               [](const OpenWriter& w) { return w.appends; });
+            if (allAppend)
+                plan.files.copyTruncate = true;
+            else
+                plan.warnings.push_back(Warning::InputOpenNotAppending);
+        }
+    }
+    // The rename is to be made (a failed one is followed by the removals all the same).
+    const bool renames = !plan.has(Warning::NameTaken) && !plan.has(Warning::ArchiveMissing) &&
+        !plan.has(Warning::InputOpenNotAppending);
+    if (tidy.createNew && renames && !plan.files.copyTruncate)
+        plan.files.makeInput = v.inputFile;
+
+    if (!tidy.keepsFewer() || v.preamble.empty())
+        return;
+    std::vector<DatedFile> files = sessionDatedFiles(session, fs);
+    // The file the rename makes counts as well.
+    if (renames) {
+        if (const auto dated =
+                matchDatedName(FileNamePart(plan.newPath), v.preamble, v.extension, v.dateFormat))
+            files.push_back(DatedFile{plan.newPath, *dated});
+    }
+    const LocalDate day = plan.when->date();
+    Removals removals =
+        chooseRemovals(std::move(files), tidy, day, session.removalAllowance(day), plan.newPath);
+    for (DatedFile& f : removals.files)
+        plan.files.remove.push_back(std::move(f.path));
+    plan.files.waiting = removals.waiting;
+    plan.files.removeTo = tidy.keepMode;
+}
+
 }  // namespace
 
 const FileSystemView& realFileSystem()
@@ -87,6 +178,14 @@ std::string_view warningText(Warning w)
         return "new name already taken";
     case Warning::UnsafeName:
         return "unsafe new name";
+    case Warning::InputOpen:
+        return "input file still open";
+    case Warning::InputOpenNotAppending:
+        return "input file open without appending";
+    case Warning::ArchiveMissing:
+        return "archive folder missing";
+    case Warning::NoPreambleToKeep:
+        return "no preamble to tell old files by";
     }
     return {};
 }
@@ -100,6 +199,39 @@ std::string warningsText(const std::vector<Warning>& warnings)
         out += warningText(w);
     }
     return out;
+}
+
+std::string warningsText(const SessionPlan& plan)
+{
+    std::string out;
+    for (const Warning w : plan.warnings) {
+        if (!out.empty())
+            out += "; ";
+        out += warningText(w);
+        if ((w == Warning::InputOpen || w == Warning::InputOpenNotAppending) && !plan.files.openBy.empty())
+            out += " by " + openWritersText(plan.files.openBy);
+    }
+    return out;
+}
+
+std::vector<DatedFile> sessionDatedFiles(const SessionModel& session, const FileSystemView& fs)
+{
+    const SessionValues& v = session.values();
+    std::vector<DatedFile> files;
+    if (v.inputFile.empty())
+        return files;
+    const std::string inputName = FileNamePart(v.inputFile);
+    bool inInputFolder = true;
+    for (const std::string& folder : tidyFolders(v.inputFile, v.tidy.archiveDir)) {
+        for (const FileSystemView::Entry& e : fs.list(folder)) {
+            if (!e.regularFile || (inInputFolder && e.name == inputName))
+                continue;
+            if (const auto dated = matchDatedName(e.name, v.preamble, v.extension, v.dateFormat))
+                files.push_back(DatedFile{joinedPath(folder, e.name), *dated});
+        }
+        inInputFolder = false;
+    }
+    return files;
 }
 
 bool SessionPlan::has(Warning w) const
@@ -190,6 +322,7 @@ SessionPlan planSession(const SessionModel& session, const LocalDateTime& now, c
             plan.warnings.push_back(Warning::NameTaken);
         }
     }
+    previewFiles(session, plan, fs);
     return plan;
 }
 
@@ -243,6 +376,10 @@ std::optional<Refusal> activationRefusal(const SessionModel& session, bool activ
         return Refusal::NoInputFile;
     if (activating && session.nameProblem())
         return Refusal::UnsafeName;
+    // With no preamble, every file named by a date alone would count as one
+    // of the session's old files.
+    if (activating && v.tidy.keepsFewer() && v.preamble.empty())
+        return Refusal::NoPreambleToKeep;
     return std::nullopt;
 }
 
@@ -257,6 +394,9 @@ std::string refusalMessage(Refusal r, const SessionModel& session)
         return "You forgot to select a file to rename!";
     case Refusal::UnsafeName:
         return session.nameProblem() ? session.nameProblem()->message : std::string();
+    case Refusal::NoPreambleToKeep:
+        return "Removing old files needs a preamble: without one, every file named by a date alone would "
+               "count as this session's. Set a preamble, or keep every file.";
     }
     return {};
 }
@@ -272,6 +412,8 @@ Warning refusalWarning(Refusal r)
         return Warning::NoInputFile;
     case Refusal::UnsafeName:
         return Warning::UnsafeName;
+    case Refusal::NoPreambleToKeep:
+        return Warning::NoPreambleToKeep;
     }
     return Warning::TimeNotSet;
 }

@@ -6,6 +6,12 @@
 // that date or "-", and a note (the warnings, and "catch-up" when the next
 // rename catches up today's missed one). The planner answers for every field,
 // as it does for the session windows.
+//
+// After a session's line, one line for each old dated file its next rename
+// will remove, in the order it removes them (oldest first): the first field
+// is the session's number and ".remove" ("1.remove", never a plain number,
+// so a script tells them apart), then "trash" or "delete", the next rename's
+// time, the file's full path, and an empty note. An inactive session has none.
 
 #include <string>
 #include <vector>
@@ -21,5 +27,9 @@ std::string sessionListText(const std::vector<SessionSettings>& sessions, const 
 
 // One session's line, without its line end.
 std::string sessionListLine(int number, const SessionPlan& plan);
+
+// The lines of the old files the session's next rename removes, each with
+// its line end; empty for none.
+std::string sessionRemovalLines(int number, const SessionPlan& plan);
 
 }  // namespace stampel

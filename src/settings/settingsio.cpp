@@ -84,6 +84,7 @@ public:
     {
         values_.onCollision = value == 1 ? OnCollision::AddCounter : OnCollision::Fail;
     }
+    void setTidy(const TidyValues& tidy) override { values_.tidy = tidy; }
 
     // The session read last goes to its window, also one the reader stopped in.
     void finish()

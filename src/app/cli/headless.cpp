@@ -121,6 +121,8 @@ int runHeadless(const std::string& path)
                     continue;
                 if (result->entry)
                     printLine(result->entry->text);
+                for (const HistoryLine& more : result->more)
+                    printLine(more.text);
                 if (r.session.lastRename != before) {
                     if (const auto e = writeLastRename(path, r.number, r.session.lastRename))
                         printLine(entry::error(formatTimestamp(clock.stamp().wall, locale),
