@@ -21,7 +21,8 @@ std::optional<Error> makeFolders(const std::string& path)
     const std::wstring wide = SystemPath(path);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES)
-        return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? std::nullopt : std::optional(makeError(err::PathFileAccessError));
+        return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? std::nullopt
+                                                       : std::optional(makeError(err::PathFileAccessError));
     const std::string parent = ParentFolder(path);
     if (parent != path && parent != ".") {
         if (auto e = makeFolders(parent))

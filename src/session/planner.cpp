@@ -31,10 +31,13 @@ public:
     {
         std::vector<Entry> out;
         std::error_code ec;
-        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        // Names are UTF-8 text on every platform.
+        const std::filesystem::path at(std::u8string(folder.begin(), folder.end()));
+        for (std::filesystem::directory_iterator it(at, ec), end; !ec && it != end; it.increment(ec)) {
             std::error_code typeError;
             const bool regular = it->symlink_status(typeError).type() == std::filesystem::file_type::regular;
-            out.push_back(Entry{it->path().filename().string(), regular && !typeError});
+            const std::u8string name = it->path().filename().u8string();
+            out.push_back(Entry{std::string(name.begin(), name.end()), regular && !typeError});
         }
         return out;
     }
@@ -46,7 +49,7 @@ public:
     }
 
 private:
-    static constexpr int kSharedLookMs = 2000;
+    static constexpr int kSharedLookMs = 1000;
 };
 
 LocalDateTime at(const LocalDate& d, int hour, int minute)
@@ -110,11 +113,12 @@ void previewFiles(const SessionModel& session, SessionPlan& plan, const FileSyst
                 plan.warnings.push_back(Warning::ArchiveMissing);
         }
     }
-    if (!plan.active || !plan.when || plan.newPath.empty() || plan.has(Warning::InputMissing) ||
-        plan.has(Warning::InputIsFolder) || plan.has(Warning::NoInputFile))
+    if (!plan.active || !plan.when)
         return;
-
-    plan.files.openBy = fs.openWriters(v.inputFile);
+    const bool inputThere = !plan.has(Warning::NoInputFile) && !plan.has(Warning::InputMissing) &&
+        !plan.has(Warning::InputIsFolder) && !plan.newPath.empty();
+    if (inputThere)
+        plan.files.openBy = fs.openWriters(v.inputFile);
     if (!plan.files.openBy.empty()) {
         if (tidy.whenOpen == WhenOpen::RenameAndWarn) {
             plan.warnings.push_back(Warning::InputOpen);
@@ -127,13 +131,14 @@ void previewFiles(const SessionModel& session, SessionPlan& plan, const FileSyst
                 plan.warnings.push_back(Warning::InputOpenNotAppending);
         }
     }
-    // The rename is to be made (a failed one is followed by the removals all the same).
-    const bool renames = !plan.has(Warning::NameTaken) && !plan.has(Warning::ArchiveMissing) &&
+    // Whether the rename is to be made; the old files are removed after a
+    // failed one all the same.
+    const bool renames = inputThere && !plan.has(Warning::NameTaken) && !plan.has(Warning::ArchiveMissing) &&
         !plan.has(Warning::InputOpenNotAppending);
     if (tidy.createNew && renames && !plan.files.copyTruncate)
         plan.files.makeInput = v.inputFile;
 
-    if (!tidy.keepsFewer() || v.preamble.empty())
+    if (!tidy.keepsFewer() || v.preamble.empty() || session.nameProblem())
         return;
     std::vector<DatedFile> files = sessionDatedFiles(session, fs);
     // The file the rename makes counts as well.

@@ -128,7 +128,8 @@ Removals chooseRemovals(std::vector<DatedFile> files, const TidyValues& tidy, co
             return a.dated.counter < b.dated.counter;
         return a.path < b.path;
     });
-    const std::size_t beyondCount = tidy.keepCount > 0 && files.size() > static_cast<std::size_t>(tidy.keepCount)
+    const std::size_t beyondCount =
+        tidy.keepCount > 0 && files.size() > static_cast<std::size_t>(tidy.keepCount)
         ? files.size() - static_cast<std::size_t>(tidy.keepCount)
         : 0;
     const LocalDate oldestKept = addDays(today, -tidy.keepDays);

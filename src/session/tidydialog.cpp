@@ -60,14 +60,14 @@ TidyDialog::TidyDialog(const TidyValues& v, QWidget* parent) : QDialog(parent)
     QPalette warning = lblArchiveProblem->palette();
     warning.setColor(QPalette::WindowText, warningColour(warning));
     lblArchiveProblem->setPalette(warning);
-    chkCreateNew = named(new QCheckBox(tr("Make a new empty &input file after the rename"), this), "chkCreateNew",
-                         tr("Make a new empty input file after the rename"));
+    chkCreateNew = named(new QCheckBox(tr("Make a new empty &input file after the rename"), this),
+                         "chkCreateNew", tr("Make a new empty input file after the rename"));
     cboWhenOpen = named(new QComboBox(this), "cboWhenOpen", tr("When a program holds the file open"));
     cboWhenOpen->addItems({tr("Rename it, and warn"), tr("Copy it, then empty it (for appending programs)")});
-    cboWhenOpen->setToolTip(
-        tr("A program that keeps the input file open goes on writing into the renamed file. Copying and "
-           "emptying follows a program that appends; what it writes between the copy and the emptying is lost "
-           "and counted in the history."));
+    cboWhenOpen->setToolTip(tr(
+        "A program that keeps the input file open goes on writing into the renamed file. Copying and "
+        "emptying follows a program that appends; what it writes between the copy and the emptying is lost "
+        "and counted in the history."));
 
     auto* form = new QFormLayout;
     form->addRow(buddyLabel(this, "lblKeepCount", tr("Keep the &newest:"), spnKeepCount), spnKeepCount);

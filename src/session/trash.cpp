@@ -165,8 +165,8 @@ std::string twoDigits(int v)
 
 std::string deletionDate(const LocalDateTime& t)
 {
-    return std::to_string(t.year) + "-" + twoDigits(t.month) + "-" + twoDigits(t.day) + "T" + twoDigits(t.hour) +
-        ":" + twoDigits(t.minute) + ":" + twoDigits(t.second);
+    return std::to_string(t.year) + "-" + twoDigits(t.month) + "-" + twoDigits(t.day) + "T" +
+        twoDigits(t.hour) + ":" + twoDigits(t.minute) + ":" + twoDigits(t.second);
 }
 
 // The n-th name to try in the Trash: the name, then "RPT260301.2.log", ...

@@ -73,7 +73,7 @@ struct MatchCase {
 };
 
 Config with(const char* preamble, const char* extension = "log", DateFormat format = DateFormat::YYMMDD,
-           const char* archive = "")
+            const char* archive = "")
 {
     Config s;
     s.preamble = preamble;
@@ -201,7 +201,8 @@ TEST(WhichGo, aDayRemovesAtMostAHundredAndCountsTheRest)
     s.tidy = keep(1, 0);
     test::FakeFileSystem fs({s.input});
     for (int counter = 1; counter <= 130; ++counter)
-        fs.files.insert("/data/P260301" + (counter > 1 ? "-" + std::to_string(counter) : std::string()) + ".log");
+        fs.files.insert("/data/P260301" + (counter > 1 ? "-" + std::to_string(counter) : std::string()) +
+                        ".log");
     SessionModel m = session(s);
     SessionPlan plan = planSession(m, kNow, kEnglish, fs);
     EXPECT_EQ(plan.files.remove.size(), 100u);
@@ -229,6 +230,18 @@ TEST(FilePreview, onlyAnActiveSessionWithANextRenameLooksFurther)
     const SessionPlan active = planSession(session(s, true), kNow, kEnglish, fs);
     EXPECT_EQ(names(active.files.remove), std::vector<std::string>{"P260301.log"});
     EXPECT_TRUE(active.has(Warning::InputOpen));
+}
+
+TEST(FilePreview, aRenameThatWillFailStillRemovesWithoutCountingItsFile)
+{
+    Config s;
+    s.tidy = keep(1, 0);
+    s.tidy.createNew = true;
+    test::FakeFileSystem fs({"/data/P260301.log", "/data/P260302.log"});
+    const SessionPlan plan = planSession(session(s), kNow, kEnglish, fs);
+    EXPECT_TRUE(plan.has(Warning::InputMissing));
+    EXPECT_EQ(names(plan.files.remove), std::vector<std::string>{"P260301.log"});
+    EXPECT_EQ(plan.files.makeInput, "");
 }
 
 TEST(FilePreview, aFileStillOpenIsNamedBeforeTheMinute)
@@ -289,7 +302,8 @@ TEST(FilePreview, archiveFolderIsCheckedLikeThePreamble)
         const SessionModel m = session(s);
         ASSERT_TRUE(m.nameProblem()) << bad;
         EXPECT_EQ(activationRefusal(m, true), Refusal::UnsafeName) << bad;
-        EXPECT_TRUE(planSession(m, kNow, kEnglish, test::FakeFileSystem({s.input})).has(Warning::UnsafeName)) << bad;
+        EXPECT_TRUE(planSession(m, kNow, kEnglish, test::FakeFileSystem({s.input})).has(Warning::UnsafeName))
+            << bad;
     }
     for (const char* good : {"old", "old/", "a/b", "a.b", "..a"}) {
         Config s;
@@ -327,9 +341,9 @@ TEST(FilePreview, theLineTheTooltipAndList)
     const SessionPlan plan = planSession(session(s), kNow, kEnglish, fs);
     EXPECT_EQ(planSummary(plan, kEnglish),
               "Next: Tue 10 Mar 2026 10:05 AM \u2192 P260310.log, then 2 old files to the Trash");
-    EXPECT_EQ(filePreviewLines(plan), (std::vector<std::string>{"Makes a new empty /data/app.log",
-                                                                "To the Trash: /data/P260301.log",
-                                                                "To the Trash: /data/P260302.log"}));
+    EXPECT_EQ(filePreviewLines(plan),
+              (std::vector<std::string>{"Makes a new empty /data/app.log", "To the Trash: /data/P260301.log",
+                                        "To the Trash: /data/P260302.log"}));
     EXPECT_EQ(sessionRemovalLines(3, plan),
               "3.remove\ttrash\t2026-03-10 10:05\t/data/P260301.log\t\n"
               "3.remove\ttrash\t2026-03-10 10:05\t/data/P260302.log\t\n");

@@ -82,14 +82,14 @@ protected:
     // Files that are not the session's own, and must stay as they are.
     void writeBystanders()
     {
-        for (const char* name : {"RPTX261201.log", "RPT261301.log", "RPT261201.txt", "other.log", "RPT261201-1.log",
-                                 "rpt261201.log", "RPT261201.log.gz"})
+        for (const char* name : {"RPTX261201.log", "RPT261301.log", "RPT261201.txt", "other.log",
+                                 "RPT261201-1.log", "rpt261201.log", "RPT261201.log.gz"})
             write(path(name), name);
     }
     void expectBystanders()
     {
-        for (const char* name : {"RPTX261201.log", "RPT261301.log", "RPT261201.txt", "other.log", "RPT261201-1.log",
-                                 "rpt261201.log", "RPT261201.log.gz"})
+        for (const char* name : {"RPTX261201.log", "RPT261301.log", "RPT261201.txt", "other.log",
+                                 "RPT261201-1.log", "rpt261201.log", "RPT261201.log.gz"})
             EXPECT_EQ(read(path(name)), name) << name;
     }
     static std::vector<std::string> texts(const std::vector<HistoryLine>& lines)
@@ -105,7 +105,8 @@ protected:
     SessionModel session_;
 };
 
-[[maybe_unused]] TrashPlace trashAt(const std::string& homeTrash, bool topDirs = false, const std::string& top = {})
+[[maybe_unused]] TrashPlace trashAt(const std::string& homeTrash, bool topDirs = false,
+                                    const std::string& top = {})
 {
     return TrashPlace{homeTrash, {}, topDirs, top};
 }
@@ -207,7 +208,8 @@ TEST_F(TidyFiles, aTrashThatCannotBeUsedKeepsTheFile)
     removeOldFiles(session_, kNow, kEnglish, r, trashAt(path("blocked/data/Trash")));
     ASSERT_EQ(r.more.size(), 1u);
     EXPECT_EQ(r.more[0].icon, IconError);
-    EXPECT_EQ(r.more[0].text.rfind(" " + kStamp + " : Error: old file " + path("RPT261201.log") + " kept: ", 0), 0u)
+    EXPECT_EQ(
+        r.more[0].text.rfind(" " + kStamp + " : Error: old file " + path("RPT261201.log") + " kept: ", 0), 0u)
         << r.more[0].text;
     EXPECT_EQ(r.removed, 0);
     EXPECT_TRUE(fs::exists(path("RPT261201.log")));
@@ -297,9 +299,10 @@ TEST_F(TidyFiles, failedRenameStillRemovesAndNoPreambleSaysWhyNot)
     edit([](SessionValues& v) { v.preamble.clear(); });
     write(path("261201.log"), "not the session's to judge");
     r = attemptRename(session_, RenameKind::Timed, kDate, kNow, kEnglish);
-    EXPECT_EQ(texts(r.more), (std::vector<std::string>{" " + kStamp +
-                                                       " : Error: old files were not removed: the session has "
-                                                       "no preamble to tell them by"}));
+    EXPECT_EQ(texts(r.more),
+              (std::vector<std::string>{" " + kStamp +
+                                        " : Error: old files were not removed: the session has "
+                                        "no preamble to tell them by"}));
     EXPECT_TRUE(fs::exists(path("261201.log")));
     EXPECT_TRUE(fs::exists(path("RPT261202.log")));
 }
@@ -309,8 +312,9 @@ TEST_F(TidyFiles, archiveFolderIsMadeOrRefused)
     edit([](SessionValues& v) { v.tidy.archiveDir = "old/2026"; });
     RenameResult r = attemptRename(session_, RenameKind::Timed, kDate, kNow, kEnglish);
     EXPECT_TRUE(r.failed);
-    EXPECT_EQ(r.entry->text, " " + kStamp + " : Error: the archive folder " + path("old/2026") +
-                                 " does not exist and the session does not make it: report.log was not renamed");
+    EXPECT_EQ(r.entry->text,
+              " " + kStamp + " : Error: the archive folder " + path("old/2026") +
+                  " does not exist and the session does not make it: report.log was not renamed");
     EXPECT_EQ(read(input()), "today");
     EXPECT_FALSE(fs::exists(path("old")));
 
@@ -319,8 +323,8 @@ TEST_F(TidyFiles, archiveFolderIsMadeOrRefused)
     EXPECT_FALSE(r.failed);
     EXPECT_EQ(r.entry->text,
               " " + kStamp + " " + input() + " has been renamed " + path("old/2026/RPT261216.log"));
-    EXPECT_EQ(texts(r.more), (std::vector<std::string>{" " + kStamp + " : Archive folder " + path("old/2026") +
-                                                       " made"}));
+    EXPECT_EQ(texts(r.more),
+              (std::vector<std::string>{" " + kStamp + " : Archive folder " + path("old/2026") + " made"}));
     EXPECT_EQ(read(path("old/2026/RPT261216.log")), "today");
 
     // Never replacing a file there either.
@@ -337,7 +341,8 @@ TEST_F(TidyFiles, freshInputFileHasTheModeOfTheRenamedOne)
     ASSERT_EQ(::chmod(input().c_str(), 0640), 0);
     const RenameResult r = attemptRename(session_, RenameKind::Timed, kDate, kNow, kEnglish);
     EXPECT_FALSE(r.failed);
-    EXPECT_EQ(texts(r.more), (std::vector<std::string>{" " + kStamp + " : New empty file " + input() + " made"}));
+    EXPECT_EQ(texts(r.more),
+              (std::vector<std::string>{" " + kStamp + " : New empty file " + input() + " made"}));
     struct stat st {};
     ASSERT_EQ(::stat(input().c_str(), &st), 0);
     EXPECT_EQ(st.st_size, 0);
@@ -420,9 +425,9 @@ TEST_F(TidyFiles, aFileStillOpenIsRenamedWithAWarning)
     ASSERT_EQ(writers.size(), 1u);
     const RenameResult r = attemptRename(session_, RenameKind::Timed, kDate, kNow, kEnglish);
     EXPECT_FALSE(r.failed);
-    EXPECT_EQ(texts(r.more), (std::vector<std::string>{" " + kStamp + " : Warning: report.log is still open by " +
-                                                       openWritersText(writers) +
-                                                       ": it keeps writing into RPT261216.log"}));
+    EXPECT_EQ(texts(r.more),
+              (std::vector<std::string>{" " + kStamp + " : Warning: report.log is still open by " +
+                                        openWritersText(writers) + ": it keeps writing into RPT261216.log"}));
     EXPECT_EQ(read(path("RPT261216.log")), "today");
 }
 
@@ -437,10 +442,11 @@ TEST_F(TidyFiles, copyThenTruncateFollowsAnAppendingWriterOnly)
         ASSERT_TRUE(writer.opened());
         const RenameResult r = attemptRename(session_, RenameKind::Timed, kDate, kNow, kEnglish);
         EXPECT_TRUE(r.failed);
-        EXPECT_EQ(r.entry->text, " " + kStamp + " : Error: report.log is open for writing by " +
-                                     openWritersText(findOpenWriters(input())) +
-                                     " without appending: copied and emptied, it would get a hole of zero bytes, "
-                                     "so it was not renamed");
+        EXPECT_EQ(r.entry->text,
+                  " " + kStamp + " : Error: report.log is open for writing by " +
+                      openWritersText(findOpenWriters(input())) +
+                      " without appending: copied and emptied, it would get a hole of zero bytes, "
+                      "so it was not renamed");
         EXPECT_EQ(read(input()), "today");
         EXPECT_FALSE(fs::exists(path("RPT261216.log")));
     }
@@ -451,9 +457,10 @@ TEST_F(TidyFiles, copyThenTruncateFollowsAnAppendingWriterOnly)
     edit([](SessionValues& v) { v.onCollision = OnCollision::AddCounter; });
     const RenameResult r = attemptRename(session_, RenameKind::Timed, kDate, kNow, kEnglish);
     EXPECT_FALSE(r.failed);
-    EXPECT_EQ(r.entry->text, " " + kStamp + " " + input() + " has been copied to " + path("RPT261216-2.log") +
-                                 " and emptied, as " + openWritersText(findOpenWriters(input())) +
-                                 " keeps it open; 0 bytes arrived between the last copy and the truncate");
+    EXPECT_EQ(r.entry->text,
+              " " + kStamp + " " + input() + " has been copied to " + path("RPT261216-2.log") +
+                  " and emptied, as " + openWritersText(findOpenWriters(input())) +
+                  " keeps it open; 0 bytes arrived between the last copy and the truncate");
     EXPECT_EQ(r.newPath, path("RPT261216-2.log"));
     EXPECT_EQ(read(path("RPT261216-2.log")), "today");
     EXPECT_EQ(read(path("RPT261216.log")), "taken");
