@@ -49,11 +49,12 @@ std::string sessionsNotOpened(const std::string& timestamp, int skipped)
 }
 
 std::string copiedAndEmptied(const std::string& timestamp, const std::string& inputPath,
-                             const std::string& newPath, const std::string& writers, long long lostBytes)
+                             const std::string& newPath, const std::string& writers, long long lostBytes,
+                             bool exact)
 {
     return " " + timestamp + " " + inputPath + " has been copied to " + newPath + " and emptied, as " +
-        writers + " keeps it open; " + std::to_string(lostBytes) + (lostBytes == 1 ? " byte" : " bytes") +
-        " arrived between the last copy and the truncate";
+        writers + " keeps it open; " + (exact ? "" : "at least ") + std::to_string(lostBytes) +
+        (lostBytes == 1 ? " byte" : " bytes") + " arrived between the last copy and the truncate";
 }
 
 std::string stillOpen(const std::string& timestamp, const std::string& inputName, const std::string& writers,

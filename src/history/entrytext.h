@@ -43,9 +43,11 @@ std::string sessionsNotOpened(const std::string& timestamp, int skipped);
 // The session's files around a rename: the archive folder, a file still open,
 // a fresh input file, and the old dated files removed after it.
 // "... app.log has been copied to /x/RPT261215.log and emptied, as PID 4242
-// (python3) keeps it open; 0 bytes arrived between the last copy and the truncate"
+// (python3) keeps it open; 0 bytes arrived between the last copy and the
+// truncate" ("at least 12 bytes" when the count is the least it can be).
 std::string copiedAndEmptied(const std::string& timestamp, const std::string& inputPath,
-                             const std::string& newPath, const std::string& writers, long long lostBytes);
+                             const std::string& newPath, const std::string& writers, long long lostBytes,
+                             bool exact = true);
 // "Warning: app.log is still open by PID 4242 (bash): it keeps writing into RPT261215.log"
 std::string stillOpen(const std::string& timestamp, const std::string& inputName, const std::string& writers,
                       const std::string& newName);

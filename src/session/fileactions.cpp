@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #endif
 
@@ -58,7 +59,8 @@ CreateOutcome createEmptyLike(const std::string& path, const std::string&, Error
     return CreateOutcome::Created;
 }
 
-CopyTruncateResult copyThenTruncate(const std::string&, const std::string&)
+CopyTruncateResult copyThenTruncate(const std::string&, const std::string&,
+                                    const std::function<std::optional<std::int64_t>()>&)
 {
     // A file held open is not renamed here at all (see findOpenWriters).
     CopyTruncateResult r;
@@ -173,7 +175,8 @@ CreateOutcome createEmptyLike(const std::string& path, const std::string& like, 
     return CreateOutcome::Created;
 }
 
-CopyTruncateResult copyThenTruncate(const std::string& from, const std::string& to)
+CopyTruncateResult copyThenTruncate(const std::string& from, const std::string& to,
+                                    const std::function<std::optional<std::int64_t>()>& writersEnd)
 {
     CopyTruncateResult r;
     const int in = ::open(from.c_str(), O_RDWR | O_CLOEXEC);
@@ -221,26 +224,25 @@ CopyTruncateResult copyThenTruncate(const std::string& from, const std::string& 
     }
     if (!synced && ::fsync(out) != 0)
         return giveUp(errno);
-    if (::close(out) != 0) {
-        const int e = errno;
-        ::unlink(to.c_str());
-        ::close(in);
-        r.failure = errorFromErrno(e);
-        return r;
-    }
-    // The size is looked at right before the truncate: what came after the
-    // last copy is lost, and counted.
-    struct stat last {};
-    const bool sized = ::fstat(in, &last) == 0;
+    // The size right before the truncate, and the writers' positions right
+    // after it: what arrived after the last copy is lost, and counted.
+    struct stat before {};
+    const bool sized = ::fstat(in, &before) == 0;
     if (::ftruncate(in, 0) != 0) {
         // The input keeps its bytes: the copy would only double them.
-        r.failure = errorFromErrno(errno);
-        ::unlink(to.c_str());
-        ::close(in);
-        return r;
+        return giveUp(errno);
     }
-    if (sized && last.st_size > r.copied)
-        r.lost = static_cast<std::int64_t>(last.st_size) - r.copied;
+    const std::optional<std::int64_t> writers = writersEnd ? writersEnd() : std::nullopt;
+    struct stat after {};
+    const bool afterKnown = ::fstat(in, &after) == 0;
+    std::int64_t end = sized ? static_cast<std::int64_t>(before.st_size) : r.copied;
+    // A position beyond what was written since the truncate is one from before it.
+    r.lostExact = writers && afterKnown && (after.st_size == 0 || *writers > after.st_size);
+    if (r.lostExact)
+        end = std::max(end, *writers);
+    r.lost = std::max<std::int64_t>(0, end - r.copied);
+    // Synced already: the copy is complete whatever its close says.
+    ::close(out);
     ::close(in);
     return r;
 }

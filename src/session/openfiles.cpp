@@ -11,6 +11,15 @@ std::vector<OpenWriter> findOpenWriters(const std::string&, int)
     return {};
 }
 
+WriterPositions::WriterPositions(const std::string&, const std::vector<OpenWriter>&) {}
+
+WriterPositions::~WriterPositions() = default;
+
+std::optional<std::int64_t> WriterPositions::furthest() const
+{
+    return std::nullopt;
+}
+
 }  // namespace stampel
 
 #else
@@ -20,9 +29,11 @@ std::vector<OpenWriter> findOpenWriters(const std::string&, int)
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -151,6 +162,59 @@ std::vector<OpenWriter> findOpenWriters(const std::string& path, int reuseMs)
         writers.push_back(OpenWriter{pid, commandName(pid), (flags & O_APPEND) != 0});
     }
     return writers;
+}
+
+WriterPositions::WriterPositions(const std::string& path, const std::vector<OpenWriter>& writers)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return;
+    for (const OpenWriter& w : writers) {
+        const std::string fdPath = "/proc/" + std::to_string(w.pid) + "/fd";
+        DIR* fds = ::opendir(fdPath.c_str());
+        if (!fds)
+            continue;
+        while (const dirent* f = ::readdir(fds)) {
+            struct stat target {};
+            if (!isNumber(f->d_name) || ::fstatat(::dirfd(fds), f->d_name, &target, 0) != 0 ||
+                target.st_dev != st.st_dev || target.st_ino != st.st_ino)
+                continue;
+            const long flags = openFlags(w.pid, std::atoi(f->d_name));
+            if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY)
+                continue;
+            const std::string info = "/proc/" + std::to_string(w.pid) + "/fdinfo/" + f->d_name;
+            const int fd = ::open(info.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0)
+                infos_.push_back(fd);
+        }
+        ::closedir(fds);
+    }
+}
+
+WriterPositions::~WriterPositions()
+{
+    for (const int fd : infos_)
+        ::close(fd);
+}
+
+std::optional<std::int64_t> WriterPositions::furthest() const
+{
+    if (infos_.empty())
+        return std::nullopt;
+    std::int64_t most = 0;
+    for (const int fd : infos_) {
+        // Read again from the start, the text is made afresh: "pos:\t1234\nflags:...".
+        char buf[256];
+        const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+        if (n <= 0)
+            return std::nullopt;
+        buf[n] = '\0';
+        const char* pos = std::strstr(buf, "pos:");
+        if (!pos)
+            return std::nullopt;
+        most = std::max<std::int64_t>(most, std::strtoll(pos + 4, nullptr, 10));
+    }
+    return most;
 }
 
 }  // namespace stampel

@@ -3,6 +3,8 @@
 // open goes on writing into the renamed file, and only a program that
 // appends can be followed by copying the file and then emptying it.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,25 @@ struct OpenWriter {
 // `reuseMs` milliseconds, so that many sessions planned at one tick share
 // one; 0 looks afresh.
 std::vector<OpenWriter> findOpenWriters(const std::string& path, int reuseMs = 0);
+
+// Where the writers stand in a file: the descriptors by which they hold it
+// open, found once, so that their positions can be read again within
+// microseconds (after the file was emptied, say). For a program that appends,
+// the position after each write is the file's end after it.
+class WriterPositions {
+public:
+    WriterPositions(const std::string& path, const std::vector<OpenWriter>& writers);
+    ~WriterPositions();
+    WriterPositions(const WriterPositions&) = delete;
+    WriterPositions& operator=(const WriterPositions&) = delete;
+
+    // The furthest position of any of them now; none when there is none to
+    // read, or one cannot be read. Linux only; none elsewhere.
+    std::optional<std::int64_t> furthest() const;
+
+private:
+    std::vector<int> infos_;  // their fdinfo files, open
+};
 
 // "PID 4242 (bash)", and ", PID 4243 (sleep)" for more.
 std::string openWritersText(const std::vector<OpenWriter>& writers);

@@ -118,13 +118,14 @@ void moveInputFile(const SessionModel& session, RenameKind kind, const LocalDate
         return;
     }
 
-    std::int64_t lost = 0;
+    CopyTruncateResult copied;
     const auto failure = takeFirstFreeName(session, date, result.newPath, [&](const std::string& target) {
         if (!copy)
             return RenameNoReplace(v.inputFile, target);
-        const CopyTruncateResult r = copyThenTruncate(v.inputFile, target);
-        lost = r.lost;
-        return r.failure;
+        // Found before the copy, so they are read again at once after the truncate.
+        const WriterPositions positions(v.inputFile, writers);
+        copied = copyThenTruncate(v.inputFile, target, [&] { return positions.furthest(); });
+        return copied.failure;
     });
     if (failure) {
         result.newPath.clear();
@@ -132,8 +133,9 @@ void moveInputFile(const SessionModel& session, RenameKind kind, const LocalDate
         return;
     }
     if (copy) {
-        std::string text = entry::copiedAndEmptied(timestamp, v.inputFile, result.newPath,
-                                                   openWritersText(writers), static_cast<long long>(lost));
+        std::string text =
+            entry::copiedAndEmptied(timestamp, v.inputFile, result.newPath, openWritersText(writers),
+                                    static_cast<long long>(copied.lost), copied.lostExact);
         if (kind == RenameKind::CatchUp)
             text += " (caught up)";
         result.entry = HistoryLine{IconInfo, std::move(text)};

@@ -79,14 +79,15 @@ private slots:
     void dialog_isNamedAccessibleAndDoesNotWait()
     {
         frmDocument* d = session();
-        QCOMPARE(QAccessible::queryAccessibleInterface(d->cmdTidy)->text(QAccessible::Name), QStringLiteral("Tidy"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(d->cmdTidy)->text(QAccessible::Name),
+                 QStringLiteral("Tidy"));
         TidyDialog* dialog = openTidy(d);
         QVERIFY(dialog);
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->windowModality(), Qt::WindowModal);
         for (QWidget* w : QList<QWidget*>{dialog->spnKeepCount, dialog->spnKeepDays, dialog->cboKeepMode,
-                                          dialog->txtArchiveDir, dialog->chkCreateArchiveDir, dialog->chkCreateNew,
-                                          dialog->cboWhenOpen}) {
+                                          dialog->txtArchiveDir, dialog->chkCreateArchiveDir,
+                                          dialog->chkCreateNew, dialog->cboWhenOpen}) {
             QVERIFY(!w->objectName().isEmpty());
             QVERIFY2(!QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).isEmpty(),
                      qPrintable(w->objectName()));
@@ -180,8 +181,9 @@ private slots:
         dialog->chkCreateNew->setChecked(true);
         accept(dialog);
         d->cmdActivate_Click();
-        QTRY_COMPARE(plainLine(d), QStringLiteral("Next: Wed 14 May 2003 10:05 AM \u2192 LOG030514.TXT, then 2 old "
-                                                  "files to the Trash"));
+        QTRY_COMPARE(plainLine(d),
+                     QStringLiteral("Next: Wed 14 May 2003 10:05 AM \u2192 LOG030514.TXT, then 2 old "
+                                    "files to the Trash"));
         QCOMPARE(d->lblNext->toolTip(),
                  QStringList({file(QStringLiteral("LOG030514.TXT")),
                               QStringLiteral("Makes a new empty ") + file(QStringLiteral("in.log")),
@@ -201,7 +203,8 @@ private slots:
         d->cmdActivate_Click();
         QVERIFY(!d->isActive());
         QCOMPARE(MessageBoxes::shown().size(), std::size_t(1));
-        QVERIFY(MessageBoxes::shown()[0].text.startsWith(QStringLiteral("Removing old files needs a preamble")));
+        QVERIFY(
+            MessageBoxes::shown()[0].text.startsWith(QStringLiteral("Removing old files needs a preamble")));
     }
 
     void tick_renamesThenRemovesWithAnEntryEach()
@@ -224,16 +227,18 @@ private slots:
         const QString stamp = QStringLiteral(" 5/14/2003 10:05:00 AM");
         const QString trash = file(QStringLiteral("data/Trash/files/"));
         QCOMPARE(history.mid(history.size() - 2),
-                 (QStringList{stamp + QLatin1Char(' ') + file(QStringLiteral("in.log")) + QStringLiteral(" has been renamed ") +
-                                  file(QStringLiteral("LOG030514.TXT")),
-                              stamp + QStringLiteral(" : Old file ") + file(QStringLiteral("LOG030512.TXT")) +
-                                  QStringLiteral(" moved to the Trash: ") + trash + QStringLiteral("LOG030512.TXT")}));
+                 (QStringList{
+                     stamp + QLatin1Char(' ') + file(QStringLiteral("in.log")) +
+                         QStringLiteral(" has been renamed ") + file(QStringLiteral("LOG030514.TXT")),
+                     stamp + QStringLiteral(" : Old file ") + file(QStringLiteral("LOG030512.TXT")) +
+                         QStringLiteral(" moved to the Trash: ") + trash + QStringLiteral("LOG030512.TXT")}));
         QVERIFY(QFile::exists(trash + QStringLiteral("LOG030512.TXT")));
         QVERIFY(QFile::exists(file(QStringLiteral("data/Trash/info/LOG030512.TXT.trashinfo"))));
         for (const char* kept : {"LOG030513.TXT", "LOGS030501.TXT", "LOG030501.txt", "LOG030514.TXT"})
             QVERIFY2(QFile::exists(file(QLatin1String(kept))), kept);
-        QTRY_COMPARE(plainLine(d), QStringLiteral("Next: Thu 15 May 2003 10:05 AM \u2192 LOG030515.TXT, then 1 old "
-                                                  "file to the Trash"));
+        QTRY_COMPARE(plainLine(d),
+                     QStringLiteral("Next: Thu 15 May 2003 10:05 AM \u2192 LOG030515.TXT, then 1 old "
+                                    "file to the Trash"));
     }
 };
 
