@@ -32,7 +32,7 @@ struct SessionValues {
     bool catchUp = true;  // chkCatchUp; a new window catches up
     // Old dated files, the archive folder, a fresh input file, a file still
     // open: the Tidy dialog's choices.
-    TidyValues tidy;
+    TidyValues tidy{};
 
     friend bool operator==(const SessionValues&, const SessionValues&) = default;
 };
