@@ -19,6 +19,8 @@ other_packages=(
   clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream dpkg-dev file lintian
   xvfb xauth python3 faketime
+  dbus-daemon
+  weston qt6-wayland
 )
 
 case "${1:-all}" in

@@ -48,4 +48,25 @@ QColor warningColour(const QPalette& palette)
     return palette.color(QPalette::Text);
 }
 
+QColor readableOn(const QColor& colour, const QColor& background, double ratio)
+{
+    if (contrastRatio(colour, background) >= ratio)
+        return colour;
+    const bool darkBackground = luminance(background) < 0.18;
+    const QColor hsl = colour.toHsl();
+    int lightness = hsl.lightness();
+    while (darkBackground ? lightness < 255 : lightness > 0) {
+        lightness = darkBackground ? std::min(255, lightness + 5) : std::max(0, lightness - 5);
+        const QColor c = QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), lightness);
+        if (contrastRatio(c, background) >= ratio)
+            return c;
+    }
+    return darkBackground ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+QColor linkColour(const QPalette& palette)
+{
+    return readableOn(palette.color(QPalette::Link), palette.color(QPalette::Window), kTextContrast);
+}
+
 }  // namespace stampel

@@ -1,16 +1,65 @@
 #include "base/localserver.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QHash>
+
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 namespace stampel {
 
-QString localServerName(const QString& folder)
-{
 #ifdef _WIN32
-    return QStringLiteral("stampel-") + QString::number(qHash(folder));
+
+LocalServerAddress localServerAddress(const QString& folder)
+{
+    return {QStringLiteral("stampel-") + QString::number(qHash(folder)), false};
+}
+
+bool peerIsThisUser(qintptr)
+{
+    return true;
+}
+
 #else
-    return folder + QStringLiteral("/stampel.socket");
+
+LocalServerAddress localServerAddress(const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/stampel.socket");
+    // The address holds the path and a closing zero byte; Qt asks for room
+    // for one more, the leading zero byte of an abstract name.
+    if (QFile::encodeName(path).size() + 2 <= static_cast<qsizetype>(sizeof(sockaddr_un::sun_path)))
+        return {path, false};
+#ifdef __linux__
+    // The user and a hash of the folder: the same name for every start that
+    // shares the runtime folder. Absolute, since Qt puts a relative name in
+    // its temporary folder first (the abstract name too), whose path may be
+    // long as well.
+    const QByteArray hash =
+        QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha256).toHex().left(32);
+    return {QStringLiteral("/stampel-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash)), true};
+#else
+    return {path, false};
 #endif
 }
+
+bool peerIsThisUser(qintptr socketDescriptor)
+{
+#ifdef __linux__
+    struct ucred peer {};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(static_cast<int>(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+        return false;
+    return peer.uid == ::geteuid();
+#else
+    Q_UNUSED(socketDescriptor);
+    return true;
+#endif
+}
+
+#endif
 
 }  // namespace stampel

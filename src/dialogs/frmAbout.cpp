@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "base/colours.h"
 #include "base/ending.h"
 #include "base/seams.h"
 #include "base/twips.h"
@@ -76,8 +77,9 @@ void setTextColour(QWidget* w, const QColor& colour)
     w->setPalette(p);
 }
 
-// One stroke of the etched separator: a filled strip of the line's colour.
-void makeLine(QWidget* parent, int index, const QRect& place, const QColor& colour)
+// One stroke of the etched separator: a filled strip of one of the palette's
+// shades, so that it is etched on a dark desktop too.
+void makeLine(QWidget* parent, int index, const QRect& place, QPalette::ColorRole colour)
 {
     auto* line = new QFrame(parent);
     line->setObjectName(QStringLiteral("Line1"));
@@ -85,20 +87,15 @@ void makeLine(QWidget* parent, int index, const QRect& place, const QColor& colo
     line->setGeometry(place);
     line->setFrameShape(QFrame::NoFrame);
     line->setAutoFillBackground(true);
-    QPalette p = line->palette();
-    p.setColor(QPalette::Window, colour);
-    line->setPalette(p);
+    line->setBackgroundRole(colour);
 }
 
 }  // namespace
 
-frmAbout::frmAbout(QWidget* owner)
-    : QDialog(owner,
-              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                  Qt::WindowCloseButtonHint)
+frmAbout::frmAbout(QWidget* owner) : QDialog(owner, fixedDialogFlags())
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("About Stampel"));
+    setWindowTitle(tr("About Stampel"));
     setFixedSize(px(5865), px(3960));
     setModal(true);
     // The places of the controls were drawn for an 8.25 point font; a larger
@@ -120,16 +117,14 @@ void frmAbout::buildControls()
         icon = style()->standardIcon(QStyle::SP_ComputerIcon);
     setWindowIcon(icon);
 
-    // The picture box fits itself to the 32 by 32 pixel icon.
+    // The picture box fits itself to the 32 by 32 pixel icon, drawn on the
+    // dialog's own background.
     picIcon_ = makeLabel(this, "picIcon", QRect(px(240), px(240), 32, 32));
-    picIcon_->setAutoFillBackground(true);
-    QPalette grey = picIcon_->palette();
-    grey.setColor(QPalette::Window, QColor(192, 192, 192));
-    picIcon_->setPalette(grey);
     picIcon_->setPixmap(icon.pixmap(32, 32));
 
+    // The texts in the palette's own text colour: readable on light and dark
+    // desktops alike.
     lblTitle_ = makeLabel(this, "lblTitle", twipRect(1050, 240, 4095, 480));
-    setTextColour(lblTitle_, Qt::black);
     QFont titleFont = lblTitle_->font();
     titleFont.setPointSizeF(14);
     titleFont.setBold(true);
@@ -138,14 +133,13 @@ void frmAbout::buildControls()
     lblVersion_ = makeLabel(this, "lblVersion", twipRect(1050, 720, 4095, 225));
 
     lblDescription_ = makeLabel(this, "lblDescription", twipRect(1050, 1080, 4095, 1005));
-    setTextColour(lblDescription_, Qt::black);
     lblDescription_->setWordWrap(true);
     lblDescription_->setText(QString::fromLatin1(kDescription));
     fitText(lblDescription_);
 
-    // The maker's web address, drawn as a link.
+    // The maker's web address, drawn as a link in the palette's link colour.
     Label1_ = makeLabel(this, "Label1", twipRect(1800, 2160, 4095, 255));
-    setTextColour(Label1_, QColor(0, 0, 255));
+    setTextColour(Label1_, linkColour(palette()));
     QFont linkFont = Label1_->font();
     linkFont.setFamilies({QStringLiteral("MS Sans Serif"), linkFont.family()});
     linkFont.setPointSizeF(8.25);
@@ -156,21 +150,20 @@ void frmAbout::buildControls()
     Label1_->setText(QStringLiteral(STAMPEL_MAKER_URL));
     Label1_->installEventFilter(this);
 
-    // A dark line with a white one just below it makes an etched separator.
-    makeLine(this, 1, QRect(px(225), px(2430), px(5657) - px(225) + 1, 1), QColor(128, 128, 128));
-    makeLine(this, 0, QRect(px(240), px(2445), px(5657) - px(240) + 1, 2), Qt::white);
+    // A dark line with a light one just below it makes an etched separator.
+    makeLine(this, 1, QRect(px(225), px(2430), px(5657) - px(225) + 1, 1), QPalette::Mid);
+    makeLine(this, 0, QRect(px(240), px(2445), px(5657) - px(240) + 1, 2), QPalette::Light);
 
     lblDisclaimer_ = makeLabel(this, "lblDisclaimer", twipRect(255, 2625, 3870, 1185));
-    setTextColour(lblDisclaimer_, Qt::black);
     lblDisclaimer_->setWordWrap(true);
 
-    cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK_ = new QPushButton(tr("OK"), this);
     cmdOK_->setObjectName(QStringLiteral("cmdOK"));
     cmdOK_->setGeometry(twipRect(4245, 2745, 1467, 345));
     cmdOK_->setDefault(true);
     connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
 
-    cmdSysInfo_ = new QPushButton(QStringLiteral("&System Info..."), this);
+    cmdSysInfo_ = new QPushButton(tr("&System Info..."), this);
     cmdSysInfo_->setObjectName(QStringLiteral("cmdSysInfo"));
     cmdSysInfo_->setGeometry(twipRect(4260, 3195, 1452, 345));
     connect(cmdSysInfo_, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
@@ -231,6 +224,14 @@ void frmAbout::StartSysInfo()
     if (!sysinfo::startSystemInfoTool())
         MessageBoxes::show(this, QStringLiteral("System Information Is Unavailable At This Time"),
                            QMessageBox::NoIcon, QMessageBox::Ok);
+}
+
+void frmAbout::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // The desktop changed its colours while the box is open: the link follows.
+    if (event->type() == QEvent::PaletteChange && Label1_)
+        setTextColour(Label1_, linkColour(palette()));
 }
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event)

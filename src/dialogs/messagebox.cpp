@@ -51,7 +51,7 @@ QMessageBox::StandardButton MessageBoxes::show(QWidget* parent, const QString& t
             return buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
         }
     }
-    QMessageBox box(icon, caption, text, buttons, parent);
+    QMessageBox box(icon, caption, text, buttons, parent, fixedDialogFlags());
     box.setObjectName(QStringLiteral("stampelMessageBox"));
     return static_cast<QMessageBox::StandardButton>(execModal(box, unattended));
 }

@@ -40,4 +40,12 @@ public:
     static QString applicationTitle() { return QStringLiteral("Stampel"); }
 };
 
+// The frame of the program's fixed dialogs (the About box, the message
+// boxes): a title and a close button only, no minimise or maximise button.
+inline Qt::WindowFlags fixedDialogFlags()
+{
+    return Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+        Qt::WindowCloseButtonHint;
+}
+
 }  // namespace stampel

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "app/mainwindow/idlecaret.h"
+#include "app/mainwindow/placement.h"
 #include "history/entrytext.h"
 #include "testsupport.h"
 
@@ -79,7 +80,7 @@ private slots:
 
     void placement_defaultsInTwips()
     {
-        const frmMain::Placement p = frmMain::readPlacement();
+        const Placement p = WindowPlacement::read();
         QCOMPARE(p.left, 1000.0);
         QCOMPARE(p.top, 1000.0);
         QCOMPARE(p.width, 8000.0);
@@ -89,13 +90,13 @@ private slots:
 
     void placement_roundTripThroughTheStore()
     {
-        frmMain::storePlacement(QRect(40, 60, 600, 400));
+        WindowPlacement::write(QPoint(40, 60), QSize(600, 400));
         {
             QSettings s = store();
             QCOMPARE(s.value(QStringLiteral("Settings/MainLeft")).toString(), QStringLiteral("600"));
             QCOMPARE(s.value(QStringLiteral("Settings/MainHeight")).toString(), QStringLiteral("6000"));
         }
-        const frmMain::Placement p = frmMain::readPlacement();
+        const Placement p = WindowPlacement::read();
         QCOMPARE(p.left, 600.0);
         QCOMPARE(p.top, 900.0);
         QCOMPARE(p.width, 9000.0);
@@ -164,12 +165,76 @@ private slots:
         QVERIFY(avail.intersects(QRect(main->pos(), main->size())));
     }
 
+    // A place whose title bar no screen shows is moved back onto one, only
+    // as far as it takes; one that shows a grip of it stays.
+    void placement_titleBarOffEveryScreen_isMovedOntoOne_data()
+    {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<QRect>("placed");
+        const QSize size(600, 400);
+        QTest::newRow("on the screen") << QRect(QPoint(100, 100), size) << QRect(QPoint(100, 100), size);
+        QTest::newRow("partly off the left, a grip left")
+            << QRect(QPoint(-552, 50), size) << QRect(QPoint(-552, 50), size);
+        QTest::newRow("title bar above the top (a place stored under Wayland)")
+            << QRect(QPoint(-3, -30), size) << QRect(QPoint(-3, 0), size);
+        QTest::newRow("title bar below the bottom")
+            << QRect(QPoint(100, 1070), size) << QRect(QPoint(100, 1080 - 24), size);
+        QTest::newRow("too little of it on the left")
+            << QRect(QPoint(-580, 50), size) << QRect(QPoint(48 - 600, 50), size);
+        QTest::newRow("on the second screen")
+            << QRect(QPoint(2000, 100), size) << QRect(QPoint(2000, 100), size);
+        QTest::newRow("above the second screen")
+            << QRect(QPoint(2000, -200), size) << QRect(QPoint(2000, 0), size);
+        QTest::newRow("off every screen: the primary's corner")
+            << QRect(QPoint(30000, 30000), size) << QRect(QPoint(0, 0), size);
+        QTest::newRow("off every screen, larger than the primary")
+            << QRect(QPoint(-9000, 0), QSize(3000, 2000)) << QRect(0, 0, 1920, 1080);
+    }
+    void placement_titleBarOffEveryScreen_isMovedOntoOne()
+    {
+        QFETCH(QRect, stored);
+        QFETCH(QRect, placed);
+        const QList<QRect> screens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+        QCOMPARE(WindowPlacement::titleBarOnScreen(stored, screens), placed);
+    }
+
+    // On Wayland the program can neither learn nor set where its window is:
+    // the size is stored and applied, the place stored under X11 is kept.
+    void placement_onWayland_sizesAreKeptButNotPlaces()
+    {
+        store().setValue(QStringLiteral("Settings/MainLeft"), QStringLiteral("3000"));
+        store().setValue(QStringLiteral("Settings/MainTop"), QStringLiteral("1500"));
+        store().setValue(QStringLiteral("Settings/MainWidth"), QStringLiteral("9000"));
+        store().setValue(QStringLiteral("Settings/MainHeight"), QStringLiteral("7500"));
+        WindowPlacement::forcePositionsKnown(false);
+        struct Restore {
+            ~Restore() { WindowPlacement::forcePositionsKnown(std::nullopt); }
+        } restore;
+        const QPoint before = main->pos();
+        main->Form_Load(env->home.filePath(QStringLiteral("none.stj")));
+        QCOMPARE(main->size(), QSize(600, 500));
+        QCOMPARE(main->pos(), before);  // not moved to (200, 100)
+
+        main->move(-3, -30);  // what Qt reports under a compositor
+        main->resize(640, 480);
+        WindowPlacement::write(main->pos(), main->size());
+        QCOMPARE(store().value(QStringLiteral("Settings/MainLeft")).toString(), QStringLiteral("3000"));
+        QCOMPARE(store().value(QStringLiteral("Settings/MainTop")).toString(), QStringLiteral("1500"));
+        QCOMPARE(store().value(QStringLiteral("Settings/MainWidth")).toString(), QStringLiteral("9600"));
+        QCOMPARE(store().value(QStringLiteral("Settings/MainHeight")).toString(), QStringLiteral("7200"));
+    }
+
     void statusClock_showsTheTimeWithoutLayingOutTheWindowAgain()
     {
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main));
         auto* time = main->findChild<QLabel*>(QStringLiteral("sbPanel3"));
-        QCOMPARE(time->text(), QStringLiteral("10:04:30 AM"));
+        // The short time, as every other time in the window; the next look
+        // comes as the minute turns.
+        QCOMPARE(time->text(), QStringLiteral("10:04 AM"));
+        auto* clock = main->findChild<QTimer*>(QStringLiteral("sbClock"));
+        QVERIFY2(clock->interval() > 29000 && clock->interval() <= 30000,
+                 qPrintable(QString::number(clock->interval())));
         // Settled: the session window's first look at its schedule, and the
         // sessions list's row that follows it, each lay out once after showing.
         for (int i = 0; i < 5; ++i)
@@ -177,22 +242,22 @@ private slots:
         const QRect panel = time->geometry();
 
         LayoutRequests layouts;
-        env->clock.set({2003, 5, 14, 10, 4, 31});
-        QMetaObject::invokeMethod(main->findChild<QTimer*>(QStringLiteral("sbClock")), "timeout");
+        env->clock.set({2003, 5, 14, 10, 5, 0});
+        QMetaObject::invokeMethod(clock, "timeout");
         QCoreApplication::sendPostedEvents();
-        QCOMPARE(time->text(), QStringLiteral("10:04:31 AM"));
+        QCOMPARE(time->text(), QStringLiteral("10:05 AM"));
+        QVERIFY(clock->interval() > 59000);
         QCOMPARE(layouts.count, 0);
         QCOMPARE(time->geometry(), panel);
 
         // Hidden in the tray, the clock does not run; shown again, it is right at once.
-        auto* clock = main->findChild<QTimer*>(QStringLiteral("sbClock"));
         QVERIFY(clock->isActive());
         main->hide();
         QVERIFY(!clock->isActive());
         env->clock.set({2003, 5, 14, 11, 0, 0});
         main->show();
         QVERIFY(clock->isActive());
-        QCOMPARE(time->text(), QStringLiteral("11:00:00 AM"));
+        QCOMPARE(time->text(), QStringLiteral("11:00 AM"));
     }
 
     void manySessionWindows_openUsableWithTheNewestActive()

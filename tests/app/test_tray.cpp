@@ -57,6 +57,30 @@ private slots:
         frmMain::placementStore().clear();
     }
 
+    // A left click (Trigger, on either kind of tray) shows a main window that
+    // is out of sight and hides one in sight; a double click, whose first
+    // click comes as a Trigger, never hides it.
+    void leftClick_showsOrHides_andADoubleClickNeverHides()
+    {
+        QSystemTrayIcon* icon = main->tray->icon();
+        auto outOfSight = [this] { return !main->isVisible() || main->isMinimized(); };
+        QVERIFY(outOfSight());
+        emit icon->activated(QSystemTrayIcon::Trigger);
+        QVERIFY(!outOfSight());
+
+        emit icon->activated(QSystemTrayIcon::Trigger);
+        emit icon->activated(QSystemTrayIcon::DoubleClick);
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QVERIFY(!outOfSight());
+
+        emit icon->activated(QSystemTrayIcon::Trigger);
+        QVERIFY(!outOfSight());  // not before a double click could have come
+        QTRY_VERIFY(outOfSight());
+        emit icon->activated(QSystemTrayIcon::DoubleClick);
+        QVERIFY(!outOfSight());
+        main->hide();
+    }
+
     void modalBox_leavesTheIconReachable_andComesBackOnTopFromIt_data()
     {
         QTest::addColumn<QString>("box");

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "app/mainwindow/placement.h"
 #include "app/mainwindow/workspace.h"
 #include "history/entrytext.h"
 #include "testsupport.h"
@@ -114,7 +115,7 @@ private slots:
                         "[Stampel]\r\nNumSessions=2\r\nWindowState=1\r\n"
                         "[Session1]\r\nInputFile=/data/a.log\r\n"
                         "[Session2]\r\nInputFile=/data/b.log\r\n");
-        frmMain::storePlacement(QRect(40, 40, 900, 700));
+        WindowPlacement::write(QPoint(40, 40), QSize(900, 700));
         main->Form_Load(file);
         QCOMPARE(main->sessionWindows().size(), 2);
         main->restoreFromTray();

@@ -1,6 +1,7 @@
 // The lock that keeps a second program (a second start, a second --headless
 // run on the same file) from running beside the first, and the resolved path
-// the headless lock is named after. Also run under Wine, for the Windows form.
+// and the identity the headless lock is named after. Also run under Wine, for
+// the Windows form.
 
 #include <gtest/gtest.h>
 
@@ -77,5 +78,37 @@ TEST_F(FileLockTest, resolvedPath_isAbsoluteWithoutDotSteps_andMissingFilesHaveN
 
     why.clear();
     EXPECT_EQ(resolvedFilePath(path("missing.stj"), why), "");
+    EXPECT_FALSE(why.empty());
+}
+
+TEST_F(FileLockTest, aLockLetGoWithItsFile_leavesNothing_andCanBeTakenAgain)
+{
+    const std::string lock = path("stampel-run.lock");
+    FileLockHandle first = kNoFileLock;
+    std::string why;
+    ASSERT_EQ(lockFileForProcess(lock, first, why), FileLockResult::Locked) << why;
+    FileLockHandle second = kNoFileLock;
+    EXPECT_EQ(lockFileForProcess(lock, second, why), FileLockResult::Busy);
+    releaseAndRemoveFileLock(first, lock);
+    EXPECT_FALSE(fs::exists(lock));
+    ASSERT_EQ(lockFileForProcess(lock, second, why), FileLockResult::Locked) << why;
+    releaseAndRemoveFileLock(second, lock);
+    releaseAndRemoveFileLock(kNoFileLock, lock);  // nothing to let go of
+}
+
+TEST_F(FileLockTest, fileIdentity_isSharedByHardLinks_andNotByCopies)
+{
+    std::ofstream(path("jobs.stj")) << "[Stampel]\n";
+    fs::create_hard_link(dir_ / "jobs.stj", dir_ / "sub" / "linked.stj");
+    fs::copy_file(dir_ / "jobs.stj", dir_ / "copy.stj");
+    std::string why;
+    const auto file = fileIdentity(path("jobs.stj"), why);
+    ASSERT_TRUE(file) << why;
+    EXPECT_EQ(fileIdentity(path("sub/linked.stj"), why), file);
+    EXPECT_NE(fileIdentity(path("copy.stj"), why), file);
+    EXPECT_NE(fileIdentity(path("sub"), why), file) << "a folder has an identity of its own";
+
+    why.clear();
+    EXPECT_FALSE(fileIdentity(path("missing.stj"), why));
     EXPECT_FALSE(why.empty());
 }

@@ -5,11 +5,16 @@ First run, started at a faked 2026-03-04 10:04:56, four seconds before the due
 minute of two daily sessions at 10:05 AM: the first renames to its long date
 format; the second finds the day's name taken and adds a counter; a third,
 inactive session stays untouched. A second run on the same file meanwhile is
-refused with a message and a non-zero exit. The file changes only by the
-LastRename keys of the two sessions that renamed. SIGTERM ends the run with 0.
+refused with a message and a non-zero exit, by every path to it: the same
+path, a symbolic link, a hard link; also after the run's own saving put a new
+file under the name. The run's locks live in the runtime folder while it
+runs, none beside the settings file, and are gone after it. The file changes
+only by the LastRename keys of the two sessions that renamed. SIGTERM ends
+the run with 0.
 
-Second run, started the next day at 11:00, after the due minute: the session
-with catch-up on renames at once ("caught up"), the other one waits.
+Second run, started the next day at 11:00, after the due minute, on the same
+file under a name that is no UTF-8 (a byte 0xFF in it): --list lists it, and
+the session with catch-up on renames at once ("caught up"), the other one waits.
 
 Under a minute in all.
 
@@ -33,6 +38,7 @@ class Run:
     """One headless run, its output collected in files."""
 
     def __init__(self, program, settings, env, root, name):
+        self.name = name
         self.out_path = os.path.join(root, name + ".out")
         self.err_path = os.path.join(root, name + ".err")
         self.out = open(self.out_path, "w")
@@ -71,6 +77,40 @@ class Run:
         self.err.close()
 
 
+def refused(program, settings, home, root, name):
+    """A run beside the first one, by another way to its file: refused."""
+    second = Run(program, settings, nodisplay.environment(home), root, name)
+    try:
+        status = second.proc.wait(timeout=EXIT_DEADLINE_S)
+    except subprocess.TimeoutExpired:
+        raise AssertionError("a second run (%s) on the same file did not stop" % name)
+    finally:
+        second.close()
+    message = nodisplay.read_text(second.err_path)
+    nodisplay.check(status != 0, "a second run (%s) on the same file ended with status 0" % name)
+    nodisplay.check("already run" in message, "the second run's (%s) message: %r" % (name, message))
+
+
+def run_locks(runtime):
+    return sorted(n for n in os.listdir(runtime) if n.startswith("stampel-run-"))
+
+
+def wait_for_locks(runtime, count):
+    deadline = time.monotonic() + LINE_DEADLINE_S
+    while len(run_locks(runtime)) != count:
+        nodisplay.check(time.monotonic() < deadline, "the run holds the locks %s, not %d" % (run_locks(runtime), count))
+        time.sleep(0.1)
+
+
+def check_locks(runtime, settings, count):
+    """The run's locks are in the runtime folder, `count` of them, and none
+    beside the settings file."""
+    nodisplay.check(len(run_locks(runtime)) == count, "locks in the runtime folder: %s, expected %d"
+                    % (run_locks(runtime), count))
+    beside = [n for n in os.listdir(os.path.dirname(settings)) if n.endswith(".lock")]
+    nodisplay.check(not beside, "a lock beside the settings file: %s" % beside)
+
+
 def run(program, root):
     files = os.path.join(root, "files")
     os.makedirs(files)
@@ -93,22 +133,20 @@ def run(program, root):
     original.insert(0, "; kept as it is")
     nodisplay.write_lines(settings, original)
     home = os.path.join(root, "home")
+    symlink = os.path.join(root, "symlink.stj")
+    os.symlink(settings, symlink)
+    hardlink = os.path.join(root, "hardlink.stj")
+    os.link(settings, hardlink)
 
     first = Run(program, settings, nodisplay.environment(home, "2026-03-04 10:04:56"), root, "first")
+    runtime = nodisplay.runtime_folder(home)
     try:
         first.wait_for("Stampel program started")
         nodisplay.check(not any("renamed" in line for line in first.lines()), "renamed before the due minute")
 
-        second = Run(program, settings, nodisplay.environment(home), root, "second")
-        try:
-            status = second.proc.wait(timeout=EXIT_DEADLINE_S)
-        except subprocess.TimeoutExpired:
-            raise AssertionError("a second run on the same file did not stop")
-        finally:
-            second.close()
-        nodisplay.check(status != 0, "a second run on the same file ended with status 0")
-        nodisplay.check("already run" in nodisplay.read_text(second.err_path),
-              "the second run's message: %r" % nodisplay.read_text(second.err_path))
+        check_locks(runtime, settings, 2)
+        for way, name in ((settings, "second"), (symlink, "by-symlink"), (hardlink, "by-hardlink")):
+            refused(program, way, home, root, name)
 
         renamed_a = first.wait_for(" has been renamed " + os.path.join(files, "A2026-03-04.log"))
         nodisplay.check(renamed_a.startswith(" 3/4/2026 10:05:0"), "the rename's entry: %r" % renamed_a)
@@ -116,9 +154,19 @@ def run(program, root):
         first.wait_for(" has been renamed " + os.path.join(files, "B260304-2.log"))
         nodisplay.check(nodisplay.read_text(os.path.join(files, "B260304.log")) == "taken", "the taken name was replaced")
         nodisplay.check(os.path.exists(c), "the inactive session's file was renamed")
+        # The LastRename keys were saved: a new file under the name, whose
+        # lock the run takes too, and to which a hard link made now leads.
+        wait_for_locks(runtime, 3)
+        nodisplay.check(os.stat(settings).st_ino != os.stat(hardlink).st_ino,
+                        "the settings file was not replaced by its saving (nothing left to test)")
+        later_link = os.path.join(root, "linked-later.stj")
+        os.link(settings, later_link)
+        for way, name in ((settings, "after-save"), (hardlink, "old-hardlink"), (later_link, "new-hardlink")):
+            refused(program, way, home, root, name)
         first.terminate()
     finally:
         first.close()
+    check_locks(runtime, settings, 0)
 
     expected = list(original)
     expected.insert(expected.index("[Session2]"), "LastRename=2026-03-04")
@@ -126,7 +174,15 @@ def run(program, root):
     got = nodisplay.read_lines(settings)
     nodisplay.check(got == expected, "the settings file after the run:\n%s" % "\n".join(got))
 
-    # The next day, started after the due minute.
+    # The next day, started after the due minute, on the file under a name
+    # that is no text: on Linux a name is bytes.
+    odd = os.path.join(os.fsencode(root), b"sessions-\xff.stj")
+    os.rename(settings, odd)
+    settings = odd
+    listed = subprocess.run([program, "--list", settings], env=nodisplay.environment(home, "2026-03-05 09:00:00"),
+                            capture_output=True, timeout=EXIT_DEADLINE_S)
+    nodisplay.check(listed.returncode == 0 and listed.stdout.count(b"\n") == 4,
+                    "--list on a name that is no UTF-8: %d %r %r" % (listed.returncode, listed.stdout, listed.stderr))
     for path in (a, b):
         nodisplay.touch(path, "day two")
     later = Run(program, settings, nodisplay.environment(home, "2026-03-05 11:00:00"), root, "later")
@@ -144,7 +200,8 @@ def run(program, root):
 
 
 def print_outputs(root):
-    for name in ("first", "second", "later"):
+    for name in ("first", "second", "by-symlink", "by-hardlink", "after-save", "old-hardlink", "new-hardlink",
+                 "later"):
         for ext in (".out", ".err"):
             path = os.path.join(root, name + ext)
             if os.path.exists(path):
@@ -154,7 +211,8 @@ def print_outputs(root):
 def timed_run(program, root):
     started = time.monotonic()
     run(program, root)
-    return ("stampel --headless: on time, counter, second run refused, catch-up; %.0f s"
+    return ("stampel --headless: on time, counter, second run refused by every path, catch-up on a "
+            "name that is no UTF-8; %.0f s"
             % (time.monotonic() - started))
 
 

@@ -90,8 +90,9 @@ if [ -f "$changelog" ]; then
   head=$(gzip -dc "$changelog" | head -n 1)
   case "$head" in "stampel ($version) "*) ;; *) fail "the change log starts '$head', not with the version $version" ;; esac
 fi
-stray=$(find "$root" -mindepth 1 -maxdepth 1 ! -name usr; find "$root/usr" -mindepth 1 -maxdepth 1 ! -name bin ! -name share)
-[ -z "$stray" ] || fail "the package installs outside /usr/bin and /usr/share: $stray"
+stray=$(find "$root" -mindepth 1 -maxdepth 1 ! -name usr; find "$root/usr" -mindepth 1 -maxdepth 1 ! -name bin ! -name share ! -name lib
+  [ ! -d "$root/usr/lib" ] || find "$root/usr/lib" -mindepth 1 -maxdepth 1 ! -name systemd)
+[ -z "$stray" ] || fail "the package installs outside /usr/bin, /usr/share and the systemd user units: $stray"
 
 # The packaged program answers --version from its installed place. Until its
 # start-up code reads that option, starting it would open the main window, so

@@ -35,6 +35,17 @@ check_layout() {
   [ -f "$usr/share/doc/stampel/changelog.gz" ] || [ -f "$usr/share/doc/stampel/changelog" ] ||
     fail "usr/share/doc/stampel/changelog is missing"
 
+  local unit=$usr/lib/systemd/user/stampel-headless.service
+  if [ -f "$unit" ]; then
+    grep -q '^ExecStart=/usr/bin/stampel --headless ' "$unit" || fail "$unit does not start stampel --headless"
+  else
+    fail "the systemd user unit usr/lib/systemd/user/stampel-headless.service is missing"
+  fi
+  # Installed, never enabled: no unit is linked into a target by the package.
+  if [ -d "$1/etc/systemd" ] || [ -d "$usr/lib/systemd/user/default.target.wants" ]; then
+    fail "the package enables a systemd unit"
+  fi
+
   if [ -f "$source/help/index.html" ] && [ ! -f "$usr/share/stampel/help/index.html" ]; then
     fail "the help pages are not installed in usr/share/stampel/help"
   fi

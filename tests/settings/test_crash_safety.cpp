@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
-#include <shellapi.h>
+// <windows.h> before the headers that build on it.
 #include <windows.h>
+
+#include <shellapi.h>
 #else
 #include <signal.h>
 #include <sys/wait.h>

@@ -1,13 +1,16 @@
 #include "app/cli/headless.h"
 
+#include <QDir>
 #include <QLocale>
+#include <QStandardPaths>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "base/endwait.h"
-#include "base/filelock.h"
+#include "base/qtstrings.h"
+#include "base/runlock.h"
 #include "base/seams.h"
 #include "core/systemclock.h"
 #include "history/entrytext.h"
@@ -19,34 +22,13 @@ namespace stampel {
 
 namespace {
 
-// Held for as long as the program runs, so a second run on the same file
-// stops at once. The lock lives on a file of its own beside the settings file:
-// saving replaces the settings file (a new file under the old name), and a lock
-// on the old one would no longer stand for the name.
-FileLockHandle lockSettingsFile(const std::string& path, std::string& message)
+// The folder of the run's locks: the user's runtime folder (which the system
+// empties at log-out), never the settings file's own folder.
+std::string lockFolder()
 {
-    std::string why;
-    const std::string real = resolvedFilePath(path, why);
-    if (real.empty()) {
-        message = "cannot read " + path + ": " + why;
-        return kNoFileLock;
-    }
-    const std::string lockPath = real + ".lock";
-    FileLockHandle handle = kNoFileLock;
-    switch (lockFileForProcess(lockPath, handle, why)) {
-    case FileLockResult::Locked:
-        break;
-    case FileLockResult::Busy:
-        message = path + " is already run by another stampel --headless";
-        break;
-    case FileLockResult::CannotOpen:
-        message = "cannot make the lock file " + lockPath + ": " + why;
-        break;
-    case FileLockResult::CannotLock:
-        message = "cannot lock " + lockPath + ": " + why;
-        break;
-    }
-    return handle;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    QDir().mkpath(folder);
+    return fromQ(folder);
 }
 
 void printLine(const std::string& text)
@@ -65,9 +47,11 @@ struct RunningSession {
 
 int runHeadless(const std::string& path)
 {
+    // Held for as long as the run goes on, so a second run on the same file
+    // stops at once (base/runlock.h says what the lock stands for).
+    RunLock lock;
     std::string message;
-    const FileLockHandle lock = lockSettingsFile(path, message);
-    if (lock == kNoFileLock) {
+    if (!lock.take(lockFolder(), path, message)) {
         std::fprintf(stderr, "stampel: %s\n", message.c_str());
         return 1;
     }
@@ -129,12 +113,13 @@ int runHeadless(const std::string& path)
                                                ctx::SavingSettings, *e));
                 }
             }
+            // A save may have put a new file under the name: it is held too.
+            lock.follow();
         }
         if (waitForEndRequest(TickPacer::msToNextLook(now)))
             break;
         now = clock.stamp();
     }
-    releaseFileLock(lock);
     return 0;
 }
 

@@ -6,7 +6,9 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
+#include "app/desktop/notifications.h"
 #include "app/desktop/trayicon.h"
 #include "core/calendar.h"
 
@@ -16,18 +18,29 @@ namespace {
 
 // The tip lists this many sessions, soonest first, and counts the rest.
 constexpr int kTipSessions = 5;
-// How long a notification stays, where the desktop lets the program say.
-constexpr int kNotificationMs = 15000;
+// How long the tray's own balloon stays.
+constexpr int kBalloonMs = 15000;
 
 }  // namespace
 
 FailureWatch::FailureWatch(QSystemTrayIcon* icon, QWidget* mainWindow, QObject* parent)
-    : QObject(parent), icon_(icon), mainWindow_(mainWindow), trayAvailable_(TrayIcon::available())
+    : QObject(parent),
+      icon_(icon),
+      mainWindow_(mainWindow),
+      notifications_(new DesktopNotifications(this)),
+      trayAvailable_(TrayIcon::available())
 {
     setObjectName(QStringLiteral("failureWatch"));
+    connect(notifications_, &DesktopNotifications::activated, this, &FailureWatch::notificationClicked);
     if (icon_) {
         normalIcon_ = icon_->icon();
         alertIcon_ = alertIcon(normalIcon_);
+        // Qt's StatusNotifierItem tray reports a click on any program's
+        // notification as its own: only a balloon of this program's counts.
+        connect(icon_, &QSystemTrayIcon::messageClicked, this, [this] {
+            if (std::exchange(balloonShown_, false))
+                emit notificationClicked(QString());
+        });
     }
     if (mainWindow_)
         mainWindow_->installEventFilter(this);
@@ -86,11 +99,16 @@ void FailureWatch::report(const RenameReport& r)
         ++failures_;
     else
         ++caughtUp_;
-    const QString title = r.failed ? QStringLiteral("Stampel: %1 could not rename its file").arg(r.caption)
-                                   : QStringLiteral("Stampel: %1 caught up a missed rename").arg(r.caption);
-    if (icon_ && trayAvailable_ && icon_->isVisible())
+    const QString title = r.failed ? tr("Stampel: %1 could not rename its file").arg(r.caption)
+                                   : tr("Stampel: %1 caught up a missed rename").arg(r.caption);
+    // The desktop's notification server files it in the desktop's own list
+    // and leaves the tray icon's tip alone; the tray's balloon only where
+    // there is no server.
+    if (!notifications_->send(title, r.text, r.failed) && icon_ && trayAvailable_ && icon_->isVisible()) {
         icon_->showMessage(title, r.text, r.failed ? QSystemTrayIcon::Critical : QSystemTrayIcon::Information,
-                           kNotificationMs);
+                           kBalloonMs);
+        balloonShown_ = true;
+    }
     emit notified(title, r.text);
     alert_ = true;
     updateIcon();
@@ -105,6 +123,7 @@ void FailureWatch::mainWindowShown()
     failures_ = 0;
     caughtUp_ = 0;
     alert_ = false;
+    balloonShown_ = false;
     updateIcon();
     updateTip();
     emit changed();
@@ -139,6 +158,11 @@ void FailureWatch::scheduleTip()
 
 void FailureWatch::updateIcon()
 {
+    // On a StatusNotifierItem tray Qt (6.4) sends an icon by its theme name,
+    // where it has one, and always by its pictures; the alert icon has no
+    // name, so the host shows its pictures: Stampel's own, with the mark. The
+    // item's own attention state is left alone: Qt enters it only for
+    // showMessage(), with a stock icon and the message as the item's tip.
     if (icon_)
         icon_->setIcon(alert_ ? alertIcon_ : normalIcon_);
 }
@@ -163,7 +187,7 @@ QString FailureWatch::toolTip() const
     });
     QStringList lines{QStringLiteral("Stampel")};
     if (active.isEmpty())
-        lines.append(QStringLiteral("No active session"));
+        lines.append(tr("No active session"));
     for (int i = 0; i < active.size() && i < kTipSessions; ++i) {
         const SessionStatus& s = *active[i];
         // The plan in the words of the next-run line, warnings and all.
@@ -173,12 +197,12 @@ QString FailureWatch::toolTip() const
         lines.append(line);
     }
     if (active.size() > kTipSessions)
-        lines.append(QStringLiteral("and %1 more active sessions").arg(active.size() - kTipSessions));
-    lines.append(failures_ == 1 ? QStringLiteral("1 failed rename since you last looked")
-                                : QStringLiteral("%1 failed renames since you last looked").arg(failures_));
+        lines.append(tr("and %1 more active sessions").arg(active.size() - kTipSessions));
+    lines.append(failures_ == 1 ? tr("1 failed rename since you last looked")
+                                : tr("%1 failed renames since you last looked").arg(failures_));
     if (caughtUp_ > 0)
-        lines.append(caughtUp_ == 1 ? QStringLiteral("1 missed rename caught up")
-                                    : QStringLiteral("%1 missed renames caught up").arg(caughtUp_));
+        lines.append(caughtUp_ == 1 ? tr("1 missed rename caught up")
+                                    : tr("%1 missed renames caught up").arg(caughtUp_));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -186,8 +210,7 @@ QString FailureWatch::titleSuffix() const
 {
     if (trayAvailable_ || failures_ == 0)
         return {};
-    return failures_ == 1 ? QStringLiteral(" (1 failed rename)")
-                          : QStringLiteral(" (%1 failed renames)").arg(failures_);
+    return failures_ == 1 ? tr(" (1 failed rename)") : tr(" (%1 failed renames)").arg(failures_);
 }
 
 void FailureWatch::updateTip()

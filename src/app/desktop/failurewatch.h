@@ -2,7 +2,10 @@
 // Failures stay in sight. While the main window is hidden in the tray or
 // minimised, a failed rename or a catch-up turns the tray icon into its alert
 // form (the same picture with a red mark) until the main window is shown
-// again, and each one shows a desktop notification once. The tray icon's tip
+// again, and each one sends a desktop notification once: to the desktop's
+// notification server where there is one (with or without a tray), else as
+// the tray icon's own balloon. A click on it brings the main window back.
+// The tray icon's tip
 // names the next renames of the active sessions and the failures since the
 // main window was last seen; without a tray, the main window's title carries
 // that count instead.
@@ -20,6 +23,8 @@ class QSystemTrayIcon;
 class QWidget;
 
 namespace stampel {
+
+class DesktopNotifications;
 
 class FailureWatch : public QObject {
     Q_OBJECT
@@ -42,6 +47,8 @@ public:
     // tray; empty when nothing failed out of sight, or a tray shows it.
     QString titleSuffix() const;
 
+    DesktopNotifications* notifications() const { return notifications_; }
+
     // Whether a tray shows the icon; tests set it.
     void setTrayAvailable(bool available) { trayAvailable_ = available; }
     bool trayAvailable() const { return trayAvailable_; }
@@ -60,6 +67,9 @@ signals:
     void changed();
     // A desktop notification went out (also where no tray could show it).
     void notified(const QString& title, const QString& message);
+    // A click on a notification (or on the tray's balloon): the main window
+    // comes back. `activationToken` lets it come to the front on Wayland.
+    void notificationClicked(const QString& activationToken);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,6 +81,7 @@ private:
 
     QSystemTrayIcon* icon_;
     QWidget* mainWindow_;
+    DesktopNotifications* notifications_;
     QIcon normalIcon_;
     QIcon alertIcon_;
     QHash<const QObject*, SessionStatus> sessions_;
@@ -80,6 +91,8 @@ private:
     int caughtUp_ = 0;
     bool alert_ = false;
     bool trayAvailable_ = false;
+    // The last notification went out as the tray's own balloon.
+    bool balloonShown_ = false;
 };
 
 }  // namespace stampel

@@ -17,15 +17,11 @@ constexpr int kModalRetryMs = 300;
 
 }  // namespace
 
-void frmMain::openFromSecondStart(const QString& commandLine)
+void frmMain::openFromSecondStart(const QString& commandLine, const QString& activationToken)
 {
     if (closing_)
         return;
-    // Out of the tray too; a dialog the program waits on comes with it.
-    if (isMinimisedToTray() || !isVisible())
-        restoreFromTray();
-    raise();
-    activateWindow();
+    bringToFront(activationToken);
     if (commandLine.isEmpty())
         return;
     pendingOpens_.append(commandLine);

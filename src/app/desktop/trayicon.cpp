@@ -16,6 +16,12 @@ TrayIcon::TrayIcon(QWidget* mainWindow)
     icon_->setIcon(applicationIcon());
     icon_->setToolTip(QStringLiteral("Stampel"));
     connect(icon_, &QSystemTrayIcon::activated, this, &TrayIcon::onActivated);
+    pendingHide_.setObjectName(QStringLiteral("trayPendingHide"));
+    pendingHide_.setSingleShot(true);
+    connect(&pendingHide_, &QTimer::timeout, this, [this] {
+        if (!mainWindowOutOfSight())
+            emit hideRequested();
+    });
 }
 
 bool TrayIcon::available()
@@ -62,14 +68,37 @@ bool TrayIcon::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+bool TrayIcon::mainWindowOutOfSight() const
+{
+    if (!mainWindow_->isVisible() || mainWindow_->isMinimized())
+        return true;
+    // A box the program waits on, minimised alone, is out of sight too.
+    const QWidget* box = QApplication::activeModalWidget();
+    return box && box->isMinimized();
+}
+
 void TrayIcon::onActivated(QSystemTrayIcon::ActivationReason reason)
 {
-    // A double click and the context request stand for the left double click
-    // and the right button's release; single clicks do nothing.
-    if (reason == QSystemTrayIcon::DoubleClick)
-        emit doubleClicked();
-    else if (reason == QSystemTrayIcon::Context)
+    switch (reason) {
+    case QSystemTrayIcon::Trigger:
+        // Trigger is the left click of either kind of tray.
+        if (mainWindowOutOfSight()) {
+            pendingHide_.stop();
+            emit showRequested();
+        } else {
+            pendingHide_.start(QApplication::doubleClickInterval());
+        }
+        break;
+    case QSystemTrayIcon::DoubleClick:
+        pendingHide_.stop();
+        emit showRequested();
+        break;
+    case QSystemTrayIcon::Context:
         emit contextRequested(QCursor::pos());
+        break;
+    default:
+        break;
+    }
 }
 
 }  // namespace stampel

@@ -1,10 +1,17 @@
 #pragma once
 // The program's icon in the notification area, with the tip "Stampel". It is
 // there from the main window's load step to its unload step.
+//
+// A left click shows the main window when it is out of sight, and hides it in
+// the tray when it is in sight, on either kind of tray: the old system tray
+// (XEmbed), which tells single and double clicks apart, and the
+// StatusNotifierItem trays of KDE and of GNOME's AppIndicator extension, whose
+// hosts send one activation per click. A double click only ever shows it.
 
 #include <QObject>
 #include <QPoint>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 class QWidget;
 
@@ -30,14 +37,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
-    void doubleClicked();
+    // Bring the main window back (a click while it is out of sight, a double click).
+    void showRequested();
+    // Hide it in the tray (a click while it is in sight).
+    void hideRequested();
     void contextRequested(const QPoint& globalPos);
 
 private:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
+    bool mainWindowOutOfSight() const;
 
     QWidget* mainWindow_;
     QSystemTrayIcon* icon_;
+    // A click on a window in sight hides it once no double click has
+    // followed: the first click of a double click would otherwise hide the
+    // window that the second one brings back.
+    QTimer pendingHide_;
     bool added_ = false;
 };
 

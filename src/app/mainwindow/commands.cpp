@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLoggingCategory>
 
 #include "app/desktop/trayicon.h"
 #include "app/mainwindow/frmMain.h"
@@ -81,6 +82,10 @@ void frmMain::mnuHelpAbout_Click()
 
 namespace {
 
+// What the main window does on the desktop's behalf, for a look from the
+// outside: QT_LOGGING_RULES="stampel.window.info=true".
+Q_LOGGING_CATEGORY(lcWindow, "stampel.window", QtWarningMsg)
+
 // The modal box the program waits on, if any: on top of the modal stack.
 QWidget* waitingBox()
 {
@@ -116,8 +121,8 @@ void frmMain::restoreFromTray()
 
 void frmMain::trayDoubleClicked()
 {
-    // The icon acts only while the main window is minimised.
-    if (!isMinimisedToTray())
+    // The icon acts only while the main window is out of sight.
+    if (!isMinimisedToTray() && isVisible())
         return;
     runReported(ctx::MouseMove, [&] {
         restoreFromTray();
@@ -126,6 +131,41 @@ void frmMain::trayDoubleClicked()
             activateWindow();
         }
     });
+}
+
+void frmMain::hideToTray()
+{
+    // A box the program waits on is what the click is about: it comes to the
+    // front, and the windows stay.
+    if (QWidget* box = waitingBox()) {
+        box->raise();
+        box->activateWindow();
+        return;
+    }
+    setWindowStateCode(1);
+}
+
+void frmMain::bringToFront(const QString& activationToken)
+{
+    if (closing_)
+        return;
+    // On Wayland only a window that shows the compositor's token for the
+    // click that asked for it may come to the front. The token goes where the
+    // desktop's own launchers put it, XDG_ACTIVATION_TOKEN, which Qt's Wayland
+    // plugin of later Qt versions reads when it is asked to activate a window
+    // (the one of Qt 6.4 does not: there the compositor decides, and may only
+    // mark the window as wanting attention).
+    if (!activationToken.isEmpty()) {
+        qCInfo(lcWindow) << "to the front with the activation token" << activationToken;
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
+    }
+    // Out of the tray too; a dialog the program waits on comes with it.
+    if (isMinimisedToTray() || !isVisible())
+        restoreFromTray();
+    if (!waitingBox()) {
+        raise();
+        activateWindow();
+    }
 }
 
 void frmMain::trayContextRequested(const QPoint& at)

@@ -20,6 +20,7 @@
 #include "app/desktop/failurewatch.h"
 #include "app/desktop/trayicon.h"
 #include "app/mainwindow/imagelist.h"
+#include "app/mainwindow/placement.h"
 #include "app/mainwindow/sessionslist.h"
 #include "app/mainwindow/workspace.h"
 #include "base/appglobals.h"
@@ -31,6 +32,7 @@
 #include "history/historypane.h"
 #include "history/reported.h"
 #include "session/frmDocument.h"
+#include "session/nextruntext.h"
 #include "settings/settingsio.h"
 
 namespace stampel {
@@ -51,8 +53,7 @@ constexpr int px(double twips)
 
 QSettings frmMain::placementStore()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Stampel"),
-                     QStringLiteral("Stampel"));
+    return WindowPlacement::store();
 }
 
 frmMain* mainForm()
@@ -112,10 +113,12 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     sbStatusBar->installEventFilter(this);
 
     tray = new TrayIcon(this);
-    connect(tray, &TrayIcon::doubleClicked, this, &frmMain::trayDoubleClicked);
+    connect(tray, &TrayIcon::showRequested, this, &frmMain::trayDoubleClicked);
+    connect(tray, &TrayIcon::hideRequested, this, &frmMain::hideToTray);
     connect(tray, &TrayIcon::contextRequested, this, &frmMain::trayContextRequested);
     failures = new FailureWatch(tray->icon(), this, this);
     connect(failures, &FailureWatch::changed, this, &frmMain::updateTitle);
+    connect(failures, &FailureWatch::notificationClicked, this, &frmMain::bringToFront);
 }
 
 frmMain::~frmMain()
@@ -143,7 +146,7 @@ void frmMain::Form_Load(const QString& commandLine)
         DocumentCount = 0;
         tray->add();
         try {
-            placement = readPlacement();
+            placement = WindowPlacement::read();
         } catch (const Failure& f) {
             // A broken stored placement is reported, and the window opens at
             // the default place. Stopping here would leave the sessions
@@ -152,8 +155,8 @@ void frmMain::Form_Load(const QString& commandLine)
             reportError(ctx::LoadingProgram, f.error);
             placement = Placement{};
         }
-        applyPlacement(placement);
-        showSessionsList(readSessionsListShown());
+        WindowPlacement::apply(*this, placement);
+        showSessionsList(WindowPlacement::readSessionsListShown());
         startupLoading(commandLine);
     });
     if (!placement.sizeStored)
@@ -176,75 +179,8 @@ void frmMain::fitFirstStartSize()
     // the toolbar, the history pane and the status bar.
     const int around = sizeHint().height() - mdiArea->sizeHint().height();
     const int frame = 2 * mdiArea->frameWidth();
-    QSize wanted = QSize(workspace.width() + frame, workspace.height() + frame + around).expandedTo(size());
-    QPoint place = pos();
-    if (const QScreen* screen = this->screen()) {
-        const QRect avail = screen->availableGeometry();
-        wanted = wanted.boundedTo(avail.size());
-        // Grown past the screen's edge, it moves back as far as it grew.
-        if (place.x() + wanted.width() > avail.right() + 1)
-            place.setX(std::max(avail.left(), avail.right() + 1 - wanted.width()));
-        if (place.y() + wanted.height() > avail.bottom() + 1)
-            place.setY(std::max(avail.top(), avail.bottom() + 1 - wanted.height()));
-    }
-    move(place);
-    resize(wanted);
-}
-
-frmMain::Placement frmMain::readPlacement()
-{
-    QSettings s = placementStore();
-    s.beginGroup(QStringLiteral("Settings"));
-    const bool sizeStored =
-        s.contains(QStringLiteral("MainWidth")) || s.contains(QStringLiteral("MainHeight"));
-    // All four are read before any is applied.
-    const QString texts[4] = {s.value(QStringLiteral("MainLeft"), QStringLiteral("1000")).toString(),
-                              s.value(QStringLiteral("MainTop"), QStringLiteral("1000")).toString(),
-                              s.value(QStringLiteral("MainWidth"), QStringLiteral("8000")).toString(),
-                              s.value(QStringLiteral("MainHeight"), QStringLiteral("6500")).toString()};
-    // A window system places and sizes windows in 16-bit pixels: a value that
-    // is no finite number, a size that is not positive, or a value beyond what
-    // a window can take is as bad as a text that is no number at all.
-    constexpr double kLimit = 32767.0 * kTwipsPerPixel;
-    double values[4];
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        values[i] = static_cast<double>(texts[i].trimmed().toFloat(&ok));
-        const bool isSize = i >= 2;
-        if (!ok || !std::isfinite(values[i]) || std::abs(values[i]) > kLimit || (isSize && values[i] <= 0))
-            throw Failure(Error{13, "Type mismatch"});
-    }
-    return {values[0], values[1], values[2], values[3], sizeStored};
-}
-
-void frmMain::storePlacement(const QRect& frame)
-{
-    QSettings s = placementStore();
-    s.beginGroup(QStringLiteral("Settings"));
-    s.setValue(QStringLiteral("MainLeft"), QString::number(frame.x() * kTwipsPerPixel));
-    s.setValue(QStringLiteral("MainTop"), QString::number(frame.y() * kTwipsPerPixel));
-    s.setValue(QStringLiteral("MainWidth"), QString::number(frame.width() * kTwipsPerPixel));
-    s.setValue(QStringLiteral("MainHeight"), QString::number(frame.height() * kTwipsPerPixel));
-    s.sync();
-}
-
-void frmMain::applyPlacement(const Placement& p)
-{
-    QRect r(px(p.left), px(p.top), std::max(px(p.width), 1), std::max(px(p.height), 1));
-    // A window placed wholly off every screen (a monitor that has gone) comes
-    // back onto the primary screen; otherwise the stored place stands.
-    bool visible = false;
-    for (const QScreen* screen : QGuiApplication::screens())
-        visible = visible || screen->availableGeometry().intersects(r);
-    if (!visible) {
-        if (const QScreen* primary = QGuiApplication::primaryScreen()) {
-            const QRect avail = primary->availableGeometry();
-            r.setSize(r.size().boundedTo(avail.size()));
-            r.moveTopLeft(avail.topLeft());
-        }
-    }
-    move(r.topLeft());
-    resize(r.size());
+    WindowPlacement::fitFirstStart(*this,
+                                   QSize(workspace.width() + frame, workspace.height() + frame + around));
 }
 
 frmDocument* frmMain::NewSessionWindow()
@@ -543,7 +479,7 @@ void frmMain::Form_Unload()
     // resize() take them back: storing the frame's size would make the window
     // grow by its decoration at every start.
     if (!(windowState() & Qt::WindowMinimized))
-        storePlacement(QRect(pos(), size()));
+        WindowPlacement::write(pos(), size());
     tray->remove();
 }
 
@@ -575,7 +511,7 @@ void frmMain::createStatusBar()
 
 void frmMain::updateStatusClock()
 {
-    // The clock panels change their text every second. Of a fixed size, a
+    // The clock panels change their text every minute. Of a fixed size, a
     // panel repaints itself alone; else each new text would lay out the
     // whole window again. A panel is measured only when its text grows
     // longer (measuring a text costs as much as painting it), and widens
@@ -594,11 +530,15 @@ void frmMain::updateStatusClock()
     };
     const LocalDateTime now = appClock().now();
     showText(statusDate_, toQ(formatDateTime(now, appLocale().shortDate, appLocale())));
-    showText(statusTime_, toQ(formatDateTime(now, appLocale().longTime, appLocale())));
-    // Next as the second turns: once a second, and never a second shown late.
-    // A hidden window (in the tray) has no clock to show, and no reason to wake.
+    // Hours and minutes in the user's own form, as every other time in the
+    // window: "2:52 PM", "14:52".
+    showText(statusTime_, toQ(formatDateTime(now, shortTimePattern(appLocale().longTime), appLocale())));
+    // Next as the minute turns: one wake-up a minute, and never a minute shown
+    // late. A hidden window (in the tray) has no clock to show, and no reason
+    // to wake.
     if (isVisible())
-        statusClock_->start(1000 - static_cast<int>(QDateTime::currentMSecsSinceEpoch() % 1000));
+        statusClock_->start((60 - now.second) * 1000 -
+                            static_cast<int>(QDateTime::currentMSecsSinceEpoch() % 1000));
 }
 
 void frmMain::showEvent(QShowEvent* event)

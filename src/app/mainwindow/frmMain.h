@@ -88,8 +88,14 @@ public:
     void mnuHelpSearchForHelpOn_Click();
     void mnuHelpAbout_Click();
     void tbToolBar_ButtonClick(const QString& key);
-    // Tray icon and its menu.
+    // Tray icon and its menu. A double click, or a click while the window is
+    // out of sight, brings it back; a click while it is in sight hides it.
     void trayDoubleClicked();
+    void hideToTray();
+    // A notification was clicked, or a later start asked for the window: out
+    // of the tray and to the front, with the activation token the desktop
+    // handed over (Wayland; empty elsewhere).
+    void bringToFront(const QString& activationToken = QString());
     void trayContextRequested(const QPoint& at);
     void mnuOpen_Click();
     void mnuAbout_Click();
@@ -105,7 +111,8 @@ public:
     // A later start of the program handed over its command line: the main
     // window comes to the front, and a settings file named there is opened
     // as File Open does.
-    void openFromSecondStart(const QString& commandLine);
+    // `activationToken` is the later start's XDG_ACTIVATION_TOKEN (Wayland).
+    void openFromSecondStart(const QString& commandLine, const QString& activationToken = QString());
 
     // Closes the program with nobody to answer questions (SIGTERM, the end of
     // the desktop session): the sessions go to the default file as always, but
@@ -130,20 +137,8 @@ public:
     SessionsList* sessionsList;
     FailureWatch* failures;
 
-    // The per-user placement store: defaults and round trip, in twips.
-    struct Placement {
-        double left = 1000, top = 1000, width = 8000, height = 6500;
-        // False at the first start: the window then grows, where the screen
-        // allows, to show one whole session window (see fitFirstStartSize).
-        bool sizeStored = false;
-    };
-    // The per-user store: application "Stampel", group "Settings".
+    // The per-user store of the window's placement (see WindowPlacement).
     static QSettings placementStore();
-    static Placement readPlacement();  // throws Failure for a value that is no number
-    static void storePlacement(const QRect& frameInPixels);
-    // Whether View > Sessions shows the sessions list; kept beside the placement.
-    static bool readSessionsListShown();
-    static void storeSessionsListShown(bool shown);
 
     void setVisible(bool visible) override;
 
@@ -161,7 +156,6 @@ private:
     void createStatusBar();
     void updateStatusClock();
     void layoutHistoryPane();
-    void applyPlacement(const Placement& p);
     void startupLoading(const QString& commandLine);
     void Form_Unload();
     // A new session window goes wholly inside the workspace, one cascade step

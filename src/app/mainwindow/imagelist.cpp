@@ -1,5 +1,6 @@
 #include "app/mainwindow/imagelist.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -17,10 +18,25 @@ namespace stampel {
 
 namespace {
 
+// The scale the pictures are drawn for: each is drawn afresh at it, in the
+// 16 by 16 units it was designed in, so that it is as sharp at 1.5 or 2 as
+// at 1 (a 16-pixel picture scaled up would be soft).
+qreal& drawScale()
+{
+    static qreal scale = 1;
+    return scale;
+}
+
+// A clear picture, and a painter on it in the design's units. Around its
+// drawing every picture is clear: on a dark history pane or toolbar no light
+// tile shows.
 QPixmap blank()
 {
-    QPixmap p(16, 16);
+    const qreal scale = drawScale();
+    const int side = qRound(16 * scale);
+    QPixmap p(side, side);
     p.fill(Qt::transparent);
+    p.setDevicePixelRatio(scale);
     return p;
 }
 
@@ -95,8 +111,7 @@ QPixmap drawHelp()
 
 QPixmap drawError()
 {
-    QPixmap p(16, 16);
-    p.fill(Qt::white);
+    QPixmap p = blank();
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
     g.setPen(QColor(128, 0, 0));
@@ -110,8 +125,7 @@ QPixmap drawError()
 
 QPixmap drawBalloon(QChar letter)
 {
-    QPixmap p(16, 16);
-    p.fill(Qt::white);
+    QPixmap p = blank();
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
     g.setPen(Qt::black);
@@ -133,8 +147,7 @@ QPixmap drawBalloon(QChar letter)
 
 QPixmap drawWarning()
 {
-    QPixmap p(16, 16);
-    p.fill(Qt::white);
+    QPixmap p = blank();
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
     g.setPen(Qt::black);
@@ -146,19 +159,25 @@ QPixmap drawWarning()
     return p;
 }
 
+std::array<QPixmap, ImageList::Count> drawAll(qreal scale)
+{
+    if (scale <= 0)
+        scale = qApp ? qApp->devicePixelRatio() : 1.0;
+    drawScale() = scale;
+    return {drawNew(),
+            drawOpen(),
+            drawSave(),
+            drawNetworkDrive(),
+            drawHelp(),
+            drawError(),
+            drawBalloon(QLatin1Char('i')),
+            drawBalloon(QLatin1Char('?')),
+            drawWarning()};
+}
+
 }  // namespace
 
-ImageList::ImageList(QObject* parent)
-    : QObject(parent),
-      pictures_{drawNew(),
-                drawOpen(),
-                drawSave(),
-                drawNetworkDrive(),
-                drawHelp(),
-                drawError(),
-                drawBalloon(QLatin1Char('i')),
-                drawBalloon(QLatin1Char('?')),
-                drawWarning()}
+ImageList::ImageList(QObject* parent, qreal scale) : QObject(parent), pictures_(drawAll(scale))
 {
     setObjectName(QStringLiteral("imlToolbarIcons"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // imlToolbarIcons: the nine 16 by 16 pictures shared by the toolbar (1 to 5)
-// and the history pane (6 error, 7 information, 8 question, 9 warning).
+// and the history pane (6 error, 7 information, 8 question, 9 warning), clear
+// around their drawing and drawn for the screen's scale factor.
 
 #include <QIcon>
 #include <QObject>
@@ -14,7 +15,9 @@ namespace stampel {
 class ImageList : public QObject {
     Q_OBJECT
 public:
-    explicit ImageList(QObject* parent = nullptr);
+    // The pictures are drawn for `scale` (0: the highest of the screens'
+    // scale factors), at 16 by 16 logical pixels each.
+    explicit ImageList(QObject* parent = nullptr, qreal scale = 0);
 
     static constexpr int Count = 9;
     // 1-based, as the program numbers them; throws Failure outside 1..9.

@@ -10,6 +10,7 @@
 
 #include "app/desktop/failurewatch.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/mainwindow/placement.h"
 #include "app/mainwindow/sessionslist.h"
 #include "app/mainwindow/workspace.h"
 #include "session/frmDocument.h"
@@ -90,23 +91,7 @@ void frmMain::mnuViewSessions_Click()
 {
     auto* a = findChild<QAction*>(QStringLiteral("mnuViewSessions"));
     showSessionsList(a->isChecked());
-    storeSessionsListShown(a->isChecked());
-}
-
-bool frmMain::readSessionsListShown()
-{
-    QSettings s = placementStore();
-    s.beginGroup(QStringLiteral("Settings"));
-    return s.value(QStringLiteral("SessionsList"), QStringLiteral("0")).toString().trimmed() ==
-        QLatin1String("1");
-}
-
-void frmMain::storeSessionsListShown(bool shown)
-{
-    QSettings s = placementStore();
-    s.beginGroup(QStringLiteral("Settings"));
-    s.setValue(QStringLiteral("SessionsList"), shown ? QStringLiteral("1") : QStringLiteral("0"));
-    s.sync();
+    WindowPlacement::writeSessionsListShown(a->isChecked());
 }
 
 void frmMain::showSession(frmDocument* doc)

@@ -1,7 +1,7 @@
 #include "app/startup/startup.h"
 
 #include <QApplication>
-#include <QFile>
+#include <QElapsedTimer>
 #include <QSessionManager>
 #include <QStyle>
 #include <QTimer>
@@ -19,16 +19,40 @@
 #include "app/startup/startupprobe.h"
 #include "base/ending.h"
 #include "base/endrequests.h"
+#include "base/qtstrings.h"
+#include "core/error.h"
 #include "dialogs/messagebox.h"
+#include "history/entrytext.h"
 
 namespace stampel {
+
+namespace {
+
+// A second start that finds no answer ends within this long of its start,
+// its box closed by itself if nobody did.
+constexpr qint64 kSecondStartMs = 8000;
+
+}  // namespace
 
 QString commandLineText(const QStringList& arguments)
 {
     return arguments.mid(1).join(QLatin1Char(' '));
 }
 
-std::optional<OptionResult> handleOptions(const QStringList& arguments)
+std::string pathArgument(const QString& text, const char* bytes)
+{
+    if (bytes) {
+        const QByteArray raw(bytes);
+        const QString decoded = QString::fromUtf8(raw);
+        // Bytes that are no UTF-8 came through the decoding as U+FFFD: the
+        // text then stands for another name, and the bytes are the name.
+        if (decoded.toUtf8() != raw && decoded == text)
+            return raw.toStdString();
+    }
+    return fromQ(text);
+}
+
+std::optional<OptionResult> handleOptions(const QStringList& arguments, const char* const* argv)
 {
     // These two run with no display: they are done before any window system is touched.
     if (arguments.size() >= 2 &&
@@ -37,7 +61,7 @@ std::optional<OptionResult> handleOptions(const QStringList& arguments)
             std::fprintf(stderr, "Usage: stampel %s SETTINGS-FILE\n", qPrintable(arguments.at(1)));
             return OptionResult{QString(), 2};
         }
-        const std::string file = QFile::encodeName(arguments.at(2)).toStdString();
+        const std::string file = pathArgument(arguments.at(2), argv ? argv[2] : nullptr);
         return OptionResult{
             QString(), arguments.at(1) == QLatin1String("--list") ? runListMode(file) : runHeadless(file)};
     }
@@ -83,10 +107,14 @@ void installTerminationHandlers()
 
 int runProgram(int argc, char** argv)
 {
+    // A second start ends within this long, whatever the running program does.
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    if (const auto options = handleOptions(arguments)) {
+    // argv only where it holds the same arguments, one for one.
+    if (const auto options = handleOptions(arguments, arguments.size() == argc ? argv : nullptr)) {
         std::fputs(options->output.toLocal8Bit().constData(), stdout);
         return options->exitCode;
     }
@@ -118,7 +146,13 @@ int runProgram(int argc, char** argv)
         std::fprintf(stderr, "stampel: %s\n",
                      qPrintable(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
         std::fflush(stderr);
-        MessageBoxes::show(nullptr, text, QMessageBox::Warning);
+        // Nobody may be there to answer the box (a start from a script, a
+        // screen left alone): it closes itself in time.
+        const qint64 boxMs = kSecondStartMs - sinceStart.elapsed();
+        if (boxMs > 0) {
+            QTimer::singleShot(boxMs, &app, [] { endModalDialogs(); });
+            MessageBoxes::show(nullptr, text, QMessageBox::Warning);
+        }
         return 3;
     }
     case SingleInstance::Claim::First:
@@ -129,15 +163,26 @@ int runProgram(int argc, char** argv)
 
     auto* main = new frmMain;
     main->setAttribute(Qt::WA_DeleteOnClose, false);
-    QObject::connect(&instance, &SingleInstance::commandLineReceived, main, &frmMain::openFromSecondStart);
+    QObject::connect(&instance, &SingleInstance::commandLineReceived, main,
+                     [&instance, main](const QString& handed, const QString& activationToken) {
+                         instance.setBusy(true);
+                         main->openFromSecondStart(handed, activationToken);
+                         instance.setBusy(false);
+                     });
     // The end of the desktop session closes the program like its close box.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, main,
                      [main](QSessionManager&) { main->closeUnattended(); });
 
     main->Form_Load(commandLine);
+    if (!instance.problem().isEmpty())
+        main->reportError(ctx::LoadingProgram, Error{err::PathFileAccessError, fromQ(instance.problem())});
     // A settings file that left the window minimised keeps it in the tray.
     if (!(main->windowStateCode() == 1 && TrayIcon::available()))
         main->show();
+    // Loaded: what later starts handed over meanwhile is done now, and they
+    // are answered by the main loop from here on. Opening a handed file is
+    // loading again.
+    instance.setBusy(false);
     // For timing start-up and exit from the outside.
     if (StartupProbe::requested())
         StartupProbe::watch(main, [main] { main->closeUnattended(); });

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <string>
 
 namespace stampel {
 
@@ -19,7 +20,14 @@ struct OptionResult {
     QString output;
     int exitCode = 0;
 };
-std::optional<OptionResult> handleOptions(const QStringList& arguments);
+// `argv`, where given, is what main() got, for the path of --list and
+// --headless: a file name on Linux is any bytes, text or not.
+std::optional<OptionResult> handleOptions(const QStringList& arguments, const char* const* argv = nullptr);
+
+// A path argument as the core takes it: its text in UTF-8, or the system's
+// bytes for it (`bytes`, may be null) where they are no UTF-8 and the text is
+// only their lossy decoding.
+std::string pathArgument(const QString& text, const char* bytes);
 
 // Runs the program; returns its exit code.
 int runProgram(int argc, char** argv);

@@ -1,0 +1,231 @@
+// At home on light and dark desktops, at any scale: every text the program
+// colours itself reads at 4.5:1 on its background in a light and a dark
+// palette, the pictures are clear around their drawing and drawn for the
+// screen's scale, and the fixed dialogs have no minimise or maximise button.
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "app/mainwindow/imagelist.h"
+#include "app/mainwindow/sessionslist.h"
+#include "base/colours.h"
+#include "dialogs/frmAbout.h"
+#include "testsupport.h"
+
+using namespace stampel;
+
+namespace {
+
+// A dark desktop as qt6ct's "darker" scheme makes it, with the plain blue link
+// that such schemes often leave.
+QPalette darkPalette()
+{
+    QPalette p;
+    const QColor window(0x22, 0x20, 0x20), base(0x2b, 0x29, 0x29), text(0xe6, 0xe6, 0xe6);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Window, window);
+        p.setColor(group, QPalette::WindowText, text);
+        p.setColor(group, QPalette::Base, base);
+        p.setColor(group, QPalette::AlternateBase, window);
+        p.setColor(group, QPalette::Text, text);
+        p.setColor(group, QPalette::Button, window);
+        p.setColor(group, QPalette::ButtonText, text);
+        p.setColor(group, QPalette::Light, QColor(0x40, 0x3c, 0x3c));
+        p.setColor(group, QPalette::Mid, QColor(0x18, 0x16, 0x16));
+        p.setColor(group, QPalette::Link, QColor(0x00, 0x00, 0xff));
+        p.setColor(group, QPalette::Highlight, QColor(0x30, 0x60, 0xa0));
+        p.setColor(group, QPalette::HighlightedText, Qt::white);
+    }
+    return p;
+}
+
+// The colour of the first coloured span of a rich text.
+QColor spanColour(const QString& html)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("color:(#[0-9a-fA-F]{6})")).match(html);
+    return m.hasMatch() ? QColor(m.captured(1)) : QColor();
+}
+
+// The highest contrast of any opaque pixel of a picture on `background`.
+double bestContrast(const QImage& picture, const QColor& background)
+{
+    double best = 1;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c.alpha() == 255)
+                best = std::max(best, contrastRatio(c, background));
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+class DesktopLookTest : public QObject {
+    Q_OBJECT
+
+    test::Surroundings* env = nullptr;
+    frmMain* main = nullptr;
+    QPalette original;
+
+    static void readable(const char* what, const QColor& text, const QColor& background)
+    {
+        const double ratio = contrastRatio(text, background);
+        QVERIFY2(ratio >= kTextContrast,
+                 qPrintable(QStringLiteral("%1: %2 on %3 is %4:1")
+                                .arg(QLatin1String(what), text.name(), background.name())
+                                .arg(ratio, 0, 'f', 2)));
+    }
+
+private slots:
+    void initTestCase() { original = QApplication::palette(); }
+    void init()
+    {
+        frmMain::placementStore().clear();
+        env = new test::Surroundings;
+    }
+    void cleanup()
+    {
+        if (main) {
+            test::closeAllSessions(*main);
+            delete main;
+            main = nullptr;
+        }
+        delete env;
+        QApplication::setPalette(original);
+        frmMain::placementStore().clear();
+    }
+
+    void contrastRatio_isWcags()
+    {
+        QCOMPARE(contrastRatio(Qt::black, Qt::white), 21.0);
+        QCOMPARE(contrastRatio(Qt::white, Qt::white), 1.0);
+        QCOMPARE(qRound(contrastRatio(QColor(0x00, 0x00, 0xff), QColor(0x22, 0x20, 0x20)) * 100), 189);
+        QCOMPARE(qRound(contrastRatio(QColor(0x77, 0x77, 0x77), Qt::white) * 100), 448);
+    }
+
+    void everyColouredText_readsOnItsBackground_data()
+    {
+        QTest::addColumn<QPalette>("palette");
+        QTest::newRow("light (the style's own)") << QApplication::style()->standardPalette();
+        QTest::newRow("dark") << darkPalette();
+    }
+    void everyColouredText_readsOnItsBackground()
+    {
+        QFETCH(QPalette, palette);
+        QApplication::setPalette(palette);
+        main = new frmMain;
+        QTemporaryDir dir;
+
+        // The next-run line's warning and the sessions list's warning cell:
+        // an active session whose input file is missing.
+        frmDocument* doc = main->NewSessionWindow();
+        doc->Text1->setText(dir.filePath(QStringLiteral("gone.log")));
+        test::choose(doc->cboHour, 9);
+        doc->cboMin->setEditText(QStringLiteral("05"));
+        doc->cmdActivate_Click();
+        const QColor warning = spanColour(doc->lblNext->text());
+        QVERIFY2(warning.isValid(), qPrintable(doc->lblNext->text()));
+        readable("next-run warning", warning, doc->lblNext->palette().color(doc->lblNext->backgroundRole()));
+        readable("next-run line", doc->lblNext->palette().color(QPalette::WindowText),
+                 doc->lblNext->palette().color(doc->lblNext->backgroundRole()));
+        QTreeWidgetItem* row = nullptr;
+        QTRY_VERIFY((row = main->sessionsList->rowOf(doc)) != nullptr);
+        QTRY_VERIFY(!row->text(SessionsList::NextRename).isEmpty());
+        readable("sessions list warning", row->foreground(SessionsList::NextRename).color(),
+                 main->sessionsList->palette().color(QPalette::Base));
+
+        // The history icons on the history pane: clear around their drawing,
+        // and some of it reads on the pane.
+        const QColor pane = main->rtbHistory->palette().color(QPalette::Base);
+        for (int index = 6; index <= 9; ++index) {
+            const QImage picture = main->imlToolbarIcons->picture(index).toImage();
+            QCOMPARE(picture.pixelColor(0, 0).alpha(), 0);
+            QCOMPARE(picture.pixelColor(picture.width() - 1, picture.height() - 1).alpha(), 0);
+            QVERIFY2(bestContrast(picture, pane) >= kTextContrast, qPrintable(QString::number(index)));
+        }
+
+        // The About box: its texts in the palette's text colour, its link
+        // readable; never black on a dark window nor pure blue.
+        frmAbout about;
+        const QColor window = about.palette().color(QPalette::Window);
+        for (const char* name : {"lblTitle", "lblVersion", "lblDescription", "lblDisclaimer", "Label1"}) {
+            auto* label = about.findChild<QLabel*>(QLatin1String(name));
+            QVERIFY(label);
+            readable(name, label->palette().color(QPalette::WindowText), window);
+        }
+    }
+
+    void linkColour_isThePalettesWhereItReads()
+    {
+        QPalette light = QApplication::style()->standardPalette();
+        QCOMPARE(linkColour(light), light.color(QPalette::Link));
+        const QColor dark = linkColour(darkPalette());
+        QCOMPARE(dark.hslHue(), QColor(Qt::blue).hslHue());  // still a blue
+        QVERIFY(contrastRatio(dark, darkPalette().color(QPalette::Window)) >= kTextContrast);
+    }
+
+    void pictures_areDrawnForTheScale_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("1.5") << 1.5;
+        QTest::newRow("2") << 2.0;
+    }
+    void pictures_areDrawnForTheScale()
+    {
+        QFETCH(qreal, scale);
+        const ImageList plain(nullptr, 1.0);
+        const ImageList scaled(nullptr, scale);
+        const int side = qRound(16 * scale);
+        for (int index = 1; index <= ImageList::Count; ++index) {
+            const QPixmap& p = scaled.picture(index);
+            QCOMPARE(p.deviceIndependentSize(), QSizeF(16, 16));
+            QCOMPARE(p.size(), QSize(side, side));
+            QCOMPARE(p.devicePixelRatio(), scale);
+            if (scale > 1) {
+                // Drawn afresh, not the plain picture made larger (and softer).
+                const QImage larger = plain.picture(index).toImage().scaled(side, side, Qt::IgnoreAspectRatio,
+                                                                            Qt::SmoothTransformation);
+                QVERIFY(p.toImage().convertToFormat(QImage::Format_ARGB32) !=
+                        larger.convertToFormat(QImage::Format_ARGB32));
+            }
+        }
+    }
+
+    void fixedDialogs_haveACloseButtonOnly()
+    {
+        const auto check = [](QWidget* box) {
+            const Qt::WindowFlags f = box->windowFlags();
+            QVERIFY(f.testFlag(Qt::CustomizeWindowHint));
+            QVERIFY(f.testFlag(Qt::WindowCloseButtonHint));
+            QVERIFY(!f.testFlag(Qt::WindowMinimizeButtonHint));
+            QVERIFY(!f.testFlag(Qt::WindowMaximizeButtonHint));
+        };
+        frmAbout about;
+        check(&about);
+        QCOMPARE(about.minimumSize(), about.maximumSize());
+
+        MessageBoxes::startScript({MessageBoxes::ShowRealBox});
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            seen = true;
+            check(box);
+            box->done(QMessageBox::Ok);
+        });
+        MessageBoxes::show(nullptr, QStringLiteral("A question"));
+        QVERIFY(seen);
+    }
+};
+
+QTEST_MAIN(DesktopLookTest)
+#include "test_desktop_look.moc"
