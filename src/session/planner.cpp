@@ -85,16 +85,6 @@ bool taken(const FileSystemView& fs, const std::string& path)
     return fs.kind(path) != PathKind::Missing;
 }
 
-// A name in a folder, written as the new name is: "." is left out.
-std::string joinedPath(const std::string& folder, const std::string& name)
-{
-    if (folder == ".")
-        return name;
-    if (folder.find_last_of(kPathSeparators) == folder.size() - 1)
-        return folder + name;
-    return folder + kPathSeparators.front() + name;
-}
-
 // What the next rename does to the session's files besides, and what would
 // go wrong with them: the programs holding the input open, the archive
 // folder, the fresh input file and the old files to remove.
@@ -232,7 +222,7 @@ std::vector<DatedFile> sessionDatedFiles(const SessionModel& session, const File
             if (!e.regularFile || (inInputFolder && e.name == inputName))
                 continue;
             if (const auto dated = matchDatedName(e.name, v.preamble, v.extension, v.dateFormat))
-                files.push_back(DatedFile{joinedPath(folder, e.name), *dated});
+                files.push_back(DatedFile{pathInFolder(folder, e.name), *dated});
         }
         inInputFolder = false;
     }

@@ -42,7 +42,7 @@ std::string newPathFor(const SessionModel& session, const LocalDate& date, int c
         return buildDatedName(v.inputFile, v.preamble, v.extension, date, v.dateFormat, counter);
     // In the archive folder: the name as it would be made beside a file there.
     const std::string inArchive =
-        datedFolder(v.inputFile, v.tidy.archiveDir) + kPathSeparators.front() + FileNamePart(v.inputFile);
+        pathInFolder(datedFolder(v.inputFile, v.tidy.archiveDir), FileNamePart(v.inputFile));
     return buildDatedName(inArchive, v.preamble, v.extension, date, v.dateFormat, counter);
 }
 

@@ -155,6 +155,17 @@ std::string datedFolder(std::string_view inputPath, std::string_view archiveDir)
     return std::string(folderPrefix(inputPath)) + std::string(archiveDir);
 }
 
+std::string pathInFolder(std::string_view folder, std::string_view name)
+{
+    if (folder.empty() || folder == ".")
+        return std::string(name);
+    const std::size_t last = folder.find_last_of(kPathSeparators);
+    if (last == folder.size() - 1)
+        return std::string(folder) + std::string(name);
+    const char separator = last == std::string_view::npos ? kPathSeparators.front() : folder[last];
+    return std::string(folder) + separator + std::string(name);
+}
+
 std::vector<std::string> tidyFolders(std::string_view inputPath, std::string_view archiveDir)
 {
     std::vector<std::string> folders{ParentFolder(inputPath)};

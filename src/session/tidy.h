@@ -94,6 +94,10 @@ Removals chooseRemovals(std::vector<DatedFile> files, const TidyValues& tidy, co
 // CheckArchiveDir); a separator at its end is dropped.
 std::string datedFolder(std::string_view inputPath, std::string_view archiveDir);
 
+// A name in a folder: "." is left out, and the separator is the one the
+// folder's path uses last ("/" when it has none here, "\\" on Windows).
+std::string pathInFolder(std::string_view folder, std::string_view name);
+
 // The folders whose dated files a session counts as its own: the input file's
 // folder, and the archive folder when it has one.
 std::vector<std::string> tidyFolders(std::string_view inputPath, std::string_view archiveDir);
