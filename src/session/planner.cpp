@@ -94,11 +94,12 @@ void previewFiles(const SessionModel& session, SessionPlan& plan, const FileSyst
     const TidyValues& tidy = v.tidy;
     if (tidy.keepsFewer() && v.preamble.empty())
         plan.warnings.push_back(Warning::NoPreambleToKeep);
+    std::string folderToMake;
     if (!tidy.archiveDir.empty() && !session.nameProblem() && !v.inputFile.empty()) {
         const std::string folder = datedFolder(v.inputFile, tidy.archiveDir);
         if (fs.kind(folder) != PathKind::Folder) {
             if (tidy.createArchiveDir && fs.kind(folder) == PathKind::Missing)
-                plan.files.makeFolder = folder;
+                folderToMake = folder;
             else
                 plan.warnings.push_back(Warning::ArchiveMissing);
         }
@@ -107,6 +108,9 @@ void previewFiles(const SessionModel& session, SessionPlan& plan, const FileSyst
         return;
     const bool inputThere = !plan.has(Warning::NoInputFile) && !plan.has(Warning::InputMissing) &&
         !plan.has(Warning::InputIsFolder) && !plan.newPath.empty();
+    // The folder is made for a rename only.
+    if (inputThere)
+        plan.files.makeFolder = folderToMake;
     if (inputThere)
         plan.files.openBy = fs.openWriters(v.inputFile);
     if (!plan.files.openBy.empty()) {

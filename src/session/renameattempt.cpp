@@ -33,6 +33,9 @@ bool prepareArchiveFolder(const SessionModel& session, RenameResult& result, std
     const SessionValues& v = session.values();
     if (v.tidy.archiveDir.empty())
         return true;
+    // With no input file the rename fails as it always did, and no folder is made for it.
+    if (realFileSystem().kind(v.inputFile) == PathKind::Missing)
+        return true;
     const std::string folder = datedFolder(v.inputFile, v.tidy.archiveDir);
     const std::string inputName = FileNamePart(v.inputFile);
     const PathKind kind = realFileSystem().kind(folder);

@@ -333,6 +333,13 @@ TEST_F(TidyFiles, archiveFolderIsMadeOrRefused)
     EXPECT_TRUE(r.failed);
     EXPECT_EQ(read(path("old/2026/RPT261216.log")), "today");
     EXPECT_EQ(read(input()), "again");
+
+    // No input file: nothing to rename, and no folder is made for it.
+    fs::remove(input());
+    edit([](SessionValues& v) { v.tidy.archiveDir = "other"; });
+    r = attemptRename(session_, RenameKind::Timed, kDate, kNow, kEnglish);
+    EXPECT_EQ(r.entry->text, " " + kStamp + " : Error: report.log does not exist.");
+    EXPECT_FALSE(fs::exists(path("other")));
 }
 
 TEST_F(TidyFiles, freshInputFileHasTheModeOfTheRenamedOne)
