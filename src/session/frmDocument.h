@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QWidget>
@@ -52,7 +53,7 @@ public:
     // choices into the session.
     void cmdTidy_Click();
     // The Tidy dialog while it is open; null otherwise.
-    class TidyDialog* tidyDialog() const { return tidyDialog_; }
+    class TidyDialog* tidyDialog() const;
 
     // The session: its values as edited, its state, and what comes next.
     const SessionModel& model() const { return model_; }
@@ -155,7 +156,8 @@ private:
     void showPlan();
     // The attempt's entry, its beep, and what the status and the main window hear of it.
     void reportAttempt(const RenameResult& result);
-    class TidyDialog* tidyDialog_ = nullptr;
+    // Null once the dialog is gone, also while this window is being destroyed.
+    QPointer<class TidyDialog> tidyDialog_;
     SessionModel model_;
     SessionPlan plan_;
     SessionStatus status_;

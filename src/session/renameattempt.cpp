@@ -103,12 +103,8 @@ void moveInputFile(const SessionModel& session, RenameKind kind, const LocalDate
     if (kind == RenameKind::CatchUp && realFileSystem().kind(first) != PathKind::Missing)
         return;
 
-    std::vector<HistoryLine> before;
-    if (!prepareArchiveFolder(session, result, before)) {
-        result.more = std::move(before);
+    if (!prepareArchiveFolder(session, result, result.more))
         return;
-    }
-    result.more = std::move(before);
 
     const std::vector<OpenWriter> writers = findOpenWriters(v.inputFile);
     const bool allAppend =

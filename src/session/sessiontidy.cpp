@@ -20,6 +20,11 @@ void frmDocument::createTidyControls()
     connect(cmdTidy, &QPushButton::clicked, this, &frmDocument::cmdTidy_Click);
 }
 
+TidyDialog* frmDocument::tidyDialog() const
+{
+    return tidyDialog_.data();
+}
+
 void frmDocument::cmdTidy_Click()
 {
     if (tidyDialog_) {
@@ -27,10 +32,10 @@ void frmDocument::cmdTidy_Click()
         tidyDialog_->activateWindow();
         return;
     }
-    tidyDialog_ = new TidyDialog(model_.values().tidy, this);
-    tidyDialog_->setAttribute(Qt::WA_DeleteOnClose);
-    connect(tidyDialog_, &QDialog::accepted, this, [this] { setTidyValues(tidyDialog_->values()); });
-    connect(tidyDialog_, &QObject::destroyed, this, [this] { tidyDialog_ = nullptr; });
+    auto* dialog = new TidyDialog(model_.values().tidy, this);
+    tidyDialog_ = dialog;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] { setTidyValues(dialog->values()); });
     // Window-modal and without waiting: nothing blocks the minute tick.
     tidyDialog_->open();
 }
