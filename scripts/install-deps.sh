@@ -18,8 +18,8 @@ other_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream dpkg-dev file lintian
-  xvfb xauth python3 faketime
-  dbus-daemon
+  xvfb xauth python3 faketime xdotool openbox x11-utils
+  dbus-daemon at-spi2-core python3-pyatspi
   weston qt6-wayland
 )
 

@@ -56,12 +56,14 @@ bool RunLock::take(const std::string& folder, const std::string& path, std::stri
     release();
     folder_ = folder;
     file_ = path;
+    refused_ = Refused::None;
     std::string why;
     const std::string real = resolvedFilePath(path, why);
     const auto folderId = real.empty() ? std::nullopt : fileIdentity(ParentFolder(real), why);
     const auto fileId = folderId ? fileIdentity(real, why) : std::nullopt;
     if (!fileId) {
         message = "cannot read " + path + ": " + why;
+        refused_ = Refused::NoFile;
         return false;
     }
     const std::string locks[] = {folder + "/" + nameLockName(*folderId, FileNamePart(real)),
@@ -72,6 +74,7 @@ bool RunLock::take(const std::string& folder, const std::string& path, std::stri
             continue;
         case FileLockResult::Busy:
             message = path + " is already run by another stampel --headless";
+            refused_ = Refused::Busy;
             break;
         case FileLockResult::CannotOpen:
             message = "cannot make the lock file " + lockPath + ": " + why;
@@ -80,6 +83,8 @@ bool RunLock::take(const std::string& folder, const std::string& path, std::stri
             message = "cannot lock " + lockPath + ": " + why;
             break;
         }
+        if (refused_ == Refused::None)
+            refused_ = Refused::CannotLock;
         release();
         return false;
     }

@@ -38,6 +38,10 @@ public:
     // another run holds one, the file cannot be found, or a lock cannot be made.
     bool take(const std::string& folder, const std::string& path, std::string& message);
 
+    // Why the last take() was refused, for the run's exit status.
+    enum class Refused { None, NoFile, Busy, CannotLock };
+    Refused refused() const { return refused_; }
+
     // When the name now leads to another file than the last one held, that
     // file's lock is taken too (and the one before it let go of, unless it
     // is the file the run started on). Nothing happens when it cannot be.
@@ -63,6 +67,7 @@ private:
     FileIdentity start_;  // the identity of the file the run started on
     FileIdentity current_;  // and of the one the name led to when last looked
     std::vector<Held> held_;  // the name's lock, the starting file's, the current file's
+    Refused refused_ = Refused::None;
 };
 
 // The names of the two kinds of lock file in the lock folder.

@@ -125,4 +125,28 @@ std::optional<LocalDate> parseIsoDate(std::string_view text)
     return date;
 }
 
+std::string isoMinuteText(const LocalDateTime& t)
+{
+    return isoDateText(t.date()) + " " + digits(t.hour, 2) + ":" + digits(t.minute, 2);
+}
+
+std::optional<LocalDateTime> parseIsoMinute(std::string_view text)
+{
+    if (text.size() != 16 || text[10] != ' ' || text[13] != ':')
+        return std::nullopt;
+    const auto date = parseIsoDate(text.substr(0, 10));
+    const auto twoDigits = [&](std::size_t from) -> int {
+        const char a = text[from];
+        const char b = text[from + 1];
+        if (a < '0' || a > '9' || b < '0' || b > '9')
+            return -1;
+        return (a - '0') * 10 + (b - '0');
+    };
+    const int hour = twoDigits(11);
+    const int minute = twoDigits(14);
+    if (!date || hour < 0 || hour > 23 || minute < 0 || minute > 59)
+        return std::nullopt;
+    return LocalDateTime{date->year, date->month, date->day, hour, minute, 0};
+}
+
 }  // namespace stampel

@@ -32,4 +32,11 @@ std::string isoDateText(const LocalDate& d);
 // Reads exactly "YYYY-MM-DD" of a date that exists; anything else is no date.
 std::optional<LocalDate> parseIsoDate(std::string_view text);
 
+// "2026-12-16 07:05": a date and the time to the minute (the seconds dropped).
+std::string isoMinuteText(const LocalDateTime& t);
+
+// Reads exactly "YYYY-MM-DD HH:MM" of a date that exists and a time of
+// 00:00 to 23:59 (seconds zero); anything else is none.
+std::optional<LocalDateTime> parseIsoMinute(std::string_view text);
+
 }  // namespace stampel

@@ -1,7 +1,6 @@
 #include "dialogs/frmAbout.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -15,6 +14,7 @@
 #include "base/twips.h"
 #include "dialogs/messagebox.h"
 #include "dialogs/sysinfo.h"
+#include "dialogs/urlopener.h"
 
 namespace stampel {
 
@@ -30,12 +30,6 @@ int px(int twips)
 QRect twipRect(int left, int top, int width, int height)
 {
     return {px(left), px(top), px(width), px(height)};
-}
-
-frmAbout::UrlOpener& urlOpener()
-{
-    static frmAbout::UrlOpener opener;
-    return opener;
 }
 
 QPointer<frmAbout>& openBox()
@@ -254,16 +248,12 @@ void frmAbout::Label1_Click()
     struct RestoreCursor {
         ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
     } restore;
-    const QUrl url(QStringLiteral(STAMPEL_MAKER_URL));
-    if (const auto& opener = urlOpener())
-        opener(url);
-    else
-        QDesktopServices::openUrl(url);
+    openUrl(QUrl(QStringLiteral(STAMPEL_MAKER_URL)));
 }
 
 void frmAbout::setUrlOpener(UrlOpener opener)
 {
-    urlOpener() = std::move(opener);
+    stampel::setUrlOpener(std::move(opener));
 }
 
 }  // namespace stampel

@@ -41,7 +41,7 @@ public:
     static QString versionText();
 
     // Test seam: how the maker's web address is opened (an empty function
-    // restores QDesktopServices::openUrl).
+    // restores QDesktopServices::openUrl); the program's one opener, setUrlOpener.
     using UrlOpener = std::function<void(const QUrl&)>;
     static void setUrlOpener(UrlOpener opener);
 

@@ -2,6 +2,8 @@
 
 #include "base/ending.h"
 
+#include <QAbstractButton>
+
 #include <optional>
 
 namespace stampel {
@@ -33,14 +35,15 @@ QMessageBox::StandardButton unattendedAnswer(QMessageBox::StandardButtons button
 }  // namespace
 
 QMessageBox::StandardButton MessageBoxes::show(QWidget* parent, const QString& text, QMessageBox::Icon icon,
-                                               QMessageBox::StandardButtons buttons, const QString& title)
+                                               QMessageBox::StandardButtons buttons, const QString& title,
+                                               const QMap<QMessageBox::StandardButton, QString>& buttonTexts)
 {
     const QString caption = title.isEmpty() ? applicationTitle() : title;
     const QMessageBox::StandardButton unattended = unattendedAnswer(buttons);
     if (endRequested())
         return unattended;
     if (auto& s = script()) {
-        s->shown.push_back({text, caption, icon, buttons});
+        s->shown.push_back({text, caption, icon, buttons, buttonTexts});
         lastShown() = s->shown;
         if (!s->answers.empty()) {
             const auto a = s->answers.front();
@@ -53,6 +56,10 @@ QMessageBox::StandardButton MessageBoxes::show(QWidget* parent, const QString& t
     }
     QMessageBox box(icon, caption, text, buttons, parent, fixedDialogFlags());
     box.setObjectName(QStringLiteral("stampelMessageBox"));
+    for (auto it = buttonTexts.cbegin(); it != buttonTexts.cend(); ++it) {
+        if (QAbstractButton* b = box.button(it.key()))
+            b->setText(it.value());
+    }
     return static_cast<QMessageBox::StandardButton>(execModal(box, unattended));
 }
 

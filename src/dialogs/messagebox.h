@@ -2,6 +2,7 @@
 // Every message box of the program goes through here, so that tests can answer
 // them from a script instead of waiting for a person.
 
+#include <QMap>
 #include <QMessageBox>
 #include <QString>
 
@@ -15,6 +16,8 @@ struct MessageBoxRequest {
     QString title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    // Buttons shown with a text of their own ("Show in folder").
+    QMap<QMessageBox::StandardButton, QString> buttonTexts;
 };
 
 class MessageBoxes {
@@ -22,11 +25,11 @@ public:
     // Shows a modal message box (title "Stampel" when none is given) and returns
     // the button pressed. When the program is told to end while the box is
     // open, or was told before, the answer is Cancel, or No, or Ok, the first
-    // of them that the box offers.
-    static QMessageBox::StandardButton show(QWidget* parent, const QString& text,
-                                            QMessageBox::Icon icon = QMessageBox::NoIcon,
-                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                            const QString& title = QString());
+    // of them that the box offers. `buttonTexts` gives buttons a text of their own.
+    static QMessageBox::StandardButton show(
+        QWidget* parent, const QString& text, QMessageBox::Icon icon = QMessageBox::NoIcon,
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok, const QString& title = QString(),
+        const QMap<QMessageBox::StandardButton, QString>& buttonTexts = {});
 
     // Test hooks. While a script is set, no real box is shown: each request is
     // recorded and answered with the next queued answer (Ok/Yes when none is left).

@@ -136,4 +136,25 @@ std::string oldFilesNoPreamble(const std::string& timestamp)
         " : Error: old files were not removed: the session has no preamble to tell them by";
 }
 
+std::string missedRenames(const std::string& timestamp, const std::string& caption, std::size_t count,
+                          const std::string& dates, const std::string& why)
+{
+    return " " + timestamp + " : " + caption + " missed " + std::to_string(count) +
+        (count == 1 ? " rename (" : " renames (") + dates + "): " + why;
+}
+
+std::string undone(const std::string& timestamp, const std::string& newPath, const std::string& oldPath,
+                   const std::string& note)
+{
+    return " " + timestamp + " : Undone: " + newPath + " has been renamed back to " + oldPath +
+        (note.empty() ? "" : " (" + note + ")");
+}
+
+std::string undoFailed(const std::string& timestamp, const std::string& oldPath, const std::string& newPath,
+                       const std::string& why)
+{
+    return " " + timestamp + " : Error: the rename of " + oldPath + " to " + newPath +
+        " was not undone: " + why;
+}
+
 }  // namespace stampel::entry

@@ -2,6 +2,7 @@
 // The texts of the history entries. Every entry begins with a blank and the
 // timestamp; the icon number says whether it reports an error or information.
 
+#include <cstddef>
 #include <string>
 
 #include "core/error.h"
@@ -71,6 +72,18 @@ std::string oldFileKept(const std::string& timestamp, const std::string& path, c
 // More old files were due than a day's removals allow.
 std::string oldFilesWaiting(const std::string& timestamp, int waiting, int perDay);
 std::string oldFilesNoPreamble(const std::string& timestamp);
+// A session that missed renames while nothing ran it: "File Stampel 2 missed
+// 2 renames (13 Dec, 14 Dec): Stampel was not running".
+std::string missedRenames(const std::string& timestamp, const std::string& caption, std::size_t count,
+                          const std::string& dates, const std::string& why);
+// The reasons a missed rename gives.
+inline constexpr const char* NotRunning = "Stampel was not running";
+inline constexpr const char* Asleep = "the computer was asleep or its clock was set forward";
+// An undo: the dated file renamed back, and an undo that was refused or failed.
+std::string undone(const std::string& timestamp, const std::string& newPath, const std::string& oldPath,
+                   const std::string& note);
+std::string undoFailed(const std::string& timestamp, const std::string& oldPath, const std::string& newPath,
+                       const std::string& why);
 }  // namespace entry
 
 }  // namespace stampel

@@ -1,5 +1,6 @@
 #include "history/historypane.h"
 
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QPointer>
 #include <QScrollBar>
@@ -17,6 +18,13 @@ namespace stampel {
 
 namespace {
 QPointer<HistoryPane> g_pane;
+
+// The tag of an entry, kept on each of its paragraphs.
+class EntryTag final : public QTextBlockUserData {
+public:
+    explicit EntryTag(QString t) : tag(std::move(t)) {}
+    QString tag;
+};
 constexpr char16_t kObjectReplacement = 0xFFFC;
 
 // The characters that end a block of the document's text.
@@ -30,6 +38,7 @@ HistoryPane::HistoryPane(std::function<QPixmap(int)> picture, QWidget* parent)
     : QTextEdit(parent), picture_(std::move(picture))
 {
     setObjectName(QStringLiteral("rtbHistory"));
+    setAccessibleName(tr("History"));
     // Read-only for the user, who can still select and copy.
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -51,7 +60,7 @@ QString HistoryPane::iconResource(int historyIcon)
     return name;
 }
 
-void HistoryPane::addEntry(int historyIcon, const QString& text)
+void HistoryPane::addEntry(int historyIcon, const QString& text, const QString& tag)
 {
     const QString icon = iconResource(historyIcon);
 
@@ -63,6 +72,7 @@ void HistoryPane::addEntry(int historyIcon, const QString& text)
     QTextCursor c(document());
     c.movePosition(QTextCursor::End);
     c.beginEditBlock();
+    const int firstBlock = c.blockNumber();
     QTextImageFormat image;
     image.setName(icon);
     image.setWidth(16);
@@ -71,9 +81,15 @@ void HistoryPane::addEntry(int historyIcon, const QString& text)
     QString line = text;
     line.remove(QLatin1Char('\r'));
     c.insertText(line);
+    if (!tag.isEmpty()) {
+        for (QTextBlock b = document()->findBlockByNumber(firstBlock);
+             b.isValid() && b.blockNumber() <= c.blockNumber(); b = b.next())
+            b.setUserData(new EntryTag(tag));
+    }
     c.insertBlock();
     c.endEditBlock();
     icons_.append(historyIcon);
+    tags_.append(tag);
     appendToLog(line);
 
     if (followEnd) {
@@ -95,6 +111,39 @@ void HistoryPane::resizeEvent(QResizeEvent* event)
     QTextEdit::resizeEvent(event);
     if (atEnd)
         bar->setValue(bar->maximum());
+}
+
+QString HistoryPane::tagAt(const QPoint& viewportPos) const
+{
+    const QTextBlock block = cursorForPosition(viewportPos).block();
+    if (const auto* t = dynamic_cast<const EntryTag*>(block.userData()))
+        return t->tag;
+    return {};
+}
+
+QMenu* HistoryPane::createEntryMenu(const QPoint& viewportPos)
+{
+    QMenu* standard = createStandardContextMenu(viewportPos);
+    const QString tag = tagAt(viewportPos);
+    if (tag.isEmpty() || !entryMenuHook_)
+        return standard;
+    const QList<QAction*> actions = entryMenuHook_(tag, standard);
+    if (actions.isEmpty())
+        return standard;
+    QAction* first = standard->actions().value(0);
+    standard->insertActions(first, actions);
+    standard->insertSeparator(first);
+    return standard;
+}
+
+void HistoryPane::contextMenuEvent(QContextMenuEvent* event)
+{
+    // From the keyboard (the menu key), for the entry that holds the text cursor.
+    const QPoint at = event->reason() == QContextMenuEvent::Keyboard ? cursorRect().center() : event->pos();
+    QMenu* menu = createEntryMenu(at);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->reason() == QContextMenuEvent::Keyboard ? viewport()->mapToGlobal(at)
+                                                               : event->globalPos());
 }
 
 int HistoryPane::heightForEntries(int entries) const
@@ -179,6 +228,13 @@ void AddToHistory(int historyIcon, const QString& text)
 void AddToHistory(int historyIcon, const std::string& text)
 {
     AddToHistory(historyIcon, QString::fromStdString(text));
+}
+
+void AddToHistory(int historyIcon, const std::string& text, const QString& tag)
+{
+    if (!g_pane)
+        throw Failure(Error{91, "Object variable or With block variable not set"});
+    g_pane->addEntry(historyIcon, QString::fromStdString(text), tag);
 }
 
 }  // namespace stampel

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "base/accessiblenames.h"
 #include "base/appglobals.h"
 #include "base/qtstrings.h"
 #include "base/seams.h"
@@ -55,10 +56,13 @@ QSize measured(const QLabel* l, int width = -1)
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
 {
     auto* l = make<QLabel>(parent, name, geometry);
-    l->setText(text);
+    // Measured as it shows once its buddy is set: the ampersand that marks
+    // its access key hidden.
+    l->setText(QString(text).remove(QLatin1Char('&')));
     // The design's sizes fit a smaller font than most desktops use: a label
     // grows to its text rather than cutting it.
     const QSize hint = measured(l);
+    l->setText(text);
     l->setMinimumWidth(hint.width());
     l->resize(std::max(geometry.width(), hint.width()), std::max(geometry.height(), hint.height()));
     return l;
@@ -85,6 +89,7 @@ QStringListModel* sharedList(const char* name, const std::function<QStringList()
 
 QComboBox* combo(QWidget* parent, const char* name, const QRect& geometry, bool editable)
 {
+    readComboBoxNames();  // before the box is made, or it keeps Qt's way of naming it
     auto* c = make<QComboBox>(parent, name, geometry);
     if (editable) {
         // Editable through a line edit of its own: setEditable(true) would do
@@ -144,25 +149,25 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
 
     Frame1 = make<QGroupBox>(this, "Frame1", twips(120, 120, 3255, 2985));
     Frame1->setTitle(QStringLiteral("File Details:"));
-    Label1 = label(Frame1, "Label1", QStringLiteral("Input file:"), twips(240, 360, 645, 195));
+    Label1 = label(Frame1, "Label1", tr("&Input file:"), twips(240, 360, 645, 195));
     Text1 = make<QLineEdit>(Frame1, "Text1", twips(240, 600, 2175, 285));
     Text1->setToolTip(QStringLiteral("File to be renamed"));
     cmdInput = make<QToolButton>(Frame1, "cmdInput", twips(2520, 600, 495, 285));
     // A picture button without caption or tooltip: a small open folder.
     cmdInput->setIcon(folderIcon());
     cmdInput->setIconSize(QSize(16, 16));
-    Label7 = label(Frame1, "Label7", QStringLiteral("New filename preamble:"), twips(240, 1005, 2295, 255));
+    Label7 = label(Frame1, "Label7", tr("New filename &preamble:"), twips(240, 1005, 2295, 255));
     txtPreAmble = make<QLineEdit>(Frame1, "txtPreAmble", twips(240, 1200, 2175, 285));
     txtPreAmble->setMaxLength(40);
     txtPreAmble->setToolTip(QStringLiteral("Text to appear in front of new file name"));
-    Label3 = label(Frame1, "Label3", QStringLiteral("New filename extension:"), twips(240, 1590, 1935, 255));
+    Label3 = label(Frame1, "Label3", tr("New filename e&xtension:"), twips(240, 1590, 1935, 255));
     Text2 = make<QLineEdit>(Frame1, "Text2", twips(240, 1800, 615, 285));
     Text2->setMaxLength(3);
     Text2->setToolTip(QStringLiteral("New file extention (without the \".\")"));
 
     Frame2 = make<QGroupBox>(this, "Frame2", twips(3600, 120, 3975, 2985));
     Frame2->setTitle(QStringLiteral("Timer Settings:"));
-    Label6 = label(Frame2, "Label6", QStringLiteral("Rename at time:"), twips(240, 360, 1575, 255));
+    Label6 = label(Frame2, "Label6", tr("Rename at &time:"), twips(240, 360, 1575, 255));
     cboHour = combo(Frame2, "cboHour", twips(240, 600, 855, 315), true);
     cboHour->setToolTip(QStringLiteral("Hour"));
     Label5 = label(Frame2, "Label5", QStringLiteral(":"), twips(1150, 600, 135, 255));
@@ -174,11 +179,11 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     cboMin->setToolTip(QStringLiteral("Minute"));
     cboAmPm = combo(Frame2, "cboAmPm", twips(2280, 600, 635, 315), true);
     cboAmPm->setToolTip(QStringLiteral("AM/PM"));
-    Label4 = label(Frame2, "Label4", QStringLiteral("Frequency:"), twips(240, 1080, 975, 255));
+    Label4 = label(Frame2, "Label4", tr("Fre&quency:"), twips(240, 1080, 975, 255));
     Combo1 = combo(Frame2, "Combo1", twips(240, 1320, 1455, 315), false);
     Combo1->setToolTip(QStringLiteral("How often should the file be renamed?"));
-    cmdActivate = make<QPushButton>(Frame2, "cmdActivate", twips(240, 1800, 1575, 375));
-    cmdActivate->setText(QStringLiteral("Activate"));
+    cmdActivate = make<QPushButton>(Frame2, "cmdActivate", twips(120, 1800, 1200, 375));
+    cmdActivate->setText(tr("&Activate"));
     cmdActivate->setToolTip(QStringLiteral("Start/Stop the timer"));
 
     // The description names the date format chosen; it is measured with the
@@ -254,24 +259,36 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
 void frmDocument::createScheduleControls()
 {
     // The date in the new name, and what a taken name does, with the file's details.
-    Label8 = label(Frame1, "Label8", QStringLiteral("Date format:"), twips(240, 2250, 1035, 255));
+    Label8 = label(Frame1, "Label8", tr("&Date format:"), twips(240, 2250, 1035, 255));
     cboDateFormat = combo(Frame1, "cboDateFormat", twips(1320, 2190, 1455, 315), false);
     cboDateFormat->setToolTip(QStringLiteral("How the date is written in the new file name"));
     for (const std::string_view f : kDateFormatTexts)
         cboDateFormat->addItem(QString::fromLatin1(f.data(), static_cast<qsizetype>(f.size())));
     cboDateFormat->setCurrentIndex(0);
     chkAddCounter = make<QCheckBox>(Frame1, "chkAddCounter", twips(240, 2610, 2895, 255));
-    chkAddCounter->setText(QStringLiteral("Add a counter to a taken name"));
+    chkAddCounter->setText(tr("Add a &counter to a taken name"));
     chkAddCounter->setToolTip(
         QStringLiteral("When the day's new name is taken, rename to the first free name "
                        "with a counter instead of not renaming"));
 
-    // Rename Now beside Activate, and catching up below them.
-    cmdRenameNow = make<QPushButton>(Frame2, "cmdRenameNow", twips(1920, 1800, 1575, 375));
-    cmdRenameNow->setText(QStringLiteral("Rename Now"));
+    // Rename Now and Check beside Activate, and catching up below them.
+    cmdRenameNow = make<QPushButton>(Frame2, "cmdRenameNow", twips(1380, 1800, 1200, 375));
+    cmdRenameNow->setText(tr("Rename &Now"));
     cmdRenameNow->setToolTip(QStringLiteral("Rename the input file now, with today's date"));
+    cmdCheck = make<QPushButton>(Frame2, "cmdCheck", twips(2640, 1800, 1200, 375));
+    cmdCheck->setText(tr("Chec&k"));
+    cmdCheck->setToolTip(tr("Look now for every reason the next rename could fail"));
+    // The design's widths fit a smaller font than most desktops use: the
+    // buttons grow to their texts, each after the one before.
+    int buttonLeft = cmdActivate->x();
+    for (QPushButton* b : {cmdActivate, cmdRenameNow, cmdCheck}) {
+        const int width = std::max({b->width(), b->sizeHint().width(),
+                                    b->fontMetrics().horizontalAdvance(QStringLiteral("Deactivate")) + 16});
+        b->setGeometry(std::max(buttonLeft, b->x()), b->y(), width, b->height());
+        buttonLeft = b->geometry().right() + 1 + twips(0, 0, 60, 0).width();
+    }
     chkCatchUp = make<QCheckBox>(Frame2, "chkCatchUp", twips(120, 2400, 3735, 255));
-    chkCatchUp->setText(QStringLiteral("Catch up a missed rename the same day"));
+    chkCatchUp->setText(tr("Catch &up a missed rename the same day"));
     chkCatchUp->setToolTip(
         QStringLiteral("Rename as soon as possible when the computer was off or asleep, "
                        "or Stampel was not running, at the set time"));
@@ -287,15 +304,24 @@ void frmDocument::createScheduleControls()
     lblNext->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     setContextMenuPolicy(Qt::ActionsContextMenu);
-    mnuRenameNow = new QAction(QStringLiteral("Rename Now"), this);
+    mnuRenameNow = new QAction(tr("Rename &Now"), this);
     mnuRenameNow->setObjectName(QStringLiteral("mnuRenameNow"));
-    mnuActivate = new QAction(QStringLiteral("Activate"), this);
+    mnuActivate = new QAction(tr("&Activate"), this);
     mnuActivate->setObjectName(QStringLiteral("mnuActivate"));
+    mnuCheck = new QAction(tr("Chec&k"), this);
+    mnuCheck->setObjectName(QStringLiteral("mnuCheck"));
+    mnuUndoLast = new QAction(tr("&Undo the last rename"), this);
+    mnuUndoLast->setObjectName(QStringLiteral("mnuUndoLast"));
     addAction(mnuRenameNow);
     addAction(mnuActivate);
+    addAction(mnuCheck);
+    addAction(mnuUndoLast);
     connect(mnuRenameNow, &QAction::triggered, this, &frmDocument::cmdRenameNow_Click);
     connect(mnuActivate, &QAction::triggered, this, &frmDocument::cmdActivate_Click);
+    connect(mnuCheck, &QAction::triggered, this, &frmDocument::cmdCheck_Click);
+    connect(mnuUndoLast, &QAction::triggered, this, &frmDocument::mnuUndoLast_Click);
     connect(cmdRenameNow, &QPushButton::clicked, this, &frmDocument::cmdRenameNow_Click);
+    connect(cmdCheck, &QPushButton::clicked, this, &frmDocument::cmdCheck_Click);
 
     // Choices mark the settings as changed as the other controls do.
     connect(cboDateFormat, &QComboBox::activated, this, &frmDocument::markChanged);
@@ -313,20 +339,8 @@ void frmDocument::createScheduleControls()
     for (QCheckBox* box : {chkAddCounter, chkCatchUp})
         connect(box, &QCheckBox::toggled, this, &frmDocument::settingsEdited);
 
-    setTabOrder(Text1, cmdInput);
-    setTabOrder(cmdInput, txtPreAmble);
-    setTabOrder(txtPreAmble, Text2);
-    setTabOrder(Text2, cboDateFormat);
-    setTabOrder(cboDateFormat, chkAddCounter);
-    setTabOrder(chkAddCounter, cboHour);
-    setTabOrder(cboHour, cboMin);
-    setTabOrder(cboMin, cboAmPm);
-    setTabOrder(cboAmPm, Combo1);
     createTidyControls();
-    setTabOrder(Combo1, cmdTidy);
-    setTabOrder(cmdTidy, cmdActivate);
-    setTabOrder(cmdActivate, cmdRenameNow);
-    setTabOrder(cmdRenameNow, chkCatchUp);
+    setUpKeyboardAndNames();
     // The model starts from what the controls show; the plan follows when
     // the event loop next runs, after whatever fills the new window.
     readControls();

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 #include "core/datetime.h"
 #include "core/error.h"
@@ -54,6 +55,18 @@ public:
     void cmdTidy_Click();
     // The Tidy dialog while it is open; null otherwise.
     class TidyDialog* tidyDialog() const;
+    // Check: every reason the next rename could fail, looked at now, in a
+    // message box ("ok" when there is none).
+    void cmdCheck_Click();
+    // Undo the last rename: the newest journalled rename of the input file
+    // goes back, when the file is still the one renamed and the old name free.
+    void mnuUndoLast_Click();
+    // Writes one history entry when the session missed renames while the
+    // program was not running (since its LastRun); at start-up, before the
+    // session is activated.
+    void reportMissedSinceLastRun();
+    // The disk may have changed (an undo): the plan is looked at again.
+    void lookAgain() { schedulePlan(); }
 
     // The session: its values as edited, its state, and what comes next.
     const SessionModel& model() const { return model_; }
@@ -64,6 +77,8 @@ public:
     // The date of the last rename attempt (LastRename); null for none.
     LocalDate lastRename() const { return model_.lastRename; }
     void setLastRename(const LocalDate& date);
+    // The last rename attempt (LastRun, LastResult).
+    void setLastRun(const LastRun& run);
     // Marked for activation at start-up, which has not reached it yet: it is
     // saved as active all the same.
     void setActivationPending(bool pending) { model_.activationPending = pending; }
@@ -89,6 +104,7 @@ public:
     QComboBox* Combo1;
     QPushButton* cmdActivate;
     QPushButton* cmdRenameNow;
+    QPushButton* cmdCheck;
     QCheckBox* chkCatchUp;  // CatchUp
     // The Tidy dialog's button: old files, the archive folder, a fresh input
     // file, a file still open (KeepCount ... WhenOpen).
@@ -96,9 +112,12 @@ public:
     // The next-run line: when the next rename will be, and what would fail it.
     QLabel* lblNext;
     QLabel* Label2;
-    // The window's own menu (right click): Rename Now, Activate/Deactivate.
+    // The window's own menu (right click): Rename Now, Activate/Deactivate,
+    // Check, Undo the last rename.
     QAction* mnuRenameNow;
     QAction* mnuActivate;
+    QAction* mnuCheck;
+    QAction* mnuUndoLast;
     // Enabled while the session is active; ticks at the start of every minute.
     MinuteTimer* Timer1;
 
@@ -143,6 +162,9 @@ private:
     // The next-run line's tooltip: the new path, and what the next run does
     // to the session's files besides.
     QString nextRunToolTip() const;
+    // Every control's access key (its label's, as the label's buddy), its
+    // name for screen readers, and the order Tab takes through them all.
+    void setUpKeyboardAndNames();
     // An edit of a control: the model takes the values at once; the plan and
     // what shows it follow once for a burst of edits, when the event loop
     // next runs.
@@ -158,6 +180,8 @@ private:
     void reportAttempt(const RenameResult& result);
     // Null once the dialog is gone, also while this window is being destroyed.
     QPointer<class TidyDialog> tidyDialog_;
+    // One entry for renames missed since `since`, or none.
+    void reportMissed(const std::vector<LocalDate>& missed, const char* why, const LocalDateTime& now);
     SessionModel model_;
     SessionPlan plan_;
     SessionStatus status_;

@@ -87,4 +87,39 @@ std::string planSummary(const SessionPlan& plan, const LocaleFormats& locale)
     return "Next: " + nextRunText(plan, locale);
 }
 
+std::string lastRunWhen(const LastRun& run, const LocaleFormats& locale)
+{
+    return run.when ? nextRunWhen(*run.when, locale) : std::string();
+}
+
+std::string lastRunSummary(const LastRun& run, const LocaleFormats& locale)
+{
+    if (!run.when)
+        return {};
+    return "Last: " + lastRunWhen(run, locale) + ", " + run.result;
+}
+
+std::string missedDatesText(const std::vector<LocalDate>& dates, const LocalDateTime& now,
+                            const LocaleFormats& locale)
+{
+    const auto one = [&](const LocalDate& d) {
+        const LocalDateTime t{d.year, d.month, d.day, 0, 0, 0};
+        return formatDateTime(t, d.year == now.year ? "d MMM" : "d MMM yyyy", locale);
+    };
+    constexpr std::size_t kAll = 5;
+    constexpr std::size_t kFirst = 3;
+    std::string out;
+    for (std::size_t i = 0; i < dates.size(); ++i) {
+        if (dates.size() > kAll && i >= kFirst && i + 1 < dates.size()) {
+            if (i == kFirst)
+                out += ", \u2026";
+            continue;
+        }
+        if (!out.empty())
+            out += ", ";
+        out += one(dates[i]);
+    }
+    return out;
+}
+
 }  // namespace stampel

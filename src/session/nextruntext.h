@@ -42,4 +42,18 @@ std::string filePreviewNote(const SessionPlan& plan);
 // a next rename.
 std::vector<std::string> filePreviewLines(const SessionPlan& plan);
 
+// When the last rename attempt was made, as nextRunWhen writes it; empty
+// when none is known.
+std::string lastRunWhen(const LastRun& run, const LocaleFormats& locale);
+
+// The last rename attempt in one phrase: "Last: Tue 15 Dec 2026 7:05 AM,
+// renamed to RPT261215.log"; empty when none is known.
+std::string lastRunSummary(const LastRun& run, const LocaleFormats& locale);
+
+// The dates of missed renames as a history entry names them: "13 Dec, 14
+// Dec", the year added to a date of another year than `now`'s; of more than
+// five, the first three, an ellipsis and the last.
+std::string missedDatesText(const std::vector<LocalDate>& dates, const LocalDateTime& now,
+                            const LocaleFormats& locale);
+
 }  // namespace stampel

@@ -11,6 +11,11 @@ std::vector<OpenWriter> findOpenWriters(const std::string&, int)
     return {};
 }
 
+bool canTellOpenWriters()
+{
+    return false;
+}
+
 WriterPositions::WriterPositions(const std::string&, const std::vector<OpenWriter>&) {}
 
 WriterPositions::~WriterPositions() = default;
@@ -123,6 +128,11 @@ std::string commandName(int pid)
 }
 
 }  // namespace
+
+bool canTellOpenWriters()
+{
+    return true;
+}
 
 std::vector<OpenWriter> findOpenWriters(const std::string& path, int reuseMs)
 {

@@ -47,6 +47,9 @@ private:
     std::vector<int> infos_;  // their fdinfo files, open
 };
 
+// Whether findOpenWriters can tell at all here (Linux: yes).
+bool canTellOpenWriters();
+
 // "PID 4242 (bash)", and ", PID 4243 (sleep)" for more.
 std::string openWritersText(const std::vector<OpenWriter>& writers);
 

@@ -80,6 +80,12 @@ std::optional<LocalDate> setTimeBetween(const SessionModel& s, const LocalDateTi
     return std::nullopt;
 }
 
+LocalDateTime minuteOf(LocalDateTime t)
+{
+    t.second = 0;
+    return t;
+}
+
 bool taken(const FileSystemView& fs, const std::string& path)
 {
     return fs.kind(path) != PathKind::Missing;
@@ -185,6 +191,8 @@ std::string_view warningText(Warning w)
         return "archive folder missing";
     case Warning::NoPreambleToKeep:
         return "no preamble to tell old files by";
+    case Warning::Overdue:
+        return "overdue";
     }
     return {};
 }
@@ -292,6 +300,10 @@ SessionPlan planSession(const SessionModel& session, const LocalDateTime& now, c
             if (!plan.when)
                 plan.warnings.push_back(Warning::NeverDue);
         }
+        if (session.active && !plan.catchUp && compareDates(last, today) < 0 &&
+            matches(session, today, locale) &&
+            compareDateTimes(at(today, t.hour, t.minute), minuteOf(now)) < 0)
+            plan.warnings.push_back(Warning::Overdue);
     }
 
     const std::string& input = session.values().inputFile;
@@ -323,6 +335,35 @@ SessionPlan planSession(const SessionModel& session, const LocalDateTime& now, c
     }
     previewFiles(session, plan, fs);
     return plan;
+}
+
+std::vector<LocalDate> missedRenames(const SessionModel& session, const LocalDateTime& since,
+                                     const LocalDateTime& now, const LocaleFormats& locale)
+{
+    std::vector<LocalDate> missed;
+    const SetTime& t = session.time();
+    if (t.problem != SetTime::Ok || compareDateTimes(since, now) >= 0)
+        return missed;
+    const LocalDate today = now.date();
+    LocalDate d = since.date();
+    if (const LocalDate earliest = addDays(today, -kMissedDaysLooked); compareDates(d, earliest) < 0)
+        d = earliest;
+    const LocalDate last = session.values().catchUp ? addDays(today, -1) : today;
+    for (; compareDates(d, last) <= 0; d = addDays(d, 1)) {
+        const LocalDateTime when = at(d, t.hour, t.minute);
+        if (compareDates(d, session.lastRename) > 0 && compareDateTimes(when, since) > 0 &&
+            compareDateTimes(when, minuteOf(now)) < 0 && matches(session, d, locale))
+            missed.push_back(d);
+    }
+    return missed;
+}
+
+std::vector<LocalDate> missedSinceLastRun(const SessionModel& session, const LocalDateTime& now,
+                                          const LocaleFormats& locale)
+{
+    if (!session.lastRun.when)
+        return {};
+    return missedRenames(session, *session.lastRun.when, now, locale);
 }
 
 bool IsRenameDue(const SessionModel& session, const LocalDateTime& now, const LocaleFormats& locale)
@@ -431,7 +472,8 @@ RenameNowDecision decideRenameNow(const SessionModel& session, const std::string
                 isoDateText(last) + "): nothing was renamed."};
     // Renamed today already: this run saw it happen, or (after a restart) the
     // day's name is there. After a failed attempt it may be tried again.
-    const bool failedToday = session.lastAttempt.failed && session.lastAttempt.date == today;
+    const LastRun& run = session.lastRun;
+    const bool failedToday = run.failed() && run.when && run.when->date() == today;
     const std::string first = newPathFor(session, today);
     if (last == today && !failedToday && taken(fs, first))
         return {caption + " has renamed its file today already: " + first};

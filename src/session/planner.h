@@ -65,6 +65,9 @@ enum class Warning {
     InputOpenNotAppending,  // held open by a program that does not append: no copy and truncate
     ArchiveMissing,  // the archive folder is not there, and the session does not make it
     NoPreambleToKeep,  // old files are to be removed, but no preamble tells them apart
+    // Active, today's set minute has passed without a rename attempt, and no
+    // catch-up is to come: today's rename was missed.
+    Overdue,
 };
 
 // One wording per warning, the same in every view: "time not set", ...
@@ -115,12 +118,14 @@ struct SessionPlan {
 // Looks at the minutes after now's minute: a pending catch-up (catch-up on,
 // today's set time passed, no attempt today, the day's name not there yet)
 // comes at the next minute; otherwise the set time of the first matching day
-// that lies after the current minute and after lastRename. The file system is
-// asked about the input file and the new name (and the names with a counter
-// while they are taken): two looks as a rule. A session with an archive
-// folder asks about it too; an active one with a next rename also asks which
-// programs hold its input open and, when it removes old files, lists its
-// folders (see FilePreview).
+// that lies after the current minute and after lastRename. An active session
+// whose set minute passed today before now's minute, with no attempt today
+// and no catch-up to come, is Overdue. The file system is asked about the
+// input file and the new name (and the names with a counter while they are
+// taken): two looks as a rule. A session with an archive folder asks about
+// it too; an active one with a next rename also asks which programs hold its
+// input open and, when it removes old files, lists its folders (see
+// FilePreview).
 SessionPlan planSession(const SessionModel& session, const LocalDateTime& now, const LocaleFormats& locale,
                         const FileSystemView& fs = realFileSystem());
 
@@ -138,6 +143,26 @@ std::vector<DatedFile> sessionDatedFiles(const SessionModel& session, const File
 // name it may take is taken.
 std::optional<std::string> freeNewPath(const SessionModel& session, const LocalDate& date,
                                        const FileSystemView& fs);
+
+// -- Missed renames ---------------------------------------------------------
+
+// How far back missed renames are looked for.
+inline constexpr int kMissedDaysLooked = 366;
+
+// The dates whose rename the session missed while nothing ran it: each date
+// after lastRename (and at most kMissedDaysLooked days back) that matches the
+// frequency and whose set minute lies after `since` and before now's minute.
+// Only the same day can be caught up: with catch-up on, today is left out (it
+// is caught up, or was done, at the next tick); with it off, a passed set
+// minute today is missed too. A `since` after now (a clock set back) misses
+// nothing. Oldest first; none without a valid set time.
+std::vector<LocalDate> missedRenames(const SessionModel& session, const LocalDateTime& since,
+                                     const LocalDateTime& now, const LocaleFormats& locale);
+
+// The same since the session's LastRun, for a start-up: what was missed while
+// the program was not running. None when no last run is known.
+std::vector<LocalDate> missedSinceLastRun(const SessionModel& session, const LocalDateTime& now,
+                                          const LocaleFormats& locale);
 
 // -- At a tick --------------------------------------------------------------
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "core/error.h"
+#include "core/filefacts.h"
 #include "core/paths.h"
+#include "core/renamejournal.h"
 #include "session/fileactions.h"
 #include "session/openfiles.h"
 #include "session/planner.h"
@@ -20,10 +22,37 @@ HistoryLine failureLine(const std::string& timestamp, const std::string& input, 
     return {IconError, entry::error(timestamp, ctx::Session, e)};
 }
 
-void fail(RenameResult& result, HistoryLine line)
+std::string failureReason(const std::string& input, const Error& e)
+{
+    if (e.number == err::FileNotFound)
+        return FileNamePart(input) + " does not exist";
+    return e.description + " (error " + std::to_string(e.number) + ")";
+}
+
+// The rename in the journal, so that it can be undone; nothing when no
+// journal is kept or it cannot be written (the rename stands all the same).
+std::string journalRename(const std::string& from, const std::string& to, const LocalDateTime& when)
+{
+    auto journal = programJournal();
+    const auto identity = fileFacts(to);
+    if (!journal || !identity)
+        return {};
+    JournalEntry e;
+    e.kind = JournalKind::Rename;
+    e.when = when;
+    e.oldPath = from;
+    e.newPath = to;
+    e.identity = *identity;
+    if (journal->add(e))
+        return {};
+    return e.id;
+}
+
+void fail(RenameResult& result, HistoryLine line, std::string reason)
 {
     result.failed = true;
     result.entry = std::move(line);
+    result.reason = std::move(reason);
 }
 
 // The archive folder ready for the new name: there, or made when the session
@@ -41,18 +70,21 @@ bool prepareArchiveFolder(const SessionModel& session, RenameResult& result, std
     const PathKind kind = realFileSystem().kind(folder);
     if (kind == PathKind::Missing && v.tidy.createArchiveDir) {
         if (const auto e = makeFolders(folder)) {
-            fail(result, {IconError, entry::archiveFolderNotMade(result.timestamp, folder, *e)});
+            fail(result, {IconError, entry::archiveFolderNotMade(result.timestamp, folder, *e)},
+                 "the archive folder " + folder + " cannot be made: " + failureReason(folder, *e));
             return false;
         }
         made.push_back({IconInfo, entry::archiveFolderMade(result.timestamp, folder)});
     } else if (kind != PathKind::Folder) {
         // A link is not taken for the folder either: it may lead anywhere.
-        fail(result, {IconError, entry::archiveFolderMissing(result.timestamp, folder, inputName)});
+        fail(result, {IconError, entry::archiveFolderMissing(result.timestamp, folder, inputName)},
+             "the archive folder " + folder + " does not exist");
         return false;
     }
     // A move across file systems is a copy: the file is renamed in place or not at all.
     if (sameFileSystem(folder, v.inputFile) == false) {
-        fail(result, {IconError, entry::archiveFolderElsewhere(result.timestamp, folder, inputName)});
+        fail(result, {IconError, entry::archiveFolderElsewhere(result.timestamp, folder, inputName)},
+             "the archive folder " + folder + " is on another file system");
         return false;
     }
     return true;
@@ -82,7 +114,8 @@ std::optional<Error> takeFirstFreeName(const SessionModel& session, const LocalD
 }
 
 // The rename itself, or the copy and truncate for a file held open.
-void moveInputFile(const SessionModel& session, RenameKind kind, const LocalDate& date, RenameResult& result)
+void moveInputFile(const SessionModel& session, RenameKind kind, const LocalDate& date,
+                   const LocalDateTime& now, RenameResult& result)
 {
     const SessionValues& v = session.values();
     const std::string& timestamp = result.timestamp;
@@ -90,18 +123,22 @@ void moveInputFile(const SessionModel& session, RenameKind kind, const LocalDate
     // session was started: a name that would leave the input file's folder is
     // refused at every attempt.
     if (const auto& problem = session.nameProblem()) {
-        fail(result, {IconError, entry::error(timestamp, ctx::Session, problem->error)});
+        fail(result, {IconError, entry::error(timestamp, ctx::Session, problem->error)},
+             std::string(warningText(Warning::UnsafeName)));
         return;
     }
     // A folder would be renamed as a whole, and a session renames files.
     if (realFileSystem().kind(v.inputFile) == PathKind::Folder) {
-        fail(result, {IconError, entry::inputIsFolder(timestamp, FileNamePart(v.inputFile))});
+        fail(result, {IconError, entry::inputIsFolder(timestamp, FileNamePart(v.inputFile))},
+             FileNamePart(v.inputFile) + " is a folder, not a file");
         return;
     }
     const std::string first = newPathFor(session, date);
 
-    if (kind == RenameKind::CatchUp && realFileSystem().kind(first) != PathKind::Missing)
+    if (kind == RenameKind::CatchUp && realFileSystem().kind(first) != PathKind::Missing) {
+        result.reason = FileNamePart(first) + " is there already";
         return;
+    }
 
     if (!prepareArchiveFolder(session, result, result.more))
         return;
@@ -113,7 +150,8 @@ void moveInputFile(const SessionModel& session, RenameKind kind, const LocalDate
     if (copy && !allAppend) {
         fail(result,
              {IconError,
-              entry::openWithoutAppending(timestamp, FileNamePart(v.inputFile), openWritersText(writers))});
+              entry::openWithoutAppending(timestamp, FileNamePart(v.inputFile), openWritersText(writers))},
+             FileNamePart(v.inputFile) + " is open by " + openWritersText(writers) + " without appending");
         return;
     }
 
@@ -128,10 +166,11 @@ void moveInputFile(const SessionModel& session, RenameKind kind, const LocalDate
     });
     if (failure) {
         result.newPath.clear();
-        fail(result, failureLine(timestamp, v.inputFile, *failure));
+        fail(result, failureLine(timestamp, v.inputFile, *failure), failureReason(v.inputFile, *failure));
         return;
     }
     if (copy) {
+        // A copy is no rename to undo: the input file stays, and is written on.
         std::string text =
             entry::copiedAndEmptied(timestamp, v.inputFile, result.newPath, openWritersText(writers),
                                     static_cast<long long>(copied.lost), copied.lostExact);
@@ -140,6 +179,7 @@ void moveInputFile(const SessionModel& session, RenameKind kind, const LocalDate
         result.entry = HistoryLine{IconInfo, std::move(text)};
         return;
     }
+    result.journalId = journalRename(v.inputFile, result.newPath, now);
     result.entry =
         HistoryLine{IconInfo,
                     kind == RenameKind::CatchUp ? entry::caughtUp(timestamp, v.inputFile, result.newPath)
@@ -169,6 +209,16 @@ void makeFreshInput(const SessionModel& session, RenameResult& result)
 
 }  // namespace
 
+std::string RenameResult::lastResult() const
+{
+    if (!entry)
+        return std::string(LastRun::kSkippedPrefix) + reason;
+    if (failed)
+        return std::string(LastRun::kFailedPrefix) + reason;
+    return std::string(LastRun::kRenamedPrefix) + FileNamePart(newPath) +
+        (kind == RenameKind::CatchUp ? " (caught up)" : "");
+}
+
 std::string RenameResult::summary() const
 {
     if (!entry)
@@ -192,7 +242,7 @@ RenameResult attemptRename(const SessionModel& session, RenameKind kind, const L
     result.kind = kind;
     result.at = now;
     result.timestamp = formatTimestamp(now, locale);
-    moveInputFile(session, kind, date, result);
+    moveInputFile(session, kind, date, now, result);
     // A catch-up that found the day's name there: that day's run was made.
     if (!result.entry)
         return result;
@@ -253,16 +303,9 @@ void recordAttempt(SessionModel& session, const RenameResult& result)
             session.removedOn = {today, 0};
         session.removedOn.count += result.removed;
     }
-    // A catch-up that found the day's name there reports nothing: the day was done.
-    if (!result.entry)
-        return;
-    LastAttempt& a = session.lastAttempt;
-    a.date = result.at.date();
-    a.time = result.timestamp;
-    a.failed = result.failed;
-    a.result = result.failed                 ? result.summary()
-        : result.kind == RenameKind::CatchUp ? std::string("caught up")
-                                             : std::string("done");
+    LocalDateTime minute = result.at;
+    minute.second = 0;
+    session.lastRun = LastRun{minute, result.lastResult()};
 }
 
 }  // namespace stampel

@@ -39,8 +39,17 @@ struct RenameResult {
     // dated files removed or kept.
     std::vector<HistoryLine> more;
     int removed = 0;  // old files removed, counted against the day's removals
+    // Why the attempt failed, or was skipped: "report.log does not exist".
+    std::string reason;
+    // The rename's entry in the rename journal, by which it can be undone;
+    // empty when it was not renamed, or no journal is kept.
+    std::string journalId;
     // The entry's text after its timestamp: "Error: gone.log does not exist."
     std::string summary() const;
+    // How it went, as LastResult keeps it: "renamed to RPT261216.log",
+    // "renamed to RPT261216.log (caught up)", "failed: report.log does not
+    // exist", "skipped: RPT261216.log is there already".
+    std::string lastResult() const;
 };
 
 // Renames the session's input file to the new name for `date` in its date
@@ -50,7 +59,8 @@ struct RenameResult {
 // fails with error 58; with AddCounter the names "-2", "-3", ... are tried in
 // turn, each by the same no-replace rename, so a name that another program
 // takes at that very moment is passed over too; beyond kLastNameCounter it
-// fails with error 58. `now` gives the entry's timestamp.
+// fails with error 58. `now` gives the entry's timestamp. A rename is added
+// to the program's rename journal (programJournal()), where there is one.
 //
 // With an archive folder, the new name lies in it: a missing one is made when
 // the session says so (else the attempt fails), and one on another file
@@ -73,8 +83,8 @@ RenameResult attemptRename(const SessionModel& session, RenameKind kind, const L
 void removeOldFiles(const SessionModel& session, const LocalDateTime& now, const LocaleFormats& locale,
                     RenameResult& result, const TrashPlace& trash);
 
-// What the session keeps of an attempt that was reported: the date it counts
-// for, and the last attempt as the views show it.
+// What the session keeps of an attempt: the date it counts for, and the last
+// run as the views show it (a skipped catch-up included).
 void recordAttempt(SessionModel& session, const RenameResult& result);
 
 }  // namespace stampel

@@ -40,14 +40,23 @@ struct SessionValues {
 // The frequency's text as its list shows it; empty for no position.
 std::string_view frequencyText(int frequency);
 
-// The last rename attempt of this run, as the views show it.
-struct LastAttempt {
-    LocalDate date;  // the day it was made on; null: none yet in this run
-    std::string time;  // the entry's timestamp
-    std::string result;  // "done", "caught up", or the failure's text
-    bool failed = false;
+// The last rename attempt, as every view shows it and the settings file
+// keeps it (LastRun, LastResult): when it was made, to the minute, and how it
+// went, in the words the views show: "renamed to RPT261216.log", "renamed to
+// RPT261216.log (caught up)", "failed: report.log does not exist",
+// "skipped: RPT261216.log is there already".
+struct LastRun {
+    std::optional<LocalDateTime> when;  // none: no attempt known
+    std::string result;
 
-    friend bool operator==(const LastAttempt&, const LastAttempt&) = default;
+    bool known() const { return when.has_value(); }
+    bool failed() const { return result.rfind(kFailedPrefix, 0) == 0; }
+    bool skipped() const { return result.rfind(kSkippedPrefix, 0) == 0; }
+
+    static constexpr std::string_view kRenamedPrefix = "renamed to ";
+    static constexpr std::string_view kFailedPrefix = "failed: ";
+    static constexpr std::string_view kSkippedPrefix = "skipped: ";
+    friend bool operator==(const LastRun&, const LastRun&) = default;
 };
 
 class SessionModel {
@@ -78,7 +87,8 @@ public:
     // so that the first tick catches up at once (with catch-up on) and does
     // not take the minute of activation for a due minute.
     std::optional<TickStamp> previousTick;
-    LastAttempt lastAttempt;
+    // The last rename attempt (LastRun, LastResult), of this run or one before.
+    LastRun lastRun;
     // Old files removed on one day (in this run), against kRemovalsPerDay.
     struct RemovedOn {
         LocalDate date;

@@ -12,11 +12,14 @@
 #include "base/qtstrings.h"
 #include "base/seams.h"
 #include "dialogs/messagebox.h"
+#include "history/entrytext.h"
 #include "history/historypane.h"
 #include "history/reported.h"
 #include "session/frmDocument.h"
 #include "session/nextruntext.h"
+#include "session/sessioncheck.h"
 #include "session/sessiontick.h"
+#include "session/undocommand.h"
 
 namespace stampel {
 
@@ -87,6 +90,13 @@ void frmDocument::setLastRename(const LocalDate& date)
     schedulePlan();
 }
 
+void frmDocument::setLastRun(const LastRun& run)
+{
+    model_.lastRun = run;
+    planShown_ = false;
+    schedulePlan();
+}
+
 void frmDocument::settingsEdited()
 {
     readControls();
@@ -126,13 +136,20 @@ void frmDocument::showPlan()
     if (!warnings.empty())
         line += QStringLiteral(" <span style=\"color:%1\">\u2014 %2</span>")
                     .arg(warningColour(lblNext->palette()).name(), toQ(warnings).toHtmlEscaped());
+    // The last attempt below, a failure in the warning colour.
+    const LastRun& last = model_.lastRun;
+    const QString lastLine = toQ(lastRunSummary(last, locale)).toHtmlEscaped();
+    if (!lastLine.isEmpty())
+        line += last.failed() ? QStringLiteral("<br><span style=\"color:%1\">%2</span>")
+                                    .arg(warningColour(lblNext->palette()).name(), lastLine)
+                              : QStringLiteral("<br>") + lastLine;
     lblNext->setText(line);
     lblNext->setToolTip(nextRunToolTip());
 
     const auto format = static_cast<std::size_t>(model_.values().dateFormat);
     Label2->setText(
         descriptionText(kDateFormatTexts[std::min<std::size_t>(format, kDateFormatTexts.size() - 1)]));
-    const QString activate = isActive() ? QStringLiteral("Deactivate") : QStringLiteral("Activate");
+    const QString activate = isActive() ? tr("De&activate") : tr("&Activate");
     cmdActivate->setText(activate);
     mnuActivate->setText(activate);
 
@@ -143,10 +160,10 @@ void frmDocument::showPlan()
     if (plan_.active)
         s.nextWhen = plan_.when;
     s.warnings = toQ(warnings);
-    const LastAttempt& last = model_.lastAttempt;
-    s.lastTime = toQ(last.time);
+    s.lastTime = toQ(lastRunWhen(last, locale));
     s.lastResult = toQ(last.result);
-    s.lastFailed = last.failed;
+    s.lastFailed = last.failed();
+    s.last = toQ(lastRunSummary(last, locale));
     s.inputFile = toQ(model_.values().inputFile);
     if (s == status_)
         return;
@@ -167,6 +184,9 @@ void frmDocument::Timer1_Timer()
     runReported(
         ctx::Session,
         [&] {
+            // After a sleep or a clock set forward: what was missed meanwhile,
+            // before the tick catches up today's.
+            reportMissed(missedAtTick(model_, now, appLocale()), entry::Asleep, now.wall);
             if (const auto result = tickSession(model_, now, appLocale()))
                 reportAttempt(*result);
         },
@@ -197,18 +217,65 @@ void frmDocument::cmdRenameNow_Click()
 
 void frmDocument::reportAttempt(const RenameResult& result)
 {
+    // The last attempt is part of what the views show.
+    planShown_ = false;
     // A catch-up that found the day's name there reports nothing: the day was done.
     if (!result.entry)
         return;
-    AddToHistory(result.entry->icon, result.entry->text);
+    // A journalled rename's entry offers its undo.
+    AddToHistory(result.entry->icon, result.entry->text,
+                 result.journalId.empty() ? QString() : renameTag(result.journalId));
     for (const HistoryLine& more : result.more)
         AddToHistory(more.icon, more.text);
     if (result.failed)
         beep();
     const bool caughtUp = result.kind == RenameKind::CatchUp && !result.failed;
     emit renameReported(RenameReport{caption(), result.failed, caughtUp, toQ(result.summary())});
-    // The last attempt is part of what the views show.
-    planShown_ = false;
+}
+
+void frmDocument::reportMissed(const std::vector<LocalDate>& missed, const char* why,
+                               const LocalDateTime& now)
+{
+    if (missed.empty())
+        return;
+    const LocaleFormats& locale = appLocale();
+    AddToHistory(IconError,
+                 entry::missedRenames(formatTimestamp(now, locale), fromQ(caption()), missed.size(),
+                                      missedDatesText(missed, now, locale), why));
+}
+
+void frmDocument::reportMissedSinceLastRun()
+{
+    const LocalDateTime now = appClock().now();
+    runReported(ctx::Session,
+                [&] { reportMissed(missedSinceLastRun(model_, now, appLocale()), entry::NotRunning, now); });
+}
+
+void frmDocument::cmdCheck_Click()
+{
+    runReported(ctx::Session, [this] {
+        // What the controls show now, not what the last edit left pending.
+        readControls();
+        const std::vector<std::string> findings = checkSession(model_, appClock().now(), appLocale());
+        QString text;
+        if (findings.empty()) {
+            text = tr("%1: ok. Nothing found that would make the next rename fail.").arg(caption());
+        } else {
+            text = tr("%1: the next rename could fail:").arg(caption());
+            for (const std::string& f : findings)
+                text += QStringLiteral("\n\u2022 ") + toQ(f);
+        }
+        MessageBoxes::show(this, text, findings.empty() ? QMessageBox::Information : QMessageBox::Warning,
+                           QMessageBox::Ok, tr("Check %1").arg(caption()));
+    });
+    replanAt(appClock().now());
+}
+
+void frmDocument::mnuUndoLast_Click()
+{
+    runReported(ctx::Session, [this] { undoLastRenameOf(this, model_.values().inputFile); });
+    // Undo never re-arms the day: LastRename stays; only the disk changed.
+    replanAt(appClock().now());
 }
 
 void frmDocument::changeEvent(QEvent* event)

@@ -21,11 +21,15 @@ struct SessionStatus {
     std::optional<LocalDateTime> nextWhen;
     // What would make that rename fail, joined with "; "; empty when nothing.
     QString warnings;
-    // The last rename attempt of this run: its timestamp (empty when none yet),
-    // "done", "caught up" or the failure's text, and whether it failed.
+    // The last rename attempt (LastRun, LastResult): when ("Wed 4 Mar 2026
+    // 10:05 AM"; empty when none is known), how it went ("renamed to ...",
+    // "failed: ...", "skipped: ..."), whether it failed, and both in the one
+    // phrase the next-run line shows ("Last: Wed 4 Mar 2026 10:05 AM, renamed
+    // to RPT260304.log").
     QString lastTime;
     QString lastResult;
     bool lastFailed = false;
+    QString last;
     QString inputFile;
 
     friend bool operator==(const SessionStatus&, const SessionStatus&) = default;

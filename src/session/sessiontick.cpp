@@ -38,6 +38,14 @@ int TickPacer::msToNextLook(const TickStamp& now)
     return static_cast<int>(std::min<std::int64_t>(toMinute, kLongestLookGapMs));
 }
 
+std::vector<LocalDate> missedAtTick(const SessionModel& session, const TickStamp& now,
+                                    const LocaleFormats& locale)
+{
+    if (!session.previousTick || ranContinuously(*session.previousTick, now))
+        return {};
+    return missedRenames(session, session.previousTick->wall, now.wall, locale);
+}
+
 std::optional<RenameResult> tickSession(SessionModel& session, const TickStamp& now,
                                         const LocaleFormats& locale)
 {

@@ -6,6 +6,7 @@
 // computer slept, the clock was set) from a tick that is merely late.
 
 #include <optional>
+#include <vector>
 
 #include "core/systemclock.h"
 #include "session/renameattempt.h"
@@ -20,6 +21,13 @@ namespace stampel {
 // start-up, and when the computer wakes up or the clock is set.
 std::optional<RenameResult> tickSession(SessionModel& session, const TickStamp& now,
                                         const LocaleFormats& locale);
+
+// What the session missed while the computer slept or its clock jumped
+// forward: at a tick that follows a break in time since the tick before, the
+// planner's missedRenames between the two. Call it before tickSession, which
+// moves the tick before on. None at a tick after time ran on without a break.
+std::vector<LocalDate> missedAtTick(const SessionModel& session, const TickStamp& now,
+                                    const LocaleFormats& locale);
 
 // When to look at the clocks and when to tick, for a loop that runs sessions:
 // a tick at the start of each minute, and one at once when the clocks no

@@ -1,6 +1,8 @@
 // A session window's Tidy button and dialog, and what the next-run line's
 // tooltip says of the session's files.
 
+#include <algorithm>
+
 #include "base/qtstrings.h"
 #include "session/frmDocument.h"
 #include "session/nextruntext.h"
@@ -10,11 +12,13 @@ namespace stampel {
 
 void frmDocument::createTidyControls()
 {
-    // Beside the frequency, below AM/PM, in Rename Now's column.
+    // Beside the frequency, in Rename Now's column, as wide as its text needs.
     cmdTidy = new QPushButton(Frame2);
     cmdTidy->setObjectName(QStringLiteral("cmdTidy"));
-    cmdTidy->setGeometry(twips(1920, 1320, 1575, 315));
+    const QRect design = twips(1380, 1320, 1200, 315);
     cmdTidy->setText(tr("Tid&y\u2026"));
+    cmdTidy->setGeometry(cmdRenameNow->x(), design.y(), std::max(design.width(), cmdTidy->sizeHint().width()),
+                         design.height());
     cmdTidy->setAccessibleName(tr("Tidy"));
     cmdTidy->setToolTip(tr("Old dated files, an archive folder, a new input file, a file still open"));
     connect(cmdTidy, &QPushButton::clicked, this, &frmDocument::cmdTidy_Click);

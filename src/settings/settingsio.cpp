@@ -69,6 +69,7 @@ public:
         // new window shows.
         values_ = doc_->model().values();
         lastRename_ = {};
+        lastRun_ = {};
     }
     void setInputFile(const std::string& v) override { values_.inputFile = v; }
     void setFileExtension(const std::string& v) override { values_.extension = v; }
@@ -85,6 +86,10 @@ public:
         values_.onCollision = value == 1 ? OnCollision::AddCounter : OnCollision::Fail;
     }
     void setTidy(const TidyValues& tidy) override { values_.tidy = tidy; }
+    void setLastRun(const std::optional<LocalDateTime>& when, const std::string& result) override
+    {
+        lastRun_ = LastRun{when, result};
+    }
 
     // The session read last goes to its window, also one the reader stopped in.
     void finish()
@@ -93,6 +98,7 @@ public:
             return;
         doc_->setValues(values_);
         doc_->setLastRename(lastRename_);
+        doc_->setLastRun(lastRun_);
         doc_ = nullptr;
     }
 
@@ -101,6 +107,7 @@ private:
     frmDocument* doc_ = nullptr;
     SessionValues values_;
     LocalDate lastRename_;
+    LastRun lastRun_;
 };
 
 // A settings file the reader stopped on holds sessions that no window shows;

@@ -195,7 +195,23 @@ std::optional<Error> readTidyKeys(const ProfileDocument& doc, const std::string&
     return std::nullopt;
 }
 
+// LastRun and LastResult: written for a session with a last run, and
+// emptied in a section that has them, but never added to a section that has
+// neither, so a file that never had them is written as before.
+void saveLastRun(ProfileDocument& doc, const std::string& section, const SessionSettings& s)
+{
+    if (!s.lastRun && !doc.value(section, "LastRun") && !doc.value(section, "LastResult"))
+        return;
+    doc.setValue(section, "LastRun", s.lastRun ? isoMinuteText(*s.lastRun) : std::string());
+    doc.setValue(section, "LastResult", storedText(s.lastRun ? s.lastResult : std::string()));
+}
+
 }  // namespace
+
+std::string storedSettingsText(std::string text)
+{
+    return storedText(std::move(text));
+}
 
 void saveSettingsDocument(ProfileDocument& doc, int windowState, const std::vector<SessionSettings>& sessions)
 {
@@ -217,6 +233,7 @@ void saveSettingsDocument(ProfileDocument& doc, int windowState, const std::vect
         doc.setValue(section, "DateFormat", std::to_string(s.dateFormat));
         doc.setValue(section, "OnCollision", std::to_string(s.onCollision));
         writeTidyKeys(doc, section, s.tidy);
+        saveLastRun(doc, section, s);
     }
 }
 
@@ -329,6 +346,8 @@ std::optional<Error> loadSettingsDocument(const ProfileDocument& doc, SettingsLo
         if (auto e = readTidyKeys(doc, section, tidy))
             return e;
         target.setTidy(tidy);
+        if (const auto lastRun = parseIsoMinute(doc.getText(section, "LastRun", "")))
+            target.setLastRun(lastRun, doc.getText(section, "LastResult", ""));
 
         // Only a session read whole is activated at start-up.
         if (autoActivate == 1)

@@ -37,12 +37,22 @@ struct SessionSettings {
     // only when it differs from its default or the section holds it already,
     // so a file without them is saved back as it was.
     TidyValues tidy;
+    // The last rename attempt; written only when there is one, or the
+    // section has the keys already, so a file without them stays as it was.
+    std::optional<LocalDateTime> lastRun;  // LastRun     "YYYY-MM-DD HH:MM"; none when empty
+    std::string lastResult;  // LastResult  "renamed to ...", "failed: ...", "skipped: ..."
 };
+
+// A text value as the writer stores it: in one more pair of double quotes
+// when the reader would otherwise lose blanks or quotes at its ends, a line
+// break as a blank.
+std::string storedSettingsText(std::string text);
 
 // Writes NumSessions, WindowState and sections Session1..n (keys InputFile,
 // FileExtension, Preamble, Hour, Min, AmPm, Frequency, AutoActivate, CatchUp,
-// LastRename, DateFormat, OnCollision, in that order; LastRename empty for
-// none) into the file, in one read-modify-write of the whole file. Sections
+// LastRename, DateFormat, OnCollision, LastRun, LastResult, in that order;
+// LastRename empty for none; LastRun and LastResult only for a session with a
+// last run, or a section that holds them already) into the file, in one read-modify-write of the whole file. Sections
 // numbered above n and anything else the file holds stay as they are. The file
 // on disk is always either the old or the new content. Returns the failure, if any.
 std::optional<Error> saveSettingsFile(const std::string& path, int windowState,
@@ -76,6 +86,7 @@ public:
     virtual void setDateFormat(int) {}  // 0..2
     virtual void setOnCollision(int) {}  // 0..1
     virtual void setTidy(const TidyValues&) {}  // the seven keys after OnCollision
+    virtual void setLastRun(const std::optional<LocalDateTime>&, const std::string& /*result*/) {}
 };
 
 // What a load did besides its calls on the target, for the caller to report.
@@ -111,7 +122,8 @@ inline constexpr int kMaxEmptySessions = 100;
 //                             KeepDays not 0..32767; KeepMode,
 //                             CreateArchiveDir, CreateNew or WhenOpen
 //                             not 0 or 1
-// A LastRename that is no date in the form YYYY-MM-DD reads as none.
+// A LastRename that is no date in the form YYYY-MM-DD reads as none; so does
+// a LastRun that is not "YYYY-MM-DD HH:MM" (its LastResult with it).
 // A file whose sessions the reader could not all take fails before any window
 // opens, so that nothing can be saved over them:
 //   9 Subscript out of range  session sections, but no NumSessions

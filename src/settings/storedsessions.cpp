@@ -28,6 +28,11 @@ public:
     void setDateFormat(int f) override { out_.back().dateFormat = f; }
     void setOnCollision(int c) override { out_.back().onCollision = c; }
     void setTidy(const TidyValues& t) override { out_.back().tidy = t; }
+    void setLastRun(const std::optional<LocalDateTime>& when, const std::string& result) override
+    {
+        out_.back().lastRun = when;
+        out_.back().lastResult = result;
+    }
 
 private:
     std::vector<SessionSettings>& out_;
@@ -69,14 +74,15 @@ std::optional<Error> readStoredSessions(const std::string& path, std::vector<Ses
     // A file of no sessions opens one empty window; here it has none.
     if (doc.getInt("Stampel", "NumSessions", 0) == 0)
         sessions.clear();
+    // The reader marks a session only once all its keys were read.
+    for (std::size_t k = 1; k <= sessions.size() && k < flags.size(); ++k)
+        sessions[k - 1].active = flags[k] == 1;
     if (failure) {
         // The session the reader stopped in was read only in part.
         if (!sessions.empty())
             sessions.pop_back();
         return failure;
     }
-    for (std::size_t k = 1; k <= sessions.size(); ++k)
-        sessions[k - 1].active = flags[k] == 1;
     return std::nullopt;
 }
 
@@ -154,6 +160,8 @@ SessionModel modelFromStored(const SessionSettings& s)
 {
     SessionModel m(valuesFromStored(s));
     m.lastRename = s.lastRename;
+    if (s.lastRun)
+        m.lastRun = LastRun{s.lastRun, s.lastResult};
     return m;
 }
 
@@ -186,6 +194,8 @@ SessionSettings storedFromModel(const SessionModel& m)
     s.dateFormat = static_cast<int>(v.dateFormat);
     s.onCollision = v.onCollision == OnCollision::AddCounter ? 1 : 0;
     s.tidy = v.tidy;
+    s.lastRun = m.lastRun.when;
+    s.lastResult = m.lastRun.result;
     return s;
 }
 
@@ -195,6 +205,20 @@ std::optional<Error> writeLastRename(const std::string& path, int number, const 
     if (auto e = readExisting(path, doc))
         return e;
     doc.setValue("Session" + std::to_string(number), "LastRename", isoDateText(date));
+    return writeProfileFile(path, doc);
+}
+
+std::optional<Error> writeLastAttempt(const std::string& path, int number, const SessionModel& session)
+{
+    ProfileDocument doc;
+    if (auto e = readExisting(path, doc))
+        return e;
+    const std::string section = "Session" + std::to_string(number);
+    doc.setValue(section, "LastRename", isoDateText(session.lastRename));
+    if (session.lastRun.when) {
+        doc.setValue(section, "LastRun", isoMinuteText(*session.lastRun.when));
+        doc.setValue(section, "LastResult", storedSettingsText(session.lastRun.result));
+    }
     return writeProfileFile(path, doc);
 }
 

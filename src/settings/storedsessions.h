@@ -1,7 +1,7 @@
 #pragma once
 // The sessions of a settings file read without any window, for the programs
-// that run with no display (`--list`, `--headless`), and the one key such a
-// program writes back: a session's LastRename.
+// that run with no display (`--list`, `--headless`), and the keys such a
+// program writes back: a session's LastRename, LastRun and LastResult.
 
 #include <optional>
 #include <string>
@@ -49,5 +49,9 @@ int hourListPosition(std::string_view hourText);
 // else of the file: one read-modify-write with the atomic writer. A file that
 // is gone is not made anew (53 File not found).
 std::optional<Error> writeLastRename(const std::string& path, int number, const LocalDate& date);
+
+// The same for everything an attempt changes: LastRename, and LastRun and
+// LastResult of the session's last run (left as they are when it has none).
+std::optional<Error> writeLastAttempt(const std::string& path, int number, const SessionModel& session);
 
 }  // namespace stampel

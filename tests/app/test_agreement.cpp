@@ -1,6 +1,7 @@
 // Every view of a session says the same: the next-run line of its window, its
-// row in the sessions list, its line in the tray icon's tip, and its line of
-// `stampel --list` for the same session saved to a file, in each state.
+// row in the sessions list, its lines in the tray icon's tip, and its line of
+// `stampel --list` for the same session saved to a file, in each state: the
+// next rename, what would fail it, overdue, and the last rename attempt.
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -31,19 +32,26 @@ class AgreementTest : public QObject {
     static QString plainLine(const frmDocument* d)
     {
         QString html = d->lblNext->text();
-        return html.remove(QRegularExpression(QStringLiteral("<[^>]*>")))
+        return html.replace(QStringLiteral("<br>"), QStringLiteral("\n"))
+            .remove(QRegularExpression(QStringLiteral("<[^>]*>")))
             .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
             .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
     }
 
-    // The session's line of the tray tip, after its caption; empty when the
-    // tip does not name it (it names active sessions only).
+    // The session's lines of the tray tip, after its caption, and its last
+    // run on the indented line below; empty when the tip does not name it
+    // (it names active sessions only).
     QString tipLine(const frmDocument* d) const
     {
         const QString prefix = d->caption() + QStringLiteral(": ");
-        for (const QString& line : main->failures->toolTip().split(QLatin1Char('\n'))) {
-            if (line.startsWith(prefix))
-                return line.mid(prefix.size());
+        const QStringList lines = main->failures->toolTip().split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (!lines[i].startsWith(prefix))
+                continue;
+            QString out = lines[i].mid(prefix.size());
+            if (i + 1 < lines.size() && lines[i + 1].startsWith(QStringLiteral("  ")))
+                out += QLatin1Char('\n') + lines[i + 1].mid(2);
+            return out;
         }
         return {};
     }
@@ -70,23 +78,38 @@ private slots:
         QTest::addColumn<QString>("listLine");  // the line of --list, after its number
         QTest::newRow("inactive") << "inactive"
                                   << "Not active"
-                                  << "inactive\t-\t-\t";
+                                  << "inactive\t-\t-\t\t-\t-";
         QTest::newRow("active") << "active"
                                 << "Next: Wed 14 May 2003 10:05 AM \u2192 LOG030514.TXT"
-                                << "active\t2003-05-14 10:05\t{dir}/LOG030514.TXT\t";
+                                << "active\t2003-05-14 10:05\t{dir}/LOG030514.TXT\t\t-\t-";
         QTest::newRow("warning")
             << "missing"
             << "Next: Wed 14 May 2003 10:05 AM \u2192 LOG030514.TXT \u2014 input file missing"
-            << "active\t2003-05-14 10:05\t{dir}/LOG030514.TXT\tinput file missing";
+            << "active\t2003-05-14 10:05\t{dir}/LOG030514.TXT\tinput file missing\t-\t-";
         QTest::newRow("counter") << "counter"
                                  << "Next: Wed 14 May 2003 10:05 AM \u2192 LOG030514-3.TXT"
-                                 << "active\t2003-05-14 10:05\t{dir}/LOG030514-3.TXT\t";
+                                 << "active\t2003-05-14 10:05\t{dir}/LOG030514-3.TXT\t\t-\t-";
         QTest::newRow("unsafe name") << "unsafe"
                                      << "Not active \u2014 unsafe new name"
-                                     << "inactive\t-\t-\tunsafe new name";
+                                     << "inactive\t-\t-\tunsafe new name\t-\t-";
         QTest::newRow("catch-up") << "catch-up"
                                   << "Next: Wed 14 May 2003 10:06 AM \u2192 LOG030514.TXT (catch-up)"
-                                  << "active\t2003-05-14 10:06\t{dir}/LOG030514.TXT\tcatch-up";
+                                  << "active\t2003-05-14 10:06\t{dir}/LOG030514.TXT\tcatch-up\t-\t-";
+        QTest::newRow("overdue") << "overdue"
+                                 << "Next: Thu 15 May 2003 10:05 AM \u2192 LOG030515.TXT \u2014 overdue"
+                                 << "active\t2003-05-15 10:05\t{dir}/LOG030515.TXT\toverdue\t-\t-";
+        QTest::newRow("renamed")
+            << "renamed"
+            << "Next: Thu 15 May 2003 10:05 AM \u2192 LOG030515.TXT \u2014 input file missing\n"
+               "Last: Wed 14 May 2003 10:05 AM, renamed to LOG030514.TXT"
+            << "active\t2003-05-15 10:05\t{dir}/LOG030515.TXT\tinput file missing\t2003-05-14 10:05\t"
+               "renamed to LOG030514.TXT";
+        QTest::newRow("failed")
+            << "failed"
+            << "Next: Thu 15 May 2003 10:05 AM \u2192 LOG030515.TXT \u2014 input file missing\n"
+               "Last: Wed 14 May 2003 10:05 AM, failed: in.log does not exist"
+            << "active\t2003-05-15 10:05\t{dir}/LOG030515.TXT\tinput file missing\t2003-05-14 10:05\t"
+               "failed: in.log does not exist";
     }
     void everyViewSaysTheSame()
     {
@@ -125,21 +148,41 @@ private slots:
             QFile::remove(input);
         if (state == QLatin1String("catch-up"))
             env->clock.set({2003, 5, 14, 10, 5, 30});
+        if (state == QLatin1String("overdue")) {
+            // Activated after the minute without catch-up: today's rename was missed.
+            d->cmdActivate_Click();
+            env->clock.set({2003, 5, 14, 10, 6, 0});
+            d->cmdActivate_Click();
+        }
+        if (state == QLatin1String("renamed") || state == QLatin1String("failed")) {
+            if (state == QLatin1String("failed"))
+                QFile::remove(input);
+            env->clock.set({2003, 5, 14, 10, 5, 0});
+            d->Timer1_Timer();
+        }
         // The change is seen at the next look, as a tick or the window being turned to would.
         d->setLastRename(d->lastRename());
 
         QTRY_COMPARE(plainLine(d), line);
+        const QString next = line.section(QLatin1Char('\n'), 0, 0);
+        const QString last = line.section(QLatin1Char('\n'), 1);
         main->showSessionsList(true);
         QTreeWidgetItem* row = main->sessionsList->rowOf(d);
         QVERIFY(row);
-        QCOMPARE(row->text(SessionsList::NextRename), line);
+        const QColor warningColor = warningColour(main->sessionsList->palette());
+        QCOMPARE(row->text(SessionsList::NextRename), next);
         QCOMPARE(row->text(SessionsList::State),
                  d->isActive() ? QStringLiteral("active") : QStringLiteral("inactive"));
+        QCOMPARE(last.isEmpty() ? QString()
+                                : QStringLiteral("Last: ") + row->text(SessionsList::LastRename) +
+                         QStringLiteral(", ") + row->text(SessionsList::Result),
+                 last);
         QCOMPARE(tipLine(d), d->isActive() ? line : QString());
-        const bool warned = line.contains(QStringLiteral("\u2014"));
-        QCOMPARE(
-            row->foreground(SessionsList::NextRename).color() == warningColour(main->sessionsList->palette()),
-            warned);
+        const bool warned = next.contains(QStringLiteral("\u2014"));
+        QCOMPARE(row->foreground(SessionsList::NextRename).color() == warningColor, warned);
+        const bool failed = last.contains(QStringLiteral("failed:"));
+        QCOMPARE(row->foreground(SessionsList::Result).color() == warningColor, failed);
+        QCOMPARE(d->lblNext->text().contains(QStringLiteral("\">Last:")), failed);
 
         // The same session saved and listed, at the same moment.
         const QString saved = file(QStringLiteral("s.stj"));
@@ -186,7 +229,7 @@ private slots:
             toQ(sessionListText(stored, env->clock.now(), env->locale)).split(QLatin1Char('\n'));
         QCOMPARE(lines.mid(1, 2),
                  (QStringList{QStringLiteral("1\tactive\t2003-05-14 10:05\t") +
-                                  file(QStringLiteral("LOG030514.TXT")) + QStringLiteral("\t"),
+                                  file(QStringLiteral("LOG030514.TXT")) + QStringLiteral("\t\t-\t-"),
                               QStringLiteral("1.remove\ttrash\t2003-05-14 10:05\t") +
                                   file(QStringLiteral("LOG030513.TXT")) + QStringLiteral("\t")}));
 
@@ -203,7 +246,7 @@ private slots:
         QCOMPARE(main->sessionsList->rowOf(d)->text(SessionsList::NextRename), line + open);
         QCOMPARE(tipLine(d), line + open);
         lines = toQ(sessionListText(stored, env->clock.now(), env->locale)).split(QLatin1Char('\n'));
-        QCOMPARE(lines.value(1).section(QLatin1Char('\t'), 4), open.mid(3));
+        QCOMPARE(lines.value(1).section(QLatin1Char('\t'), 4, 4), open.mid(3));
         writer.kill();
         writer.waitForFinished();
 #endif

@@ -100,7 +100,7 @@ private slots:
         QVERIFY(action("mnuAbout")->font().bold());
         QStringList popup;
         for (QAction* a : main->mnuPopup->actions())
-            popup << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            popup << (a->isSeparator() ? QStringLiteral("-") : a->text().remove(QLatin1Char('&')));
         QCOMPARE(popup,
                  QStringList({QStringLiteral("Open"), QStringLiteral("About Stampel"), QStringLiteral("-"),
                               QStringLiteral("Exit Stampel")}));

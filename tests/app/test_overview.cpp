@@ -198,8 +198,8 @@ private slots:
                  QStringLiteral("Next: Wed 14 May 2003 10:05 AM \u2192 S3_030514.txt"));
         env->clock.set({2003, 5, 14, 10, 5, 0});
         docs[2]->Timer1_Timer();
-        QCOMPARE(third->text(SessionsList::LastRename), QStringLiteral("5/14/2003 10:05:00 AM"));
-        QCOMPARE(third->text(SessionsList::Result), QStringLiteral("done"));
+        QCOMPARE(third->text(SessionsList::LastRename), QStringLiteral("Wed 14 May 2003 10:05 AM"));
+        QCOMPARE(third->text(SessionsList::Result), QStringLiteral("renamed to S3_030514.txt"));
         QCOMPARE(third->text(SessionsList::NextRename),
                  QStringLiteral("Next: Thu 15 May 2003 10:05 AM \u2192 S3_030515.txt "
                                 "\u2014 input file missing"));
@@ -213,13 +213,14 @@ private slots:
         env->clock.set({2003, 5, 15, 10, 5, 0});
         docs[4]->Timer1_Timer();
         QTreeWidgetItem* fifth = list->rowOf(docs[4]);
-        QCOMPARE(fifth->text(SessionsList::Result), QStringLiteral("Error: in5.log does not exist."));
+        QCOMPARE(fifth->text(SessionsList::Result), QStringLiteral("failed: in5.log does not exist"));
         QCOMPARE(fifth->foreground(SessionsList::Result).color(), warningColour(list->palette()));
         // Out of sight, that failure reached the tray icon's tip too.
         QTRY_COMPARE(main->failures->unseenFailures(), 1);
         QTRY_VERIFY(main->tray->icon()->toolTip().contains(
             QStringLiteral("\nFile Stampel 5: Next: Fri 16 May 2003 10:05 AM \u2192 S5_030516.txt \u2014 "
-                           "input file missing\n")));
+                           "input file missing\n  Last: Thu 15 May 2003 10:05 AM, failed: in5.log does not "
+                           "exist\n")));
         QVERIFY(main->tray->icon()->toolTip().startsWith(QStringLiteral("Stampel\n")));
         QVERIFY(main->tray->icon()->toolTip().endsWith(
             QStringLiteral("\n1 failed rename since you last looked")));

@@ -7,14 +7,21 @@ format; the second finds the day's name taken and adds a counter; a third,
 inactive session stays untouched. A second run on the same file meanwhile is
 refused with a message and a non-zero exit, by every path to it: the same
 path, a symbolic link, a hard link; also after the run's own saving put a new
-file under the name. The run's locks live in the runtime folder while it
-runs, none beside the settings file, and are gone after it. The file changes
-only by the LastRename keys of the two sessions that renamed. SIGTERM ends
-the run with 0.
+file under the name; the same path ends with exit status 3 (another run holds
+the lock). The run's locks live in the runtime folder while it runs, none
+beside the settings file, and are gone after it. The file changes only by the
+LastRename, LastRun and LastResult keys of the two sessions that renamed.
+SIGTERM ends the run with 0 (all went well).
 
 Second run, started the next day at 11:00, after the due minute, on the same
 file under a name that is no UTF-8 (a byte 0xFF in it): --list lists it, and
-the session with catch-up on renames at once ("caught up"), the other one waits.
+the session with catch-up on renames at once ("caught up"), the other one says
+that it missed the day's rename and waits.
+
+Third run, as a systemd service writes to the journal (JOURNAL_STREAM names
+its standard output): a session whose input file is gone reports the renames
+it missed with the journal's warning priority ("<4>") and its failed catch-up
+with the error priority ("<3>"); SIGTERM then ends the run with 1.
 
 Under a minute in all.
 
@@ -37,12 +44,16 @@ EXIT_DEADLINE_S = 10
 class Run:
     """One headless run, its output collected in files."""
 
-    def __init__(self, program, settings, env, root, name):
+    def __init__(self, program, settings, env, root, name, journal=False):
         self.name = name
         self.out_path = os.path.join(root, name + ".out")
         self.err_path = os.path.join(root, name + ".err")
         self.out = open(self.out_path, "w")
         self.err = open(self.err_path, "w")
+        if journal:
+            # As systemd names the stream it connects to the journal.
+            st = os.fstat(self.out.fileno())
+            env = dict(env, JOURNAL_STREAM="%d:%d" % (st.st_dev, st.st_ino))
         self.proc = subprocess.Popen([program, "--headless", settings], env=env, stdout=self.out,
                                      stderr=self.err, stdin=subprocess.DEVNULL)
 
@@ -61,13 +72,13 @@ class Run:
         raise AssertionError("no line with %r within %d s; output:\n%s"
                              % (text, LINE_DEADLINE_S, "\n".join(self.lines())))
 
-    def terminate(self):
+    def terminate(self, expected=0):
         self.proc.send_signal(signal.SIGTERM)
         try:
             status = self.proc.wait(timeout=EXIT_DEADLINE_S)
         except subprocess.TimeoutExpired:
             raise AssertionError("no end within %d s of SIGTERM" % EXIT_DEADLINE_S)
-        nodisplay.check(status == 0, "exit status %d after SIGTERM" % status)
+        nodisplay.check(status == expected, "exit status %d after SIGTERM, expected %d" % (status, expected))
 
     def close(self):
         if self.proc.poll() is None:
@@ -87,7 +98,8 @@ def refused(program, settings, home, root, name):
     finally:
         second.close()
     message = nodisplay.read_text(second.err_path)
-    nodisplay.check(status != 0, "a second run (%s) on the same file ended with status 0" % name)
+    # Another run holds the lock: 3.
+    nodisplay.check(status == 3, "a second run (%s) on the same file ended with status %d" % (name, status))
     nodisplay.check("already run" in message, "the second run's (%s) message: %r" % (name, message))
 
 
@@ -169,8 +181,9 @@ def run(program, root):
     check_locks(runtime, settings, 0)
 
     expected = list(original)
-    expected.insert(expected.index("[Session2]"), "LastRename=2026-03-04")
-    expected.insert(expected.index("[Session3]"), "LastRename=2026-03-04")
+    for section, name in (("[Session2]", "A2026-03-04.log"), ("[Session3]", "B260304-2.log")):
+        at = expected.index(section)
+        expected[at:at] = ["LastRename=2026-03-04", "LastRun=2026-03-04 10:05", "LastResult=renamed to " + name]
     got = nodisplay.read_lines(settings)
     nodisplay.check(got == expected, "the settings file after the run:\n%s" % "\n".join(got))
 
@@ -179,29 +192,64 @@ def run(program, root):
     odd = os.path.join(os.fsencode(root), b"sessions-\xff.stj")
     os.rename(settings, odd)
     settings = odd
+    for path in (a, b):
+        nodisplay.touch(path, "day two")
     listed = subprocess.run([program, "--list", settings], env=nodisplay.environment(home, "2026-03-05 09:00:00"),
                             capture_output=True, timeout=EXIT_DEADLINE_S)
     nodisplay.check(listed.returncode == 0 and listed.stdout.count(b"\n") == 4,
                     "--list on a name that is no UTF-8: %d %r %r" % (listed.returncode, listed.stdout, listed.stderr))
-    for path in (a, b):
-        nodisplay.touch(path, "day two")
     later = Run(program, settings, nodisplay.environment(home, "2026-03-05 11:00:00"), root, "later")
     try:
         caught = later.wait_for(" has been renamed " + os.path.join(files, "A2026-03-05.log"))
         nodisplay.check(caught.endswith(" (caught up)"), "the catch-up's entry: %r" % caught)
+        missed = later.wait_for(" missed ")
+        # The faked clock runs on at the real pace: the second may have turned.
+        nodisplay.check(missed.startswith(" 3/5/2026 11:00:0") and missed.endswith(
+                        " AM : File Stampel 2 missed 1 rename (5 Mar): Stampel was not running"),
+                        "the missed rename's entry: %r" % missed)
+        nodisplay.check(not any("File Stampel 1 missed" in line for line in later.lines()),
+                        "the session that caught up said it missed a rename")
         time.sleep(1)
         nodisplay.check(os.path.exists(b), "the session without catch-up renamed after its minute")
         later.terminate()
     finally:
         later.close()
     got = nodisplay.read_lines(settings)
-    nodisplay.check(got[got.index("[Session2]") - 1] == "LastRename=2026-03-05", "LastRename after the catch-up")
-    nodisplay.check(got[got.index("[Session3]") - 1] == "LastRename=2026-03-04", "the waiting session's LastRename")
+    at = got.index("[Session2]")
+    nodisplay.check(got[at - 3:at] == ["LastRename=2026-03-05", "LastRun=2026-03-05 11:00",
+                                       "LastResult=renamed to A2026-03-05.log (caught up)"],
+                    "the keys after the catch-up: %r" % got[at - 3:at])
+    at = got.index("[Session3]")
+    nodisplay.check(got[at - 3] == "LastRename=2026-03-04", "the waiting session's LastRename")
+
+    # Under systemd: a session whose file is gone, last run on Monday.
+    journal_settings = os.path.join(root, "journal.stj")
+    nodisplay.write_lines(journal_settings, nodisplay.settings_lines([
+        session(os.path.join(files, "gone.log"), "G", True, ("CatchUp", "1"), ("LastRename", "2026-03-02"),
+                ("LastRun", "2026-03-02 10:05"), ("LastResult", "renamed to G260302.log"))]))
+    service = Run(program, journal_settings, nodisplay.environment(home, "2026-03-05 11:00:00"), root,
+                  "service", journal=True)
+    try:
+        line = service.wait_for(" missed ")
+        nodisplay.check(line.startswith("<4> 3/5/2026 11:00:0") and line.endswith(
+                        " AM : File Stampel 1 missed 2 renames (3 Mar, 4 Mar): Stampel was not running"),
+                        "the missed renames' line: %r" % line)
+        line = service.wait_for("does not exist")
+        nodisplay.check(line.startswith("<3> 3/5/2026 11:00:0") and line.endswith(
+                        " AM : Error: gone.log does not exist."), "the failure's line: %r" % line)
+        nodisplay.check(service.lines()[0].startswith(" 3/5/2026 11:00:0"),
+                        "an entry of no failure has a prefix: %r" % service.lines()[0])
+        service.terminate(expected=1)
+    finally:
+        service.close()
+    got = nodisplay.read_ini(journal_settings)["session1"]
+    nodisplay.check((got["lastrun"], got["lastresult"]) == ("2026-03-05 11:00", "failed: gone.log does not exist"),
+                    "the failure's keys: %r" % got)
 
 
 def print_outputs(root):
     for name in ("first", "second", "by-symlink", "by-hardlink", "after-save", "old-hardlink", "new-hardlink",
-                 "later"):
+                 "later", "service"):
         for ext in (".out", ".err"):
             path = os.path.join(root, name + ext)
             if os.path.exists(path):

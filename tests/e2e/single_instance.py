@@ -203,11 +203,12 @@ def run(program, root):
         for args, name, cwd in (([], "bare", root), (["night.stj"], "with-file", elsewhere)):
             timings.append("%s %.2f s" % (name, hand_over(start, args, name, cwd, first)))
 
-        for args, expect in ((["--version"], "Stampel "), (["--help"], "Usage:"),
-                             (["--list", settings], "session\tstate")):
+        # --list ends with 1: the file's active session has no input file.
+        for args, expect, code in ((["--version"], "Stampel ", 0), (["--help"], "Usage:", 0),
+                                   (["--list", settings], "session\tstate", 1)):
             out = subprocess.run([copied] + args, env=env, capture_output=True, text=True,
                                  timeout=EXIT_DEADLINE_S)
-            nodisplay.check(out.returncode == 0 and out.stdout.startswith(expect),
+            nodisplay.check(out.returncode == code and out.stdout.startswith(expect),
                   "%s with a program running: %d %r" % (args[0], out.returncode, out.stdout))
 
         # A stopped program: the start ends by itself, and what it asked for

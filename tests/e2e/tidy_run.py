@@ -38,10 +38,11 @@ def session(path, preamble, *more):
             ("Min", "05"), ("AmPm", "0"), ("Frequency", "0"), ("AutoActivate", "1")] + list(more)
 
 
-def list_output(program, settings, env):
+def list_output(program, settings, env, status=0):
+    """--list's lines; `status` 1 where a session shows a warning."""
     done = subprocess.run([program, "--list", settings], env=env, capture_output=True, text=True,
                           timeout=30, stdin=subprocess.DEVNULL)
-    nodisplay.check(done.returncode == 0, "--list: exit status %d; %s" % (done.returncode, done.stderr))
+    nodisplay.check(done.returncode == status, "--list: exit status %d; %s" % (done.returncode, done.stderr))
     return done.stdout.splitlines()
 
 
@@ -113,7 +114,8 @@ def still_open(program, root):
         writer = subprocess.Popen(["sh", "-c", "i=0; while :; do i=$((i+1)); echo $i; sleep 0.05; done"],
                                   stdout=out, stdin=subprocess.DEVNULL)
     try:
-        note = list_output(program, settings, nodisplay.environment(home, "2026-03-04 10:04:50"))[1].split("\t")[4]
+        note = list_output(program, settings, nodisplay.environment(home, "2026-03-04 10:04:50"),
+                           status=1)[1].split("\t")[4]
         nodisplay.check(re.fullmatch(r"input file still open by PID %d \(sh\)(, PID \d+ \(sleep\))?" % writer.pid, note),
                         "--list's note: %r" % note)
         run = Run(program, settings, nodisplay.environment(home, "2026-03-04 10:04:58"), root, "open")

@@ -156,12 +156,31 @@ SessionModel withNameParts(SessionModel m, const char* preamble, const char* ext
     return m;
 }
 
+SessionModel inactive(SessionModel m)
+{
+    m.active = false;
+    return m;
+}
+
+SessionModel withInput(SessionModel m, const char* input)
+{
+    SessionValues v = m.values();
+    v.inputFile = input;
+    m.setValues(v);
+    return m;
+}
+
 const auto Short = DateFormat::YYMMDD;
 
 // clang-format off
 const PlanCase kPlanCases[] = {
     {"laterToday", session("10", "05", "AM", Daily, false), {}, "2026-03-04 10:05", "RPT260304.log", {}},
-    {"passedToday", session("8", "00", "AM", Daily, false), {}, "2026-03-05 08:00", "RPT260305.log", {}},
+    // Passed today with no attempt and no catch-up to come: overdue.
+    {"passedToday", session("8", "00", "AM", Daily, false), {}, "2026-03-05 08:00", "RPT260305.log", {Warning::Overdue}},
+    {"passedTodayInactiveIsNotOverdue", inactive(session("8", "00", "AM", Daily, false)), {}, "2026-03-05 08:00", "RPT260305.log", {}},
+    {"passedTodayAttemptedIsNotOverdue", session("8", "00", "AM", Daily, false, {2026, 3, 4}), {}, "2026-03-05 08:00", "RPT260305.log", {}},
+    {"notDueTodayIsNotOverdue", session("8", "00", "AM", Weekends, false), {}, "2026-03-07 08:00", "RPT260307.log", {}},
+    {"overdueAndInputMissing", withInput(session("8", "00", "AM", Daily, false), "/data/gone.log"), {}, "2026-03-05 08:00", "RPT260305.log", {Warning::Overdue, Warning::InputMissing}},
     {"theCurrentMinuteIsNotAfterIt", session("9", "00", "AM", Daily, false), {}, "2026-03-05 09:00", "RPT260305.log", {}},
     {"passedTodayCatchUp", session("8", "00", "AM", Daily, true), {}, "2026-03-04 09:01", "RPT260304.log", {}, true},
     {"passedTodayCatchUpNameThere", session("8", "00", "AM", Daily, true), {"RPT260304.log"}, "2026-03-05 08:00", "RPT260305.log", {}},
@@ -270,7 +289,10 @@ TEST(Refusals, activateRefusesInOrderAndDeactivateOnlyPlaceholdersAndNoFile)
         EXPECT_EQ(activationRefusal(m, true), r.activating) << r.hour << " " << r.minute << " " << r.preamble;
         EXPECT_EQ(activationRefusal(m, false), r.deactivating) << r.hour << " " << r.minute;
     }
-    const SessionModel unsafe(SessionValues{.inputFile = "/d/in", .preamble = "a/b"});
+    SessionValues v;
+    v.inputFile = "/d/in";
+    v.preamble = "a/b";
+    const SessionModel unsafe(v);
     EXPECT_EQ(
         refusalMessage(Refusal::UnsafeName, unsafe),
         "The new filename preamble must not contain \"/\" or \"\\\": the file is renamed in its own folder.");
@@ -284,9 +306,13 @@ TEST(RenameNow, oncePerDateAndNeverBeforeTheLastRename)
     m.lastRename = wed;
     EXPECT_EQ(decideRenameNow(m, "File Stampel 1", wed, fs).refusal,
               "File Stampel 1 has renamed its file today already: /data/RPT260304.log");
-    // A failed attempt today may be tried again.
-    m.lastAttempt = {wed, "stamp", "Error: 58 : File already exists", true};
+    // A failed attempt today may be tried again, also after a restart (the
+    // failure is kept as LastResult).
+    m.lastRun = {LocalDateTime{2026, 3, 4, 10, 5, 0}, "failed: File already exists (error 58)"};
     EXPECT_EQ(decideRenameNow(m, "File Stampel 1", wed, fs).refusal, "");
+    // A failure of another day does not.
+    m.lastRun.when = LocalDateTime{2026, 3, 3, 10, 5, 0};
+    EXPECT_NE(decideRenameNow(m, "File Stampel 1", wed, fs).refusal, "");
     m.lastRename = thu;
     EXPECT_EQ(
         decideRenameNow(m, "File Stampel 1", wed, fs).refusal,
@@ -374,4 +400,113 @@ TEST(TickPacer, ticksAtEachNewMinuteAndAtOnceAfterABreakInTime)
 
     EXPECT_EQ(TickPacer::msToNextLook(look(4, 58, 500, 0)), 1'520);
     EXPECT_EQ(TickPacer::msToNextLook(look(4, 10, 0, 0)), 5'000);
+}
+
+// -- Missed renames ----------------------------------------------------------
+
+namespace {
+
+struct MissedCase {
+    const char* name;
+    SessionModel session;
+    LocalDateTime since;  // LastRun at a start-up, the tick before after a wake-up
+    LocalDateTime now;
+    std::vector<int> days;  // of March 2026
+};
+
+const SessionModel daily1005LastMon = session("10", "05", "AM", Daily, true, {2026, 3, 2});
+const SessionModel daily1005LastMonNoCatchUp = session("10", "05", "AM", Daily, false, {2026, 3, 2});
+
+// clang-format off
+const MissedCase kMissedCases[] = {
+    // Restarts: since is the LastRun kept in the settings file.
+    {"restartAfterTheMinuteCatchesUpToday", daily1005LastMon, at(2, 10, 5), at(4, 12, 0), {3}},
+    {"restartAfterTheMinuteWithoutCatchUp", daily1005LastMonNoCatchUp, at(2, 10, 5), at(4, 12, 0), {3, 4}},
+    {"restartBeforeTheMinute", daily1005LastMonNoCatchUp, at(2, 10, 5), at(4, 9, 0), {3}},
+    {"restartInsideTheMinuteIsNotMissedYet", daily1005LastMonNoCatchUp, at(2, 10, 5), at(4, 10, 5, 30), {3}},
+    {"restartTheNextMorning", daily1005LastMon, at(2, 10, 5), at(3, 8, 0), {}},
+    {"restartTheSameDay", session("10", "05", "AM", Daily, false, {2026, 3, 4}), at(4, 9, 0), at(4, 11, 0), {}},
+    {"aCatchUpLaterThanTheMinute", session("10", "05", "AM", Daily, true, {2026, 3, 2}), at(2, 11, 30), at(4, 9, 0), {3}},
+    {"weekdaysOverTheWeekend", session("8", "00", "AM", Weekdays, false, {2026, 3, 6}), at(6, 8, 0), at(9, 7, 0), {}},
+    {"weekdaysIntoTuesday", session("8", "00", "AM", Weekdays, false, {2026, 3, 6}), at(6, 8, 0), at(10, 9, 0), {9, 10}},
+    {"oneWeekday", session("10", "05", "PM", Monday, true, {2026, 3, 2}), at(2, 22, 5), at(17, 12, 0), {9, 16}},
+    // Clock changes: since is the tick before the break.
+    {"clockSetForwardThreeDays", session("10", "05", "AM", Daily, true, {2026, 3, 4}), at(4, 10, 6), at(7, 10, 6), {5, 6}},
+    {"clockSetBack", session("10", "05", "AM", Daily, true, {2026, 3, 10}), at(10, 10, 6), at(4, 12, 0), {}},
+    {"clockSetBackThenForwardAgain", session("10", "05", "AM", Daily, true, {2026, 3, 10}), at(4, 10, 0), at(11, 9, 0), {}},
+    {"sleptOverTheMinuteWithoutCatchUp", session("10", "05", "AM", Daily, false, {2026, 3, 3}), at(4, 9, 0), at(4, 11, 0), {4}},
+    {"sleptOverTheMinuteWithCatchUp", session("10", "05", "AM", Daily, true, {2026, 3, 3}), at(4, 9, 0), at(4, 11, 0), {}},
+    {"timeNotSet", session("Hour", "Min", "AM", Daily, false), at(1, 0, 0), at(4, 12, 0), {}},
+};
+// clang-format on
+
+void PrintTo(const MissedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MissedRenames : public ::testing::TestWithParam<MissedCase> {};
+
+}  // namespace
+
+TEST_P(MissedRenames, table)
+{
+    const MissedCase& c = GetParam();
+    std::vector<LocalDate> expected;
+    for (const int day : c.days)
+        expected.push_back({2026, 3, day});
+    EXPECT_EQ(missedRenames(c.session, c.since, c.now, kEnglish), expected);
+
+    // The same at a start-up from the session's LastRun, and at a wake-up from
+    // the tick before.
+    SessionModel m = c.session;
+    m.lastRun = {c.since, "renamed to RPT.log"};
+    EXPECT_EQ(missedSinceLastRun(m, c.now, kEnglish), expected);
+    m.previousTick = TickStamp{c.since, 0, 0};
+    const TickStamp woke{c.now, 3'600'000, 60'000};
+    EXPECT_EQ(missedAtTick(m, woke, kEnglish), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MissedRenames, ::testing::ValuesIn(kMissedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MissedRenames, noneWithoutALastRunOrAfterTimeRanOnAndAtMostAYearBack)
+{
+    SessionModel m = daily1005LastMonNoCatchUp;
+    EXPECT_TRUE(missedSinceLastRun(m, at(20, 12, 0), kEnglish).empty());
+    // A tick a minute after the one before, both clocks alike: nothing was missed.
+    m.previousTick = TickStamp{at(4, 10, 4), 0, 0};
+    EXPECT_TRUE(missedAtTick(m, TickStamp{at(4, 10, 5), 60'000, 60'000}, kEnglish).empty());
+    // Years away: the last kMissedDaysLooked days, yesterday last (today is caught up).
+    m = session("10", "05", "AM", Daily, true);
+    const auto missed = missedRenames(m, {2020, 1, 1, 10, 5, 0}, at(4, 12, 0), kEnglish);
+    ASSERT_EQ(missed.size(), static_cast<std::size_t>(kMissedDaysLooked));
+    EXPECT_EQ(missed.back(), (LocalDate{2026, 3, 3}));
+}
+
+TEST(MissedRenames, theEntryNamesTheDates)
+{
+    const LocalDateTime now{2026, 12, 15, 9, 0, 0};
+    EXPECT_EQ(missedDatesText({{2026, 12, 13}, {2026, 12, 14}}, now, kEnglish), "13 Dec, 14 Dec");
+    EXPECT_EQ(missedDatesText({{2025, 12, 31}, {2026, 1, 1}}, now, kEnglish), "31 Dec 2025, 1 Jan");
+    EXPECT_EQ(missedDatesText(
+                  {{2026, 12, 1}, {2026, 12, 2}, {2026, 12, 3}, {2026, 12, 4}, {2026, 12, 5}, {2026, 12, 6}},
+                  now, kEnglish),
+              "1 Dec, 2 Dec, 3 Dec, \u2026, 6 Dec");
+}
+
+// -- The last run ------------------------------------------------------------
+
+TEST(LastRun, everyViewsPhraseAndTheRenameNowRule)
+{
+    LastRun run;
+    EXPECT_EQ(lastRunSummary(run, kEnglish), "");
+    run = {LocalDateTime{2026, 3, 4, 10, 5, 0}, "renamed to RPT260304.log"};
+    EXPECT_EQ(lastRunSummary(run, kEnglish), "Last: Wed 4 Mar 2026 10:05 AM, renamed to RPT260304.log");
+    EXPECT_FALSE(run.failed());
+    run.result = "failed: report.log does not exist";
+    EXPECT_TRUE(run.failed());
+    run.result = "skipped: RPT260304.log is there already";
+    EXPECT_TRUE(run.skipped());
+    EXPECT_FALSE(run.failed());
 }

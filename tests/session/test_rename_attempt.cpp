@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/filefacts.h"
+#include "core/renamejournal.h"
 #include "session/planner.h"
 #include "session/renameattempt.h"
 #include "session/sessiontick.h"
@@ -192,4 +194,53 @@ TEST_F(RenameAttempt, ticksRenameOncePerDayAndCatchUpAtStart)
     SessionModel restarted(session_.values());
     restarted.lastRename = session_.lastRename;
     EXPECT_FALSE(tickSession(restarted, stamp(17, 12, 0, 0, 80'000), kEnglish));
+}
+
+// What the session keeps of each attempt as its last run, in the words every
+// view shows, and the rename journal entry that makes a rename undoable.
+TEST_F(RenameAttempt, lastRunSaysHowEachAttemptWentAndARenameIsJournalled)
+{
+    setJournalFolder(path("journal"));
+    struct Restore {
+        ~Restore() { setJournalFolder({}); }
+    } restore;
+    const LocalDateTime at{2026, 12, 16, 7, 5, 42};
+
+    write(input(), "one");
+    RenameResult r = attemptRename(session_, RenameKind::Timed, kDate, at, kEnglish);
+    recordAttempt(session_, r);
+    EXPECT_EQ(session_.lastRun, (LastRun{LocalDateTime{2026, 12, 16, 7, 5, 0}, "renamed to RPT261216.log"}));
+    ASSERT_FALSE(r.journalId.empty());
+    const auto journalled = RenameJournal(path("journal")).find(r.journalId);
+    ASSERT_TRUE(journalled);
+    EXPECT_EQ(journalled->oldPath, input());
+    EXPECT_EQ(journalled->newPath, path("RPT261216.log"));
+    EXPECT_EQ(journalled->when, at);
+    EXPECT_EQ(journalled->identity.size, 3);
+    EXPECT_TRUE(journalled->identity.sameFile(*fileFacts(path("RPT261216.log"))));
+
+    write(input(), "two");
+    r = attemptRename(session_, RenameKind::CatchUp, kDate, at, kEnglish);
+    recordAttempt(session_, r);
+    EXPECT_EQ(session_.lastRun.result, "skipped: RPT261216.log is there already");
+
+    r = attemptRename(session_, RenameKind::Timed, kDate, at, kEnglish);
+    recordAttempt(session_, r);
+    EXPECT_EQ(session_.lastRun.result, "failed: File already exists (error 58)");
+    EXPECT_TRUE(session_.lastRun.failed());
+    EXPECT_TRUE(r.journalId.empty());
+
+    edit([](SessionValues& v) { v.dateFormat = DateFormat::YYYYMMDD; });
+    r = attemptRename(session_, RenameKind::CatchUp, kDate, at, kEnglish);
+    recordAttempt(session_, r);
+    EXPECT_EQ(session_.lastRun.result, "renamed to RPT20261216.log (caught up)");
+
+    r = attemptRename(session_, RenameKind::Timed, kDate, at, kEnglish);
+    recordAttempt(session_, r);
+    EXPECT_EQ(session_.lastRun.result, "failed: report.log does not exist");
+
+    edit([](SessionValues& v) { v.preamble = "../x"; });
+    r = attemptRename(session_, RenameKind::Timed, kDate, at, kEnglish);
+    recordAttempt(session_, r);
+    EXPECT_EQ(session_.lastRun.result, "failed: unsafe new name");
 }

@@ -146,7 +146,8 @@ private slots:
                      renamed);
         QCOMPARE(main->rtbHistory->icons().constLast(), int(IconInfo));
         QCOMPARE(d->lastRename(), (LocalDate{2003, 5, 14}));
-        QCOMPARE(d->status().lastResult, QStringLiteral("done"));
+        QCOMPARE(d->status().lastResult, QStringLiteral("renamed to LOG030514.TXT"));
+        QCOMPARE(d->status().lastTime, QStringLiteral("Wed 14 May 2003 9:00 AM"));
         QCOMPARE(reports.size(), 1);
 
         // No second rename that day: not at the set minute, nor by Rename Now.
@@ -176,7 +177,7 @@ private slots:
         d->cmdRenameNow_Click();
         QCOMPARE(lastEntry(), QStringLiteral(" 5/14/2003 10:04:30 AM : Error: 58 : File already exists"));
         QCOMPARE(env->beeps, 1);
-        QCOMPARE(d->status().lastResult, QStringLiteral("Error: 58 : File already exists"));
+        QCOMPARE(d->status().lastResult, QStringLiteral("failed: File already exists (error 58)"));
         QVERIFY(d->status().lastFailed);
 
         // Put right (a counter added), it is tried again the same day.
@@ -240,7 +241,8 @@ private slots:
             QStringLiteral("LOG030514.TXT") +
             (expect == QLatin1String("caught up") ? QStringLiteral(" (caught up)") : QString())));
         QCOMPARE(d->status().lastResult,
-                 expect == QLatin1String("caught up") ? expect : QStringLiteral("done"));
+                 QStringLiteral("renamed to LOG030514.TXT") +
+                     (expect == QLatin1String("caught up") ? QStringLiteral(" (caught up)") : QString()));
         QCOMPARE(d->lastRename(), (LocalDate{2003, 5, 14}));
     }
 

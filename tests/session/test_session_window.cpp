@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(d->cboMin->itemText(1), QStringLiteral("05"));
         QCOMPARE(d->Combo1->itemText(7), QStringLiteral("Saturday"));
         QCOMPARE(d->cboHour->currentIndex(), -1);
-        QCOMPARE(d->cmdActivate->text(), QStringLiteral("Activate"));
+        QCOMPARE(d->cmdActivate->text().remove(QLatin1Char('&')), QStringLiteral("Activate"));
         QVERIFY(!d->Timer1->isActive());
         QCOMPARE(d->caption(), QStringLiteral("File Stampel 1"));
         QVERIFY(!globals().SettingsChanged);
@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(MessageBoxes::shown().back().text, message);
         QCOMPARE(MessageBoxes::shown().back().title, QStringLiteral("Stampel"));
         QVERIFY(globals().SettingsChanged);  // set even when refused
-        QCOMPARE(d->cmdActivate->text(), QStringLiteral("Activate"));
+        QCOMPARE(d->cmdActivate->text().remove(QLatin1Char('&')), QStringLiteral("Activate"));
         QVERIFY(!d->Timer1->isActive());
         QCOMPARE(main->rtbHistory->lines().size(), before);
     }
@@ -255,10 +255,10 @@ private slots:
     {
         frmDocument* d = activeSession(QStringLiteral("/tmp/in.log"));
         QVERIFY(d->Timer1->isActive());
-        QCOMPARE(d->cmdActivate->text(), QStringLiteral("Deactivate"));
+        QCOMPARE(d->cmdActivate->text().remove(QLatin1Char('&')), QStringLiteral("Deactivate"));
         d->cmdActivate_Click();
         QVERIFY(!d->Timer1->isActive());
-        QCOMPARE(d->cmdActivate->text(), QStringLiteral("Activate"));
+        QCOMPARE(d->cmdActivate->text().remove(QLatin1Char('&')), QStringLiteral("Activate"));
         const QStringList lines = main->rtbHistory->lines();
         QCOMPARE(lines.mid(lines.size() - 2),
                  QStringList({QStringLiteral(" 5/14/2003 10:04:30 AM : File Stampel 1 Activated "),

@@ -372,10 +372,16 @@ TEST(FilePreview, listPutsRemovalsAfterTheirSession)
     plain.tidy = {};
     test::FakeFileSystem fs({"/data/app.log", "/data/P260301.log"});
     EXPECT_EQ(sessionListText({tidy, plain}, kNow, kEnglish, fs),
-              "session\tstate\tnext rename\tnew name\tnote\n"
-              "1\tactive\t2026-03-10 10:05\t/data/P260310.log\t\n"
+              "session\tstate\tnext rename\tnew name\tnote\tlast run\tlast result\n"
+              "1\tactive\t2026-03-10 10:05\t/data/P260310.log\t\t-\t-\n"
               "1.remove\ttrash\t2026-03-10 10:05\t/data/P260301.log\t\n"
-              "2\tactive\t2026-03-10 10:05\t/data/P260310.log\t\n");
+              "2\tactive\t2026-03-10 10:05\t/data/P260310.log\t\t-\t-\n");
+    // With more renames listed, the removals follow them all, for the next one.
+    const std::string more = listSessions({tidy}, kNow, kEnglish, fs, 2).text;
+    EXPECT_EQ(more.substr(more.find('\n') + 1),
+              "1\tactive\t2026-03-10 10:05\t/data/P260310.log\t\t-\t-\n"
+              "1\tactive\t2026-03-11 10:05\t/data/P260311.log\t\t-\t-\n"
+              "1.remove\ttrash\t2026-03-10 10:05\t/data/P260301.log\t\n");
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ class TidyWindowTest : public QObject {
 
     static QString plainLine(const frmDocument* d)
     {
-        QString html = d->lblNext->text();
+        // The next run only: the last run follows on a line of its own.
+        QString html = d->lblNext->text().section(QStringLiteral("<br>"), 0, 0);
         return html.remove(QRegularExpression(QStringLiteral("<[^>]*>")))
             .replace(QStringLiteral("&gt;"), QStringLiteral(">"));
     }

@@ -48,6 +48,10 @@ public:
     void setLastRename(const LocalDate& d) override { calls.push_back("last " + isoDateText(d)); }
     void setDateFormat(int f) override { calls.push_back("datefmt " + std::to_string(f)); }
     void setOnCollision(int c) override { calls.push_back("collision " + std::to_string(c)); }
+    void setLastRun(const std::optional<LocalDateTime>& when, const std::string& result) override
+    {
+        calls.push_back("run " + (when ? isoMinuteText(*when) : std::string("none")) + " " + result);
+    }
 };
 
 // The calls that open and fill one session window with s.
@@ -285,6 +289,63 @@ TEST_F(StjFile, sessionsRoundTripThroughTheFile)
         expected.push_back(sessionCalls(s));
     EXPECT_EQ(target.calls, concat(expected));
     EXPECT_THAT(flags, ElementsAre(0, 0, 1, 0, 1, 1, 0, 0));
+}
+
+TEST_F(StjFile, lastRunIsWrittenAfterOnCollisionOnlyWhereThereIsOneOrWasOne)
+{
+    std::vector<SessionSettings> sessions = kExampleSessions;
+    sessions[0].lastRun = LocalDateTime{2026, 12, 16, 7, 5, 0};
+    sessions[0].lastResult = " renamed to EXP261216.csv";  // a blank at an end is kept
+    ASSERT_EQ(saveSettingsFile(path, 0, sessions), std::nullopt);
+    auto expected = kExampleLines;
+    expected.insert(expected.begin() + 16,
+                    {"LastRun=2026-12-16 07:05", "LastResult=\" renamed to EXP261216.csv\""});
+    EXPECT_EQ(readBytes(path), crlf(expected));
+
+    ASSERT_EQ(load(), std::nullopt);
+    EXPECT_THAT(target.calls,
+                ::testing::Contains(std::string("run 2026-12-16 07:05  renamed to EXP261216.csv")));
+    EXPECT_EQ(std::count_if(target.calls.begin(), target.calls.end(),
+                            [](const std::string& c) { return c.rfind("run ", 0) == 0; }),
+              1);
+
+    // A section that has the keys keeps them, emptied, when the session has no last run.
+    sessions[0].lastRun.reset();
+    ASSERT_EQ(saveSettingsFile(path, 0, sessions), std::nullopt);
+    expected[16] = "LastRun=";
+    expected[17] = "LastResult=";
+    EXPECT_EQ(readBytes(path), crlf(expected));
+
+    // A file without them is written back byte for byte.
+    writeBytes(path, crlf(kExampleLines));
+    ASSERT_EQ(saveSettingsFile(path, 0, kExampleSessions), std::nullopt);
+    EXPECT_EQ(readBytes(path), crlf(kExampleLines));
+}
+
+TEST_F(StjFile, lastRunReadsOnlyAsADateAndMinute)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"2026-12-16 07:05", "run 2026-12-16 07:05 failed: x"},
+        {" 2026-12-16 23:59 ", "run 2026-12-16 23:59 failed: x"},
+        {"2026-12-16 24:00", ""},
+        {"2026-12-16 7:05", ""},
+        {"2026-12-16", ""},
+        {"2026-02-30 07:05", ""},
+        {"", ""},
+    };
+    for (const auto& [stored, call] : cases) {
+        writeBytes(path,
+                   crlf({"[Stampel]", "NumSessions=1", "[Session1]", std::string("LastRun=") + stored,
+                         "LastResult=failed: x"}));
+        target.calls.clear();
+        ASSERT_EQ(load(), std::nullopt) << stored;
+        const bool called = std::any_of(target.calls.begin(), target.calls.end(),
+                                        [](const std::string& c) { return c.rfind("run ", 0) == 0; });
+        EXPECT_EQ(called, *call != '\0') << stored;
+        if (*call) {
+            EXPECT_THAT(target.calls, ::testing::Contains(std::string(call))) << stored;
+        }
+    }
 }
 
 TEST_F(StjFile, lastRenameReadsOnlyAsAWholeDate)

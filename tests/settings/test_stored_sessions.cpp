@@ -152,12 +152,63 @@ TEST(SessionList, oneTabSeparatedLinePerSession)
     // session 3's next rename.
     const test::FakeFileSystem fs({"/data/report.log", "/data/x.csv", "/data/260307.csv"});
     s[2].preamble = "";
-    const std::string text = sessionListText(s, {2026, 3, 4, 9, 0, 12}, LocaleFormats{}, fs);
-    EXPECT_EQ(text,
-              "session\tstate\tnext rename\tnew name\tnote\n"
-              "1\tactive\t2026-03-04 09:01\t/data/RPT2026-03-04.log\tcatch-up\n"
-              "2\tinactive\t-\t-\ttime not set; input file missing\n"
-              "3\tactive\t2026-03-07 12:05\t/data/260307.csv\tnew name already taken\n");
+    s[0].lastRun = LocalDateTime{2026, 3, 3, 6, 31, 0};
+    s[0].lastResult = "renamed to RPT2026-03-03.log";
+    const LocalDateTime now{2026, 3, 4, 9, 0, 12};
+    SessionListing listing = listSessions(s, now, LocaleFormats{}, fs);
+    EXPECT_EQ(listing.text,
+              "session\tstate\tnext rename\tnew name\tnote\tlast run\tlast result\n"
+              "1\tactive\t2026-03-04 09:01\t/data/RPT2026-03-04.log\tcatch-up\t2026-03-03 06:31\t"
+              "renamed to RPT2026-03-03.log\n"
+              "2\tinactive\t-\t-\ttime not set; input file missing\t-\t-\n"
+              "3\tactive\t2026-03-07 12:05\t/data/260307.csv\tnew name already taken\t-\t-\n");
+    EXPECT_EQ(sessionListText(s, now, LocaleFormats{}, fs), listing.text);
+    // Session 3 is active and its name is taken: something would fail.
+    EXPECT_TRUE(listing.trouble);
+
+    // As if it were Friday evening (--at), three renames each (--count):
+    // catch-up off, session 1's Friday minute has passed: overdue.
+    s[0].catchUp = false;
+    s.pop_back();
+    listing = listSessions(s, {2026, 3, 6, 18, 0, 0}, LocaleFormats{}, fs, 3);
+    EXPECT_EQ(listing.text,
+              "session\tstate\tnext rename\tnew name\tnote\tlast run\tlast result\n"
+              "1\tactive\t2026-03-09 07:30\t/data/RPT2026-03-09.log\toverdue\t2026-03-03 06:31\t"
+              "renamed to RPT2026-03-03.log\n"
+              "1\tactive\t2026-03-10 07:30\t/data/RPT2026-03-10.log\t\t2026-03-03 06:31\t"
+              "renamed to RPT2026-03-03.log\n"
+              "1\tactive\t2026-03-11 07:30\t/data/RPT2026-03-11.log\t\t2026-03-03 06:31\t"
+              "renamed to RPT2026-03-03.log\n"
+              "2\tinactive\t-\t-\ttime not set; input file missing\t-\t-\n");
+    EXPECT_TRUE(listing.trouble);  // overdue
+    // Before the minute, all is well; a failed last run is trouble again.
+    listing = listSessions(s, {2026, 3, 6, 6, 0, 0}, LocaleFormats{}, fs);
+    EXPECT_FALSE(listing.trouble);
+    s[0].lastResult = "failed: report.log does not exist";
+    EXPECT_TRUE(listSessions(s, {2026, 3, 6, 6, 0, 0}, LocaleFormats{}, fs).trouble);
+}
+
+TEST(StoredSessions, anAttemptWritesItsThreeKeysAndTheyComeBack)
+{
+    TempFolder folder;
+    const std::string path = folder.file("s.stj");
+    writeBytes(path, crlf(kThreeSessions));
+    std::vector<SessionSettings> s;
+    ASSERT_EQ(readStoredSessions(path, s), std::nullopt);
+
+    SessionModel m = modelFromStored(s[1]);
+    m.lastRename = {2026, 3, 4};
+    m.lastRun = {LocalDateTime{2026, 3, 4, 10, 5, 0}, "failed: old.log does not exist"};
+    ASSERT_EQ(writeLastAttempt(path, 2, m), std::nullopt);
+    auto expected = kThreeSessions;
+    expected.insert(
+        expected.begin() + 22,
+        {"LastRename=2026-03-04", "LastRun=2026-03-04 10:05", "LastResult=failed: old.log does not exist"});
+    EXPECT_EQ(readBytes(path), crlf(expected));
+
+    ASSERT_EQ(readStoredSessions(path, s), std::nullopt);
+    EXPECT_EQ(modelFromStored(s[1]).lastRun, m.lastRun);
+    EXPECT_EQ(storedFromModel(modelFromStored(s[1])).lastResult, "failed: old.log does not exist");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "app/mainwindow/frmMain.h"
 #include "base/appglobals.h"
 #include "base/seams.h"
+#include "core/renamejournal.h"
 #include "dialogs/clsFileOpenSave.h"
 #include "dialogs/messagebox.h"
 #include "history/historypane.h"
@@ -69,6 +70,8 @@ struct Surroundings {
     Surroundings()
     {
         setDefaultSettingsDirectory(home.path());
+        // Renames are journalled (for undo) in a folder of the test's own.
+        setJournalFolder(QFile::encodeName(home.filePath(QStringLiteral("data"))).toStdString());
         clsFileOpenSave::startScript();
         setAppClock(&clock);
         setAppTickSource(&ticks);
@@ -82,6 +85,7 @@ struct Surroundings {
         MessageBoxes::stopScript();
         clsFileOpenSave::stopScript();
         setDefaultSettingsDirectory(QString());
+        setJournalFolder({});
         setBeepHook({});
         setAppLocale(nullptr);
         setAppTickSource(nullptr);

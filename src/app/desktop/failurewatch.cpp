@@ -195,6 +195,9 @@ QString FailureWatch::toolTip() const
         if (!s.warnings.isEmpty())
             line += QStringLiteral(" \u2014 ") + s.warnings;
         lines.append(line);
+        // Its last attempt below it, as the next-run line shows it.
+        if (!s.last.isEmpty())
+            lines.append(QStringLiteral("  ") + s.last);
     }
     if (active.size() > kTipSessions)
         lines.append(tr("and %1 more active sessions").arg(active.size() - kTipSessions));

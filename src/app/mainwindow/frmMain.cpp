@@ -33,6 +33,7 @@
 #include "history/reported.h"
 #include "session/frmDocument.h"
 #include "session/nextruntext.h"
+#include "session/undocommand.h"
 #include "settings/settingsio.h"
 
 namespace stampel {
@@ -78,6 +79,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     layout->setSpacing(0);
     mdiArea = new QMdiArea(central);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea->setAccessibleName(tr("Session windows"));
     mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea->installEventFilter(this);
@@ -104,6 +106,14 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     // for; in a larger desktop font it grows to hold them still.
     Picture1->setFixedHeight(std::max(px(1335), rtbHistory->heightForEntries(5) + px(75)));
     setHistoryPane(rtbHistory);
+    // An entry that reports a rename offers its undo; the sessions then look
+    // at the disk again.
+    rtbHistory->setEntryMenuHook([this](const QString& tag, QMenu* menu) {
+        return historyEntryActions(tag, menu, this, [this] {
+            for (frmDocument* doc : sessionWindows())
+                doc->lookAgain();
+        });
+    });
     setCentralWidget(central);
 
     createMenus();

@@ -75,8 +75,8 @@ void frmMain::createMenus()
     connect(item(file, "mnuFileClose", QStringLiteral("&Close")), &QAction::triggered, this,
             &frmMain::mnuFileClose_Click);
     separator(file, "mnuFileBar0");
-    connect(item(file, "mnuFileSave", QStringLiteral("&Save")), &QAction::triggered, this,
-            &frmMain::mnuFileSave_Click);
+    connect(item(file, "mnuFileSave", QStringLiteral("&Save"), QKeySequence(QStringLiteral("Ctrl+S"))),
+            &QAction::triggered, this, &frmMain::mnuFileSave_Click);
     connect(item(file, "mnuFileSaveAs", QStringLiteral("Save &As...")), &QAction::triggered, this,
             &frmMain::mnuFileSaveAs_Click);
     connect(item(file, "mnuSaveLog", QStringLiteral("Save &Log File As...")), &QAction::triggered, this,
@@ -84,14 +84,15 @@ void frmMain::createMenus()
     separator(file, "mnuFileBar3");
     connect(item(file, "mnuMapNetwork", QStringLiteral("&Map Network Drive...")), &QAction::triggered, this,
             &frmMain::mnuMapNetwork_Click);
-    QAction* atLogin = item(file, "mnuStartAtLogin", QStringLiteral("Start Stampel when I &log in"));
+    QAction* atLogin = item(file, "mnuStartAtLogin", tr("Start Stampel &when I log in"));
     atLogin->setCheckable(true);
     atLogin->setChecked(autostart::isEnabled());
     connect(atLogin, &QAction::triggered, this, &frmMain::mnuStartAtLogin_Click);
     // The entry may have been made or removed elsewhere meanwhile.
     connect(file, &QMenu::aboutToShow, atLogin, [atLogin] { atLogin->setChecked(autostart::isEnabled()); });
     separator(file, "mnuFileBar4");
-    connect(item(file, "mnuFileExit", QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
+    connect(item(file, "mnuFileExit", QStringLiteral("E&xit"), QKeySequence(QStringLiteral("Ctrl+Q"))),
+            &QAction::triggered, this, &QWidget::close);
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnuView"));
@@ -126,7 +127,12 @@ void frmMain::createMenus()
         frmDocument* active = activeSession();
         int n = 0;
         for (frmDocument* doc : docs) {
-            QAction* a = window->addAction(QStringLiteral("&%1 %2").arg(++n).arg(doc->caption()));
+            // The first nine carry their number as access key; a tenth's
+            // "1" would be the first one's again.
+            const QString caption = QString(doc->caption()).replace(QLatin1Char('&'), QLatin1String("&&"));
+            ++n;
+            QAction* a = window->addAction(
+                (n <= 9 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2")).arg(n).arg(caption));
             a->setProperty("windowListEntry", true);
             // Only the active window carries a mark; a checkable entry would
             // draw an empty box before every other one.
@@ -176,16 +182,15 @@ void frmMain::createMenus()
     // The tray menu: a menu of the main window that the menu bar never shows.
     mnuPopup = new QMenu(QStringLiteral("mnuPopUp"), this);
     mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
-    connect(item(mnuPopup, "mnuOpen", QStringLiteral("Open")), &QAction::triggered, this,
-            &frmMain::mnuOpen_Click);
-    QAction* about = item(mnuPopup, "mnuAbout", QStringLiteral("About Stampel"));
+    connect(item(mnuPopup, "mnuOpen", tr("&Open")), &QAction::triggered, this, &frmMain::mnuOpen_Click);
+    QAction* about = item(mnuPopup, "mnuAbout", tr("&About Stampel"));
     QFont bold = about->font();
     bold.setBold(true);
     about->setFont(bold);
     mnuPopup->setDefaultAction(about);
     connect(about, &QAction::triggered, this, &frmMain::mnuAbout_Click);
     separator(mnuPopup, "mnuPopupBar0");
-    connect(item(mnuPopup, "mnuPopupExit", QStringLiteral("Exit Stampel")), &QAction::triggered, this,
+    connect(item(mnuPopup, "mnuPopupExit", tr("E&xit Stampel")), &QAction::triggered, this,
             &frmMain::mnuPopupExit_Click);
 }
 
@@ -209,6 +214,9 @@ void frmMain::createToolBar()
     tbToolBar->addSeparator();
     button(4);
     button(5);
+    // The button Qt shows at the end when the window is too narrow for them all.
+    if (auto* more = tbToolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(tr("More toolbar buttons"));
 }
 
 void frmMain::tbToolBar_ButtonClick(const QString& key)

@@ -13,6 +13,7 @@ namespace stampel {
 SessionsList::SessionsList(QWidget* parent) : QTreeWidget(parent)
 {
     setObjectName(QStringLiteral("lstSessions"));
+    setAccessibleName(tr("Sessions"));
     setColumnCount(ColumnCount);
     setHeaderLabels({QStringLiteral("Session"), QStringLiteral("State"), QStringLiteral("Next rename"),
                      QStringLiteral("Last rename"), QStringLiteral("Result"), QStringLiteral("Input file")});

@@ -28,6 +28,9 @@ void frmMain::startupLoading(const QString& commandLine)
     for (frmDocument* doc : marked) {
         if (endRequested())
             break;
+        // What the session missed while the program was not running, before
+        // its activation catches up today's.
+        doc->reportMissedSinceLastRun();
         doc->setActivationPending(false);
         doc->cmdActivate_Click();
     }

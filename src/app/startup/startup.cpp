@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSessionManager>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTimer>
 
 #include <cstdio>
 
+#include "app/cli/exitstatus.h"
 #include "app/cli/headless.h"
 #include "app/cli/listmode.h"
 #include "app/desktop/singleinstance.h"
@@ -20,7 +23,9 @@
 #include "base/ending.h"
 #include "base/endrequests.h"
 #include "base/qtstrings.h"
+#include "core/calendar.h"
 #include "core/error.h"
+#include "core/renamejournal.h"
 #include "dialogs/messagebox.h"
 #include "history/entrytext.h"
 
@@ -31,6 +36,22 @@ namespace {
 // A second start that finds no answer ends within this long of its start,
 // its box closed by itself if nobody did.
 constexpr qint64 kSecondStartMs = 8000;
+
+QString usageText(const QString& mode)
+{
+    if (mode == QLatin1String("--list"))
+        return QStringLiteral(
+            "Usage: stampel --list SETTINGS-FILE [--at \"YYYY-MM-DD HH:MM\"] [--count N]\n");
+    return QStringLiteral("Usage: stampel %1 SETTINGS-FILE\n").arg(mode);
+}
+
+// The per-user data folder, where the rename journal is kept; the program's
+// name is set first, since it names the folder.
+std::string dataFolder()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Stampel"));
+    return QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).toStdString();
+}
 
 }  // namespace
 
@@ -52,19 +73,78 @@ std::string pathArgument(const QString& text, const char* bytes)
     return fromQ(text);
 }
 
+namespace {
+
+// --list, --check and --headless: the settings file, and for --list the
+// moment to plan at and how many renames to list. They run with no display,
+// before any window system is touched.
+OptionResult runWithoutWindow(const QStringList& arguments, const char* const* argv)
+{
+    const QString mode = arguments.at(1);
+    const bool list = mode == QLatin1String("--list");
+    qsizetype fileAt = -1;
+    ListOptions options;
+    QString problem;
+    for (qsizetype i = 2; i < arguments.size() && problem.isEmpty(); ++i) {
+        QString a = arguments.at(i);
+        QString value;
+        bool hasValue = false;
+        if (list && (a.startsWith(QLatin1String("--at=")) || a.startsWith(QLatin1String("--count=")))) {
+            const qsizetype eq = a.indexOf(QLatin1Char('='));
+            value = a.mid(eq + 1);
+            a = a.left(eq);
+            hasValue = true;
+        }
+        if (list && (a == QLatin1String("--at") || a == QLatin1String("--count"))) {
+            if (!hasValue) {
+                if (i + 1 >= arguments.size()) {
+                    problem = QStringLiteral("%1 needs a value").arg(a);
+                    break;
+                }
+                value = arguments.at(++i);
+            }
+            if (a == QLatin1String("--at")) {
+                options.at = parseIsoMinute(value.toStdString());
+                if (!options.at)
+                    problem = QStringLiteral("--at takes a date and time as \"YYYY-MM-DD HH:MM\", not \"%1\"")
+                                  .arg(value);
+            } else {
+                bool ok = false;
+                options.count = value.toInt(&ok);
+                if (!ok || options.count < 1 || options.count > kMaxListCount)
+                    problem = QStringLiteral("--count takes a number from 1 to %1, not \"%2\"")
+                                  .arg(kMaxListCount)
+                                  .arg(value);
+            }
+        } else if (fileAt < 0) {
+            fileAt = i;
+        } else {
+            problem = QStringLiteral("one settings file only");
+        }
+    }
+    if (problem.isEmpty() && fileAt < 0)
+        problem = QStringLiteral("no settings file named");
+    if (!problem.isEmpty()) {
+        std::fprintf(stderr, "stampel: %s\n%s", qPrintable(problem), qPrintable(usageText(mode)));
+        return OptionResult{QString(), kExitNothingDone};
+    }
+    const std::string path = pathArgument(arguments.at(fileAt), argv ? argv[fileAt] : nullptr);
+    if (list)
+        return OptionResult{QString(), runListMode(path, options)};
+    if (mode == QLatin1String("--check"))
+        return OptionResult{QString(), runCheckMode(path)};
+    setJournalFolder(dataFolder());
+    return OptionResult{QString(), runHeadless(path)};
+}
+
+}  // namespace
+
 std::optional<OptionResult> handleOptions(const QStringList& arguments, const char* const* argv)
 {
-    // These two run with no display: they are done before any window system is touched.
     if (arguments.size() >= 2 &&
-        (arguments.at(1) == QLatin1String("--list") || arguments.at(1) == QLatin1String("--headless"))) {
-        if (arguments.size() != 3) {
-            std::fprintf(stderr, "Usage: stampel %s SETTINGS-FILE\n", qPrintable(arguments.at(1)));
-            return OptionResult{QString(), 2};
-        }
-        const std::string file = pathArgument(arguments.at(2), argv ? argv[2] : nullptr);
-        return OptionResult{
-            QString(), arguments.at(1) == QLatin1String("--list") ? runListMode(file) : runHeadless(file)};
-    }
+        (arguments.at(1) == QLatin1String("--list") || arguments.at(1) == QLatin1String("--headless") ||
+         arguments.at(1) == QLatin1String("--check")))
+        return runWithoutWindow(arguments, argv);
     if (arguments.size() != 2)
         return std::nullopt;
     const QString& a = arguments.at(1);
@@ -73,19 +153,28 @@ std::optional<OptionResult> handleOptions(const QStringList& arguments, const ch
     if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
         return OptionResult{
             QStringLiteral("Usage: stampel [SETTINGS-FILE]\n"
-                           "       stampel --list SETTINGS-FILE\n"
+                           "       stampel --list SETTINGS-FILE [--at \"YYYY-MM-DD HH:MM\"] [--count N]\n"
+                           "       stampel --check SETTINGS-FILE\n"
                            "       stampel --headless SETTINGS-FILE\n"
                            "Renames files on a schedule to a name with the date (YYMMDD, YYYYMMDD\n"
                            "or YYYY-MM-DD).\n\n"
                            "  SETTINGS-FILE  a .stj settings file to open at start-up; without\n"
                            "                 one, the sessions of the last run (default.stj)\n"
-                           "  --list         list the file's sessions with their next rename,\n"
-                           "                 one line each, fields separated by TABs, and exit\n"
+                           "  --list         list the file's sessions with their next rename and\n"
+                           "                 their last one, one line each, fields separated by\n"
+                           "                 TABs, and exit\n"
+                           "    --at TIME    plan as if it were TIME (\"YYYY-MM-DD HH:MM\")\n"
+                           "    --count N    list each session's next N renames, a line each\n"
+                           "  --check        every reason each session's next rename could fail,\n"
+                           "                 a line each (\"ok\" when none), and exit\n"
                            "  --headless     run the file's active sessions with no window,\n"
                            "                 each history entry a line on standard output,\n"
                            "                 until SIGTERM, SIGINT or SIGHUP\n"
                            "  --help         show this help and exit\n"
-                           "  --version      show the version and exit\n"),
+                           "  --version      show the version and exit\n\n"
+                           "Exit status of --list, --check and --headless: 0 all well; 1 something\n"
+                           "failed or would fail; 2 nothing was attempted (a bad command line, a\n"
+                           "settings file that cannot be read); 3 another run holds the file's lock.\n"),
             0};
     }
     return std::nullopt;
@@ -125,6 +214,8 @@ int runProgram(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("stampel"));
     QApplication::setApplicationVersion(QStringLiteral(STAMPEL_VERSION_TEXT));
     QApplication::setWindowIcon(applicationIcon());
+    // Renames are kept in the journal in the per-user data folder, for undo.
+    setJournalFolder(dataFolder());
     // The main window ends the program itself, after its closing steps; a
     // hidden main window with only the tray icon left is no reason to quit.
     QApplication::setQuitOnLastWindowClosed(false);
