@@ -16,6 +16,7 @@ namespace stampel {
 // missing: /data/old", "archive folder on another file system: /data/old",
 // "no Trash folder: HOME is not ...", "input file open without appending by
 // PID 4242 (python3)". None when the choices can be carried out.
-std::vector<std::string> tidyFindings(const SessionModel& session, const FileSystemView& fs = realFileSystem());
+std::vector<std::string> tidyFindings(const SessionModel& session,
+                                      const FileSystemView& fs = realFileSystem());
 
 }  // namespace stampel

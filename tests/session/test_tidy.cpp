@@ -10,6 +10,7 @@
 #include "fakefilesystem.h"
 #include "session/nextruntext.h"
 #include "session/planner.h"
+#include "session/tidycheck.h"
 #include "settings/sessionlist.h"
 
 using namespace stampel;
@@ -328,6 +329,29 @@ TEST(FilePreview, noPreambleIsRefusedAtActivateAndWarned)
     // Without KeepCount or KeepDays an empty preamble is as it always was.
     s.tidy = {};
     EXPECT_EQ(activationRefusal(session(s), true), std::nullopt);
+}
+
+TEST(TidyFindings, checkNamesWhatTheChoicesLack)
+{
+    Config s;
+    s.preamble = "";
+    s.tidy = keep(0, 5);
+    s.tidy.keepMode = KeepMode::Delete;
+    s.tidy.archiveDir = "old";
+    s.tidy.whenOpen = WhenOpen::CopyTruncate;
+    test::FakeFileSystem fs({s.input});
+    fs.writers[s.input] = {OpenWriter{7, "dd", false}};
+    EXPECT_EQ(
+        tidyFindings(session(s), fs),
+        (std::vector<std::string>{"no preamble to tell old files by", "archive folder missing: /data/old",
+                                  "input file open without appending by PID 7 (dd)"}));
+    s.preamble = "P";
+    s.tidy.createArchiveDir = true;
+    fs.writers[s.input][0].appends = true;
+    EXPECT_TRUE(tidyFindings(session(s), fs).empty());
+    fs.files.insert("/data/old");
+    EXPECT_EQ(tidyFindings(session(s), fs),
+              std::vector<std::string>{"archive folder is not a folder: /data/old"});
 }
 
 // -- How the views show it -----------------------------------------------------
