@@ -49,8 +49,17 @@ enum class Step {
     CatchUp,
     LastRename,
     DateFormat,
-    OnCollision
+    OnCollision,
+    Tidy
 };
+
+// The Tidy keys of a window, as one call's text.
+std::string tidyCall(const stampel::TidyValues& t)
+{
+    return "tidy " + std::to_string(t.keepCount) + " " + std::to_string(t.keepDays) + " " +
+        std::to_string(static_cast<int>(t.keepMode)) + " " + (t.createArchiveDir ? "1 " : "0 ") +
+        (t.createNew ? "1 " : "0 ") + std::to_string(static_cast<int>(t.whenOpen)) + " " + t.archiveDir;
+}
 
 class CheckingTarget : public stampel::SettingsLoadTarget {
 public:
@@ -71,7 +80,7 @@ public:
     {
         FUZZ_CHECK(state.has_value());
         // The window before was filled completely, or it was the one empty window.
-        FUZZ_CHECK(steps.empty() || steps.back() == Step::OnCollision);
+        FUZZ_CHECK(steps.empty() || steps.back() == Step::Tidy);
         sessions.emplace_back();
         steps.push_back(Step::Opened);
         calls.push_back("open");
@@ -152,6 +161,15 @@ public:
         sessions.back().onCollision = c;
         calls.push_back("collision " + std::to_string(c));
     }
+    void setTidy(const stampel::TidyValues& t) override
+    {
+        next(Step::OnCollision, Step::Tidy);
+        FUZZ_CHECK(t.keepCount >= 0 && t.keepCount <= stampel::kLargestKeep);
+        FUZZ_CHECK(t.keepDays >= 0 && t.keepDays <= stampel::kLargestKeep);
+        checkText(t.archiveDir);
+        sessions.back().tidy = t;
+        calls.push_back(tidyCall(t));
+    }
 
 private:
     void next(Step expected, Step then)
@@ -204,6 +222,16 @@ void checkValues(const ProfileDocument& doc, std::size_t k, const SessionSetting
         FUZZ_CHECK(s.dateFormat == doc.getInt(section, "DateFormat", 0));
     if (reached >= Step::OnCollision)
         FUZZ_CHECK(s.onCollision == doc.getInt(section, "OnCollision", 0));
+    if (reached >= Step::Tidy) {
+        const stampel::TidyValues& t = s.tidy;
+        FUZZ_CHECK(t.keepCount == doc.getInt(section, "KeepCount", 0));
+        FUZZ_CHECK(t.keepDays == doc.getInt(section, "KeepDays", 0));
+        FUZZ_CHECK(static_cast<int>(t.keepMode) == doc.getInt(section, "KeepMode", 0));
+        FUZZ_CHECK(t.archiveDir == doc.getText(section, "ArchiveDir", ""));
+        FUZZ_CHECK(t.createArchiveDir == (doc.getInt(section, "CreateArchiveDir", 0) == 1));
+        FUZZ_CHECK(t.createNew == (doc.getInt(section, "CreateNew", 0) == 1));
+        FUZZ_CHECK(static_cast<int>(t.whenOpen) == doc.getInt(section, "WhenOpen", 0));
+    }
 }
 
 // The key whose value stopped a window part way, by how far the window got.
@@ -230,6 +258,21 @@ bool stoppedForCause(const ProfileDocument& doc, std::size_t k, Step reached, co
         return badRange("DateFormat", 0, 2);
     case Step::DateFormat:
         return badRange("OnCollision", 0, 1);
+    case Step::OnCollision: {
+        // The first Tidy key out of its range, in the order they are read.
+        const std::pair<const char*, long long> keys[] = {{"KeepCount", stampel::kLargestKeep},
+                                                          {"KeepDays", stampel::kLargestKeep},
+                                                          {"KeepMode", 1},
+                                                          {"CreateArchiveDir", 1},
+                                                          {"CreateNew", 1},
+                                                          {"WhenOpen", 1}};
+        for (const auto& [key, last] : keys) {
+            const long long v = doc.getInt(section, key, 0);
+            if (!in16Bits(v) || v < 0 || v > last)
+                return badRange(key, 0, last);
+        }
+        return false;
+    }
     default:
         return false;
     }
@@ -337,7 +380,7 @@ void checkReading(const ProfileDocument& doc)
             const std::size_t number = numbers[k - 1];
             checkValues(doc, number, target.sessions[k - 1], reached);
             const bool last = k == target.sessions.size();
-            const bool done = reached == Step::OnCollision;
+            const bool done = reached == Step::Tidy;
             // Only the last window opened may have stopped, and only at a bad value.
             if (last && e)
                 FUZZ_CHECK(!done && stoppedForCause(doc, number, reached, *e));
@@ -431,6 +474,15 @@ void checkWriting(const ProfileDocument& doc, FuzzedDataProvider& in)
             s.lastRename = stampel::addDays({2000, 1, 1}, in.ConsumeIntegralInRange(0, 40000));
         s.dateFormat = in.ConsumeIntegralInRange(0, 2);
         s.onCollision = in.ConsumeIntegralInRange(0, 1);
+        if (in.ConsumeBool()) {
+            s.tidy.keepCount = in.ConsumeIntegralInRange(0, stampel::kLargestKeep);
+            s.tidy.keepDays = in.ConsumeIntegralInRange(0, stampel::kLargestKeep);
+            s.tidy.keepMode = static_cast<stampel::KeepMode>(in.ConsumeIntegralInRange(0, 1));
+            s.tidy.archiveDir = windowText(in);
+            s.tidy.createArchiveDir = in.ConsumeBool();
+            s.tidy.createNew = in.ConsumeBool();
+            s.tidy.whenOpen = static_cast<stampel::WhenOpen>(in.ConsumeIntegralInRange(0, 1));
+        }
     }
 
     ProfileDocument saved = doc;
@@ -455,6 +507,9 @@ void checkWriting(const ProfileDocument& doc, FuzzedDataProvider& in)
               "last " + stampel::isoDateText(s.lastRename), "datefmt " + std::to_string(s.dateFormat),
               "collision " + std::to_string(s.onCollision)})
             expected.push_back(std::move(call));
+        stampel::TidyValues tidy = s.tidy;
+        tidy.archiveDir = readBack(tidy.archiveDir);
+        expected.push_back(tidyCall(tidy));
         expectedFlags[k + 1] = s.active ? 1 : 0;
     }
     FUZZ_CHECK(target.calls == expected);

@@ -360,6 +360,7 @@ void frmDocument::createScheduleControls()
     for (QCheckBox* box : {chkAddCounter, chkCatchUp})
         connect(box, &QCheckBox::toggled, this, &frmDocument::settingsEdited);
 
+    createTidyControls();
     setUpKeyboardAndNames();
     // The model starts from what the controls show; the plan follows when
     // the event loop next runs, after whatever fills the new window.

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QWidget>
@@ -49,6 +50,11 @@ public:
     void cmdRenameNow_Click();
     // The input file browse.
     void cmdInput_Click();
+    // Opens the Tidy dialog (window-modal, it does not wait): OK puts its
+    // choices into the session.
+    void cmdTidy_Click();
+    // The Tidy dialog while it is open; null otherwise.
+    class TidyDialog* tidyDialog() const;
     // Check: every reason the next rename could fail, looked at now, in a
     // message box ("ok" when there is none).
     void cmdCheck_Click();
@@ -100,6 +106,9 @@ public:
     QPushButton* cmdRenameNow;
     QPushButton* cmdCheck;
     QCheckBox* chkCatchUp;  // CatchUp
+    // The Tidy dialog's button: old files, the archive folder, a fresh input
+    // file, a file still open (KeepCount ... WhenOpen).
+    QPushButton* cmdTidy;
     // The next-run line: when the next rename will be, and what would fail it.
     QLabel* lblNext;
     QLabel* Label2;
@@ -146,6 +155,13 @@ private:
     // Made once the controls exist: the choices of the date, the taken name
     // and catch-up, Rename Now, the next-run line and the window's menu.
     void createScheduleControls();
+    // The Tidy button beside the frequency.
+    void createTidyControls();
+    // The Tidy dialog's choices, accepted.
+    void setTidyValues(const TidyValues& tidy);
+    // The next-run line's tooltip: the new path, and what the next run does
+    // to the session's files besides.
+    QString nextRunToolTip() const;
     // Every control's access key (its label's, as the label's buddy), its
     // name for screen readers, and the order Tab takes through them all.
     void setUpKeyboardAndNames();
@@ -162,6 +178,8 @@ private:
     void showPlan();
     // The attempt's entry, its beep, and what the status and the main window hear of it.
     void reportAttempt(const RenameResult& result);
+    // Null once the dialog is gone, also while this window is being destroyed.
+    QPointer<class TidyDialog> tidyDialog_;
     // One entry for renames missed since `since`, or none.
     void reportMissed(const std::vector<LocalDate>& missed, const char* why, const LocalDateTime& now);
     SessionModel model_;

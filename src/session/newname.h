@@ -24,4 +24,11 @@ struct NewNameProblem {
 // character, or that is exactly "." or "..". nullopt when both may be used.
 std::optional<NewNameProblem> CheckNewNameParts(std::string_view preamble, std::string_view extension);
 
+// Refuses an archive folder that could lie outside the input file's folder or
+// name something else: an absolute path ("/x", "\\x", "C:x"), a ".." or "."
+// step, an empty step ("a//b"), a backslash or a colon (settings files travel
+// between systems), or a NUL character. Steps are separated by "/"; one "/"
+// at the end is allowed. Empty (no archive folder) is fine.
+std::optional<NewNameProblem> CheckArchiveDir(std::string_view archiveDir);
+
 }  // namespace stampel

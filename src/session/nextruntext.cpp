@@ -43,7 +43,39 @@ std::string nextRunText(const SessionPlan& plan, const LocaleFormats& locale)
         text += " \u2192 " + FileNamePart(plan.newPath);
     if (plan.catchUp)
         text += " (catch-up)";
+    if (const std::string note = filePreviewNote(plan); !note.empty())
+        text += ", " + note;
     return text;
+}
+
+std::string filePreviewNote(const SessionPlan& plan)
+{
+    const std::size_t n = plan.files.remove.size();
+    if (n == 0)
+        return {};
+    return "then " + std::to_string(n) + (n == 1 ? " old file " : " old files ") +
+        (plan.files.removeTo == KeepMode::Delete ? "deleted" : "to the Trash");
+}
+
+std::vector<std::string> filePreviewLines(const SessionPlan& plan)
+{
+    std::vector<std::string> lines;
+    if (!plan.when)
+        return lines;
+    const FilePreview& f = plan.files;
+    if (!f.makeFolder.empty())
+        lines.push_back("Makes the folder " + f.makeFolder);
+    if (f.copyTruncate)
+        lines.push_back("Copies the input file, then empties it (open by " + openWritersText(f.openBy) + ")");
+    if (!f.makeInput.empty())
+        lines.push_back("Makes a new empty " + f.makeInput);
+    for (const std::string& path : f.remove)
+        lines.push_back((f.removeTo == KeepMode::Delete ? "Deletes: " : "To the Trash: ") + path);
+    if (f.waiting > 0)
+        lines.push_back(std::to_string(f.waiting) +
+                        (f.waiting == 1 ? " more old file waits" : " more old files wait") +
+                        " for the next days");
+    return lines;
 }
 
 std::string planSummary(const SessionPlan& plan, const LocaleFormats& locale)

@@ -22,12 +22,25 @@ std::string nextRunWhen(const LocalDateTime& when, const LocaleFormats& locale);
 
 // When and the new file's name (without its folder): "Wed 16 Dec 2026 7:05 AM
 // → RPT261216.log", with " (catch-up)" when it catches up today's missed
-// rename; empty when there is no next rename.
+// rename, and the old files it removes (filePreviewNote) after a comma;
+// empty when there is no next rename.
 std::string nextRunText(const SessionPlan& plan, const LocaleFormats& locale);
 
 // The state in one phrase: "Not active", "Next: " and nextRunText(), or "No
 // next rename" for an active session that has none.
 std::string planSummary(const SessionPlan& plan, const LocaleFormats& locale);
+
+// The old files the next run removes, in a few words: "then 2 old files to
+// the Trash", "then 1 old file deleted"; empty for none.
+std::string filePreviewNote(const SessionPlan& plan);
+
+// What the next run does to the session's files besides the rename, one line
+// each, for the next-run line's tooltip: "Makes the folder /x/old",
+// "Copies /x/app.log, then empties it (open by PID 4242 (python3))", "Makes a
+// new empty /x/app.log", "To the Trash: /x/RPT261201.log", "Deletes:
+// /x/RPT261201.log", "3 more old files wait for the next days". None without
+// a next rename.
+std::vector<std::string> filePreviewLines(const SessionPlan& plan);
 
 // When the last rename attempt was made, as nextRunWhen writes it; empty
 // when none is known.

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/calendar.h"
+#include "core/paths.h"
 
 namespace stampel {
 
@@ -25,6 +26,30 @@ public:
             return PathKind::File;
         return PathKind::Other;
     }
+
+    std::vector<Entry> list(const std::string& folder) const override
+    {
+        std::vector<Entry> out;
+        std::error_code ec;
+        // Names are UTF-8 text on every platform.
+        const std::filesystem::path at(std::u8string(folder.begin(), folder.end()));
+        for (std::filesystem::directory_iterator it(at, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code typeError;
+            const bool regular = it->symlink_status(typeError).type() == std::filesystem::file_type::regular;
+            const std::u8string name = it->path().filename().u8string();
+            out.push_back(Entry{std::string(name.begin(), name.end()), regular && !typeError});
+        }
+        return out;
+    }
+
+    std::vector<OpenWriter> openWriters(const std::string& path) const override
+    {
+        // Many sessions are planned at one tick: they share one look.
+        return findOpenWriters(path, kSharedLookMs);
+    }
+
+private:
+    static constexpr int kSharedLookMs = 1000;
 };
 
 LocalDateTime at(const LocalDate& d, int hour, int minute)
@@ -66,6 +91,71 @@ bool taken(const FileSystemView& fs, const std::string& path)
     return fs.kind(path) != PathKind::Missing;
 }
 
+// What the next rename does to the session's files besides, and what would
+// go wrong with them: the programs holding the input open, the archive
+// folder, the fresh input file and the old files to remove.
+void previewFiles(const SessionModel& session, SessionPlan& plan, const FileSystemView& fs)
+{
+    const SessionValues& v = session.values();
+    const TidyValues& tidy = v.tidy;
+    if (tidy.keepsFewer() && v.preamble.empty())
+        plan.warnings.push_back(Warning::NoPreambleToKeep);
+    std::string folderToMake;
+    if (!tidy.archiveDir.empty() && !session.nameProblem() && !v.inputFile.empty()) {
+        const std::string folder = datedFolder(v.inputFile, tidy.archiveDir);
+        if (fs.kind(folder) != PathKind::Folder) {
+            if (tidy.createArchiveDir && fs.kind(folder) == PathKind::Missing)
+                folderToMake = folder;
+            else
+                plan.warnings.push_back(Warning::ArchiveMissing);
+        }
+    }
+    if (!plan.active || !plan.when)
+        return;
+    const bool inputThere = !plan.has(Warning::NoInputFile) && !plan.has(Warning::InputMissing) &&
+        !plan.has(Warning::InputIsFolder) && !plan.newPath.empty();
+    // The folder is made for a rename only.
+    if (inputThere)
+        plan.files.makeFolder = folderToMake;
+    if (inputThere)
+        plan.files.openBy = fs.openWriters(v.inputFile);
+    if (!plan.files.openBy.empty()) {
+        if (tidy.whenOpen == WhenOpen::RenameAndWarn) {
+            plan.warnings.push_back(Warning::InputOpen);
+        } else {
+            const bool allAppend = std::all_of(plan.files.openBy.begin(), plan.files.openBy.end(),
+                                               [](const OpenWriter& w) { return w.appends; });
+            if (allAppend)
+                plan.files.copyTruncate = true;
+            else
+                plan.warnings.push_back(Warning::InputOpenNotAppending);
+        }
+    }
+    // Whether the rename is to be made; the old files are removed after a
+    // failed one all the same.
+    const bool renames = inputThere && !plan.has(Warning::NameTaken) && !plan.has(Warning::ArchiveMissing) &&
+        !plan.has(Warning::InputOpenNotAppending);
+    if (tidy.createNew && renames && !plan.files.copyTruncate)
+        plan.files.makeInput = v.inputFile;
+
+    if (!tidy.keepsFewer() || v.preamble.empty() || session.nameProblem())
+        return;
+    std::vector<DatedFile> files = sessionDatedFiles(session, fs);
+    // The file the rename makes counts as well.
+    if (renames) {
+        if (const auto dated =
+                matchDatedName(FileNamePart(plan.newPath), v.preamble, v.extension, v.dateFormat))
+            files.push_back(DatedFile{plan.newPath, *dated});
+    }
+    const LocalDate day = plan.when->date();
+    Removals removals =
+        chooseRemovals(std::move(files), tidy, day, session.removalAllowance(day), plan.newPath);
+    for (DatedFile& f : removals.files)
+        plan.files.remove.push_back(std::move(f.path));
+    plan.files.waiting = removals.waiting;
+    plan.files.removeTo = tidy.keepMode;
+}
+
 }  // namespace
 
 const FileSystemView& realFileSystem()
@@ -93,6 +183,14 @@ std::string_view warningText(Warning w)
         return "new name already taken";
     case Warning::UnsafeName:
         return "unsafe new name";
+    case Warning::InputOpen:
+        return "input file still open";
+    case Warning::InputOpenNotAppending:
+        return "input file open without appending";
+    case Warning::ArchiveMissing:
+        return "archive folder missing";
+    case Warning::NoPreambleToKeep:
+        return "no preamble to tell old files by";
     case Warning::Overdue:
         return "overdue";
     }
@@ -108,6 +206,39 @@ std::string warningsText(const std::vector<Warning>& warnings)
         out += warningText(w);
     }
     return out;
+}
+
+std::string warningsText(const SessionPlan& plan)
+{
+    std::string out;
+    for (const Warning w : plan.warnings) {
+        if (!out.empty())
+            out += "; ";
+        out += warningText(w);
+        if ((w == Warning::InputOpen || w == Warning::InputOpenNotAppending) && !plan.files.openBy.empty())
+            out += " by " + openWritersText(plan.files.openBy);
+    }
+    return out;
+}
+
+std::vector<DatedFile> sessionDatedFiles(const SessionModel& session, const FileSystemView& fs)
+{
+    const SessionValues& v = session.values();
+    std::vector<DatedFile> files;
+    if (v.inputFile.empty())
+        return files;
+    const std::string inputName = FileNamePart(v.inputFile);
+    bool inInputFolder = true;
+    for (const std::string& folder : tidyFolders(v.inputFile, v.tidy.archiveDir)) {
+        for (const FileSystemView::Entry& e : fs.list(folder)) {
+            if (!e.regularFile || (inInputFolder && e.name == inputName))
+                continue;
+            if (const auto dated = matchDatedName(e.name, v.preamble, v.extension, v.dateFormat))
+                files.push_back(DatedFile{pathInFolder(folder, e.name), *dated});
+        }
+        inInputFolder = false;
+    }
+    return files;
 }
 
 bool SessionPlan::has(Warning w) const
@@ -202,6 +333,7 @@ SessionPlan planSession(const SessionModel& session, const LocalDateTime& now, c
             plan.warnings.push_back(Warning::NameTaken);
         }
     }
+    previewFiles(session, plan, fs);
     return plan;
 }
 
@@ -284,6 +416,10 @@ std::optional<Refusal> activationRefusal(const SessionModel& session, bool activ
         return Refusal::NoInputFile;
     if (activating && session.nameProblem())
         return Refusal::UnsafeName;
+    // With no preamble, every file named by a date alone would count as one
+    // of the session's old files.
+    if (activating && v.tidy.keepsFewer() && v.preamble.empty())
+        return Refusal::NoPreambleToKeep;
     return std::nullopt;
 }
 
@@ -298,6 +434,9 @@ std::string refusalMessage(Refusal r, const SessionModel& session)
         return "You forgot to select a file to rename!";
     case Refusal::UnsafeName:
         return session.nameProblem() ? session.nameProblem()->message : std::string();
+    case Refusal::NoPreambleToKeep:
+        return "Removing old files needs a preamble: without one, every file named by a date alone would "
+               "count as this session's. Set a preamble, or keep every file.";
     }
     return {};
 }
@@ -313,6 +452,8 @@ Warning refusalWarning(Refusal r)
         return Warning::NoInputFile;
     case Refusal::UnsafeName:
         return Warning::UnsafeName;
+    case Refusal::NoPreambleToKeep:
+        return Warning::NoPreambleToKeep;
     }
     return Warning::TimeNotSet;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/datetime.h"
+#include "session/openfiles.h"
 #include "session/sessionmodel.h"
 
 namespace stampel {
@@ -26,6 +27,24 @@ public:
     virtual ~FileSystemView() = default;
     // The path itself, not what a link at it points to.
     virtual PathKind kind(const std::string& path) const = 0;
+
+    // A folder's entries: the name, and whether it is a regular file (not a
+    // link, not a folder). None for a folder that cannot be read.
+    struct Entry {
+        std::string name;
+        bool regularFile = false;
+    };
+    virtual std::vector<Entry> list(const std::string& folder) const
+    {
+        (void)folder;
+        return {};
+    }
+    // The programs that hold the file open for writing (see findOpenWriters).
+    virtual std::vector<OpenWriter> openWriters(const std::string& path) const
+    {
+        (void)path;
+        return {};
+    }
 };
 
 // The real file system.
@@ -41,6 +60,11 @@ enum class Warning {
     InputIsFolder,
     NameTaken,  // the day's name is taken (and every counter, with one)
     UnsafeName,  // the preamble or extension would put the file elsewhere
+    // The session's files, around the rename.
+    InputOpen,  // another program holds the input open for writing, and keeps writing into the new name
+    InputOpenNotAppending,  // held open by a program that does not append: no copy and truncate
+    ArchiveMissing,  // the archive folder is not there, and the session does not make it
+    NoPreambleToKeep,  // old files are to be removed, but no preamble tells them apart
     // Active, today's set minute has passed without a rename attempt, and no
     // catch-up is to come: today's rename was missed.
     Overdue,
@@ -50,6 +74,22 @@ enum class Warning {
 std::string_view warningText(Warning w);
 // The warnings joined with "; ".
 std::string warningsText(const std::vector<Warning>& warnings);
+
+// What the next run does with the session's files besides the rename: the
+// old dated files it removes, the folder and file it makes, and the programs
+// that hold the input file open.
+struct FilePreview {
+    std::vector<std::string> remove;  // old dated files, oldest first
+    int waiting = 0;  // more that are due, left for later days (a day's removals are limited)
+    KeepMode removeTo = KeepMode::Trash;  // the Trash, or deleted
+    std::string makeFolder;  // the archive folder, made by the run
+    std::string makeInput;  // an empty input file, made after the rename
+    std::vector<OpenWriter> openBy;  // the programs holding the input open for writing
+    bool copyTruncate = false;  // the input is copied to the new name, then emptied
+
+    bool empty() const { return *this == FilePreview{}; }
+    friend bool operator==(const FilePreview&, const FilePreview&) = default;
+};
 
 // How far the counter goes when the day's name is taken and the session adds
 // one: "-2" up to this.
@@ -67,6 +107,9 @@ struct SessionPlan {
     // empty without `when` or with an unsafe name.
     std::string newPath;
     std::vector<Warning> warnings;
+    // What the next rename does to the session's files besides (an active
+    // session with a next rename only).
+    FilePreview files;
 
     bool has(Warning w) const;
     friend bool operator==(const SessionPlan&, const SessionPlan&) = default;
@@ -79,9 +122,21 @@ struct SessionPlan {
 // whose set minute passed today before now's minute, with no attempt today
 // and no catch-up to come, is Overdue. The file system is asked about the
 // input file and the new name (and the names with a counter while they are
-// taken): two looks as a rule.
+// taken): two looks as a rule. A session with an archive folder asks about
+// it too; an active one with a next rename also asks which programs hold its
+// input open and, when it removes old files, lists its folders (see
+// FilePreview).
 SessionPlan planSession(const SessionModel& session, const LocalDateTime& now, const LocaleFormats& locale,
                         const FileSystemView& fs = realFileSystem());
+
+// The plan's warnings as the views show them: warningsText(), with the
+// programs that hold the input open named ("input file still open by PID
+// 4242 (bash)").
+std::string warningsText(const SessionPlan& plan);
+
+// The session's own dated files in its folders (the input file's, and the
+// archive folder), the input file itself never among them.
+std::vector<DatedFile> sessionDatedFiles(const SessionModel& session, const FileSystemView& fs);
 
 // The first free name for `date` as the rename would take it: the plain name,
 // or with a counter the first of "-2" .. "-999" that is free. None when every
@@ -156,6 +211,7 @@ enum class Refusal {
     TimeNotValid,  // "That is not a time! ..."
     NoInputFile,  // "You forgot to select a file to rename!"
     UnsafeName,  // the new name's parts: the problem's own message
+    NoPreambleToKeep,  // old files to remove, and no preamble to tell them by
 };
 
 // What Activate refuses. Deactivating is refused only for a time still at its

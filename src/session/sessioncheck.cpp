@@ -2,6 +2,8 @@
 
 #include "core/filefacts.h"
 #include "core/paths.h"
+#include "session/openfiles.h"
+#include "session/tidycheck.h"
 
 namespace stampel {
 
@@ -27,13 +29,19 @@ public:
     {
         if (const OpenFileFinder& finder = openFileFinder())
             return finder(path);
-        return std::nullopt;
+        // The programs writing to it, where the system tells.
+        if (!canTellOpenWriters())
+            return std::nullopt;
+        std::vector<std::string> holders;
+        for (const OpenWriter& w : findOpenWriters(path))
+            holders.push_back(w.name + " (pid " + std::to_string(w.pid) + ")");
+        return holders;
     }
     std::vector<std::string> tidyFindings(const SessionModel& session) const override
     {
         if (const TidyCheck& check = tidyCheck())
             return check(session);
-        return {};
+        return stampel::tidyFindings(session);
     }
 };
 

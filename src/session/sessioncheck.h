@@ -29,21 +29,21 @@ public:
     // that cannot be told here.
     virtual std::optional<std::vector<std::string>> openBy(const std::string& path) const = 0;
     // What a session's tidying of its folder would need (an archive folder, a
-    // Trash) and lacks; none as long as sessions do not tidy their folders.
+    // Trash) and lacks (see tidyFindings).
     virtual std::vector<std::string> tidyFindings(const SessionModel&) const { return {}; }
 };
 
 // The real file system and processes.
 const CheckLooks& realCheckLooks();
 
-// Where realCheckLooks() asks which processes hold a file open: a finder that
-// answers none ("cannot tell") until the program sets one (the platform's
-// open-file finder).
+// Where realCheckLooks() asks which processes hold a file open: the programs
+// writing to it as findOpenWriters finds them, or none ("cannot tell") where
+// the system does not tell, unless a finder is set here.
 using OpenFileFinder = std::function<std::optional<std::vector<std::string>>(const std::string& path)>;
 void setOpenFileFinder(OpenFileFinder finder);
 
-// What realCheckLooks() reports of a session's tidying; empty until the
-// program sets a check for it.
+// What realCheckLooks() reports of a session's tidying: tidyFindings, unless
+// a check is set here.
 using TidyCheck = std::function<std::vector<std::string>(const SessionModel&)>;
 void setTidyCheck(TidyCheck check);
 

@@ -35,7 +35,7 @@ void frmDocument::setUpKeyboardAndNames()
 
     // The file's details, then the timer's settings, as the window is read.
     const QList<QWidget*> fileDetails{Text1, cmdInput, txtPreAmble, Text2, cboDateFormat, chkAddCounter};
-    const QList<QWidget*> timerSettings{cboHour,     cboMin,       cboAmPm,  Combo1,
+    const QList<QWidget*> timerSettings{cboHour,     cboMin,       cboAmPm,  Combo1,    cmdTidy,
                                         cmdActivate, cmdRenameNow, cmdCheck, chkCatchUp};
     const QList<QWidget*> order = fileDetails + timerSettings;
     for (qsizetype i = 1; i < order.size(); ++i)

@@ -13,6 +13,7 @@
 #include "core/systemclock.h"
 #include "session/newname.h"
 #include "session/sessionrule.h"
+#include "session/tidy.h"
 
 namespace stampel {
 
@@ -29,6 +30,9 @@ struct SessionValues {
     DateFormat dateFormat = DateFormat::YYMMDD;  // cboDateFormat
     OnCollision onCollision = OnCollision::Fail;  // chkAddCounter
     bool catchUp = true;  // chkCatchUp; a new window catches up
+    // Old dated files, the archive folder, a fresh input file, a file still
+    // open: the Tidy dialog's choices.
+    TidyValues tidy{};
 
     friend bool operator==(const SessionValues&, const SessionValues&) = default;
 };
@@ -68,7 +72,8 @@ public:
     // Worked out from the values.
     const SetTime& time() const { return time_; }
     std::string_view frequencyText() const { return stampel::frequencyText(values_.frequency); }
-    // Why the preamble or extension cannot make a name beside the input file.
+    // Why the preamble, extension or archive folder cannot make a name beside
+    // the input file (or in its archive folder).
     const std::optional<NewNameProblem>& nameProblem() const { return nameProblem_; }
 
     // The state.
@@ -84,6 +89,13 @@ public:
     std::optional<TickStamp> previousTick;
     // The last rename attempt (LastRun, LastResult), of this run or one before.
     LastRun lastRun;
+    // Old files removed on one day (in this run), against kRemovalsPerDay.
+    struct RemovedOn {
+        LocalDate date;
+        int count = 0;
+    } removedOn;
+    // How many more files the session may remove on `date`.
+    int removalAllowance(const LocalDate& date) const;
 
 private:
     void parse();
@@ -94,7 +106,7 @@ private:
 };
 
 // The new path for `date` in the session's date format, with a counter of 2
-// or more when given.
+// or more when given; in the archive folder when the session has one.
 std::string newPathFor(const SessionModel& session, const LocalDate& date, int counter = 1);
 
 }  // namespace stampel

@@ -38,6 +38,8 @@ void frmDocument::readControls()
     v.dateFormat = static_cast<DateFormat>(std::max(0, cboDateFormat->currentIndex()));
     v.onCollision = chkAddCounter->isChecked() ? OnCollision::AddCounter : OnCollision::Fail;
     v.catchUp = chkCatchUp->isChecked();
+    // The Tidy dialog's choices have no control in the window.
+    v.tidy = model_.values().tidy;
     if (model_.setValues(v))
         schedulePlan();
 }
@@ -130,7 +132,7 @@ void frmDocument::showPlan()
 {
     const LocaleFormats& locale = appLocale();
     QString line = toQ(planSummary(plan_, locale)).toHtmlEscaped();
-    const std::string warnings = warningsText(plan_.warnings);
+    const std::string warnings = warningsText(plan_);
     if (!warnings.empty())
         line += QStringLiteral(" <span style=\"color:%1\">\u2014 %2</span>")
                     .arg(warningColour(lblNext->palette()).name(), toQ(warnings).toHtmlEscaped());
@@ -142,7 +144,7 @@ void frmDocument::showPlan()
                                     .arg(warningColour(lblNext->palette()).name(), lastLine)
                               : QStringLiteral("<br>") + lastLine;
     lblNext->setText(line);
-    lblNext->setToolTip(toQ(plan_.newPath));
+    lblNext->setToolTip(nextRunToolTip());
 
     const auto format = static_cast<std::size_t>(model_.values().dateFormat);
     Label2->setText(
@@ -223,6 +225,8 @@ void frmDocument::reportAttempt(const RenameResult& result)
     // A journalled rename's entry offers its undo.
     AddToHistory(result.entry->icon, result.entry->text,
                  result.journalId.empty() ? QString() : renameTag(result.journalId));
+    for (const HistoryLine& more : result.more)
+        AddToHistory(more.icon, more.text);
     if (result.failed)
         beep();
     const bool caughtUp = result.kind == RenameKind::CatchUp && !result.failed;

@@ -19,7 +19,7 @@ std::string sessionListLine(int number, const SessionPlan& plan, const LastRun& 
     }
     std::string note = plan.active && plan.catchUp ? "catch-up" : "";
     if (!plan.warnings.empty())
-        note += (note.empty() ? "" : "; ") + warningsText(plan.warnings);
+        note += (note.empty() ? "" : "; ") + warningsText(plan);
     out += "\t" + note;
     if (last.when)
         out +=
@@ -59,8 +59,8 @@ SessionListing listSessions(const std::vector<SessionSettings>& sessions, const 
         const std::vector<SessionPlan> plans = nextPlans(m, now, locale, fs, count);
         for (const SessionPlan& plan : plans)
             out.text += sessionListLine(number, plan, m.lastRun) + "\n";
-        // What the session's tidying of its folder would remove or move at
-        // these renames goes here, one line each after the session's renames.
+        // The old files the next rename removes, after the session's renames.
+        out.text += sessionRemovalLines(number, plans.front());
         if (m.active && (!plans.front().warnings.empty() || m.lastRun.failed()))
             out.trouble = true;
     }
@@ -71,6 +71,18 @@ std::string sessionListText(const std::vector<SessionSettings>& sessions, const 
                             const LocaleFormats& locale, const FileSystemView& fs)
 {
     return listSessions(sessions, now, locale, fs).text;
+}
+
+std::string sessionRemovalLines(int number, const SessionPlan& plan)
+{
+    if (!plan.active || !plan.when)
+        return {};
+    std::string out;
+    const std::string how = plan.files.removeTo == KeepMode::Delete ? "delete" : "trash";
+    for (const std::string& path : plan.files.remove)
+        out += std::to_string(number) + ".remove\t" + how + "\t" + isoMinuteText(*plan.when) + "\t" + path +
+            "\t\n";
+    return out;
 }
 
 }  // namespace stampel

@@ -9,6 +9,13 @@
 // "skipped: ...") or "-". With a count of more than one, each session has a
 // line for each of its next renames, the same fields in each. The planner
 // answers for every field, as it does for the session windows.
+//
+// After a session's lines, one line for each old dated file its next rename
+// will remove, in the order it removes them (oldest first): the first field
+// is the session's number and ".remove" ("1.remove", never a plain number,
+// so a script tells them apart), then "trash" or "delete", the next rename's
+// time, the file's full path, and an empty note: five fields. An inactive
+// session has none.
 
 #include <string>
 #include <vector>
@@ -42,5 +49,9 @@ std::string sessionListLine(int number, const SessionPlan& plan, const LastRun& 
 // has no next rename; always at least one.
 std::vector<SessionPlan> nextPlans(const SessionModel& session, const LocalDateTime& now,
                                    const LocaleFormats& locale, const FileSystemView& fs, int count);
+
+// The lines of the old files the session's next rename removes, each with
+// its line end; empty for none.
+std::string sessionRemovalLines(int number, const SessionPlan& plan);
 
 }  // namespace stampel

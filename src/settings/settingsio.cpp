@@ -88,6 +88,7 @@ public:
     {
         values_.onCollision = value == 1 ? OnCollision::AddCounter : OnCollision::Fail;
     }
+    void setTidy(const TidyValues& tidy) override { values_.tidy = tidy; }
     void setLastRun(const std::optional<LocalDateTime>& when, const std::string& result) override
     {
         lastRun_ = LastRun{when, result};

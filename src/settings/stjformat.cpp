@@ -150,6 +150,51 @@ std::vector<int> sessionsToOpen(const ProfileDocument& doc, int n, int& skipped)
     return held;
 }
 
+// The keys of a session's files (TidyValues), after OnCollision. A key is
+// written only when its value is not the default, or the section holds it
+// already: a file that never had them is saved back byte for byte.
+void writeTidyKeys(ProfileDocument& doc, const std::string& section, const TidyValues& t)
+{
+    const TidyValues defaults;
+    const auto put = [&](const char* key, const std::string& value, const std::string& def) {
+        if (value != def || doc.value(section, key))
+            doc.setValue(section, key, value);
+    };
+    const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
+    put("KeepCount", std::to_string(t.keepCount), std::to_string(defaults.keepCount));
+    put("KeepDays", std::to_string(t.keepDays), std::to_string(defaults.keepDays));
+    put("KeepMode", std::to_string(static_cast<int>(t.keepMode)),
+        std::to_string(static_cast<int>(defaults.keepMode)));
+    put("ArchiveDir", storedText(t.archiveDir), storedText(defaults.archiveDir));
+    put("CreateArchiveDir", flag(t.createArchiveDir), flag(defaults.createArchiveDir));
+    put("CreateNew", flag(t.createNew), flag(defaults.createNew));
+    put("WhenOpen", std::to_string(static_cast<int>(t.whenOpen)),
+        std::to_string(static_cast<int>(defaults.whenOpen)));
+}
+
+std::optional<Error> readTidyKeys(const ProfileDocument& doc, const std::string& section, TidyValues& t)
+{
+    int keepMode = 0, createArchiveDir = 0, createNew = 0, whenOpen = 0;
+    if (auto e = readChoice(doc, section, "KeepCount", kLargestKeep, t.keepCount))
+        return e;
+    if (auto e = readChoice(doc, section, "KeepDays", kLargestKeep, t.keepDays))
+        return e;
+    if (auto e = readChoice(doc, section, "KeepMode", 1, keepMode))
+        return e;
+    t.keepMode = static_cast<KeepMode>(keepMode);
+    t.archiveDir = doc.getText(section, "ArchiveDir", "");
+    if (auto e = readChoice(doc, section, "CreateArchiveDir", 1, createArchiveDir))
+        return e;
+    t.createArchiveDir = createArchiveDir == 1;
+    if (auto e = readChoice(doc, section, "CreateNew", 1, createNew))
+        return e;
+    t.createNew = createNew == 1;
+    if (auto e = readChoice(doc, section, "WhenOpen", 1, whenOpen))
+        return e;
+    t.whenOpen = static_cast<WhenOpen>(whenOpen);
+    return std::nullopt;
+}
+
 // LastRun and LastResult: written for a session with a last run, and
 // emptied in a section that has them, but never added to a section that has
 // neither, so a file that never had them is written as before.
@@ -187,6 +232,7 @@ void saveSettingsDocument(ProfileDocument& doc, int windowState, const std::vect
         doc.setValue(section, "LastRename", isoDateText(s.lastRename));
         doc.setValue(section, "DateFormat", std::to_string(s.dateFormat));
         doc.setValue(section, "OnCollision", std::to_string(s.onCollision));
+        writeTidyKeys(doc, section, s.tidy);
         saveLastRun(doc, section, s);
     }
 }
@@ -296,6 +342,10 @@ std::optional<Error> loadSettingsDocument(const ProfileDocument& doc, SettingsLo
         if (auto e = readChoice(doc, section, "OnCollision", 1, onCollision))
             return e;
         target.setOnCollision(onCollision);
+        TidyValues tidy;
+        if (auto e = readTidyKeys(doc, section, tidy))
+            return e;
+        target.setTidy(tidy);
         if (const auto lastRun = parseIsoMinute(doc.getText(section, "LastRun", "")))
             target.setLastRun(lastRun, doc.getText(section, "LastResult", ""));
 

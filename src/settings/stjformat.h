@@ -12,6 +12,7 @@
 
 #include "core/datetime.h"
 #include "core/error.h"
+#include "session/tidy.h"
 
 namespace stampel {
 
@@ -31,6 +32,11 @@ struct SessionSettings {
     LocalDate lastRename;  // LastRename     YYYY-MM-DD of the last rename attempt; null for none
     int dateFormat = 0;  // DateFormat     0 YYMMDD, 1 YYYYMMDD, 2 YYYY-MM-DD
     int onCollision = 0;  // OnCollision    0 fail when the name is taken, 1 add a counter
+    // KeepCount, KeepDays, KeepMode, ArchiveDir, CreateArchiveDir, CreateNew,
+    // WhenOpen (the Tidy dialog's choices; see TidyValues). Each is written
+    // only when it differs from its default or the section holds it already,
+    // so a file without them is saved back as it was.
+    TidyValues tidy;
     // The last rename attempt; written only when there is one, or the
     // section has the keys already, so a file without them stays as it was.
     std::optional<LocalDateTime> lastRun;  // LastRun     "YYYY-MM-DD HH:MM"; none when empty
@@ -79,6 +85,7 @@ public:
     virtual void setLastRename(const LocalDate&) {}  // null: none
     virtual void setDateFormat(int) {}  // 0..2
     virtual void setOnCollision(int) {}  // 0..1
+    virtual void setTidy(const TidyValues&) {}  // the seven keys after OnCollision
     virtual void setLastRun(const std::optional<LocalDateTime>&, const std::string& /*result*/) {}
 };
 
@@ -111,7 +118,10 @@ inline constexpr int kMaxEmptySessions = 100;
 //   380 Invalid property value  WindowState not 0, 1 or 2; Hour, AmPm or
 //                             Frequency neither -1 nor a position of its list;
 //                             CatchUp not 0 or 1, DateFormat not 0..2,
-//                             OnCollision not 0 or 1
+//                             OnCollision not 0 or 1; KeepCount or
+//                             KeepDays not 0..32767; KeepMode,
+//                             CreateArchiveDir, CreateNew or WhenOpen
+//                             not 0 or 1
 // A LastRename that is no date in the form YYYY-MM-DD reads as none; so does
 // a LastRun that is not "YYYY-MM-DD HH:MM" (its LastResult with it).
 // A file whose sessions the reader could not all take fails before any window

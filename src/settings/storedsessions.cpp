@@ -27,6 +27,7 @@ public:
     void setLastRename(const LocalDate& d) override { out_.back().lastRename = d; }
     void setDateFormat(int f) override { out_.back().dateFormat = f; }
     void setOnCollision(int c) override { out_.back().onCollision = c; }
+    void setTidy(const TidyValues& t) override { out_.back().tidy = t; }
     void setLastRun(const std::optional<LocalDateTime>& when, const std::string& result) override
     {
         out_.back().lastRun = when;
@@ -151,6 +152,7 @@ SessionValues valuesFromStored(const SessionSettings& s)
     v.dateFormat = static_cast<DateFormat>(s.dateFormat);
     v.onCollision = static_cast<OnCollision>(s.onCollision);
     v.catchUp = s.catchUp;
+    v.tidy = s.tidy;
     return v;
 }
 
@@ -191,6 +193,7 @@ SessionSettings storedFromModel(const SessionModel& m)
     s.lastRename = m.lastRename;
     s.dateFormat = static_cast<int>(v.dateFormat);
     s.onCollision = v.onCollision == OnCollision::AddCounter ? 1 : 0;
+    s.tidy = v.tidy;
     s.lastRun = m.lastRun.when;
     s.lastResult = m.lastRun.result;
     return s;

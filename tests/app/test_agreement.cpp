@@ -3,6 +3,7 @@
 // `stampel --list` for the same session saved to a file, in each state: the
 // next rename, what would fail it, overdue, and the last rename attempt.
 
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +13,7 @@
 #include "base/colours.h"
 #include "base/qtstrings.h"
 #include "core/calendar.h"
+#include "session/tidydialog.h"
 #include "settings/sessionlist.h"
 #include "settings/storedsessions.h"
 #include "testsupport.h"
@@ -192,6 +194,63 @@ private slots:
         const std::string text = sessionListText(stored, env->clock.now(), env->locale);
         const QStringList lines = toQ(text).split(QLatin1Char('\n'));
         QCOMPARE(lines.value(1), QStringLiteral("1\t") + listLine);
+    }
+
+    // What the next run removes, and a program holding the input open: the
+    // line, the sessions list and the tray tip say it alike, and --list
+    // gives the removal a line of its own after its session's.
+    void tidyPreviewAndOpenFile_everyViewSaysTheSame()
+    {
+        const QString input = file(QStringLiteral("in.log"));
+        test::writeFile(input, "x");
+        test::writeFile(file(QStringLiteral("LOG030513.TXT")), "yesterday");
+        frmDocument* d = main->NewSessionWindow();
+        d->Text1->setText(input);
+        d->txtPreAmble->setText(QStringLiteral("LOG"));
+        d->Text2->setText(QStringLiteral("TXT"));
+        test::choose(d->cboHour, 9);  // 10 AM
+        d->cboMin->setEditText(QStringLiteral("05"));
+        d->chkCatchUp->setChecked(false);
+        d->cmdTidy_Click();
+        d->tidyDialog()->spnKeepCount->setValue(1);
+        d->tidyDialog()->accept();
+        d->cmdActivate_Click();
+
+        const QString line = QStringLiteral(
+            "Next: Wed 14 May 2003 10:05 AM \u2192 LOG030514.TXT, then 1 old file to the Trash");
+        QTRY_COMPARE(plainLine(d), line);
+        main->showSessionsList(true);
+        QCOMPARE(main->sessionsList->rowOf(d)->text(SessionsList::NextRename), line);
+        QCOMPARE(tipLine(d), line);
+        const QString saved = file(QStringLiteral("s.stj"));
+        QVERIFY(main->saveprofilesettings(saved));
+        std::vector<SessionSettings> stored;
+        QCOMPARE(readStoredSessions(fromQ(saved), stored), std::nullopt);
+        QStringList lines =
+            toQ(sessionListText(stored, env->clock.now(), env->locale)).split(QLatin1Char('\n'));
+        QCOMPARE(lines.mid(1, 2),
+                 (QStringList{QStringLiteral("1\tactive\t2003-05-14 10:05\t") +
+                                  file(QStringLiteral("LOG030514.TXT")) + QStringLiteral("\t\t-\t-"),
+                              QStringLiteral("1.remove\ttrash\t2003-05-14 10:05\t") +
+                                  file(QStringLiteral("LOG030513.TXT")) + QStringLiteral("\t")}));
+
+#ifdef Q_OS_LINUX
+        // A program that appends to the input and keeps it open.
+        QProcess writer;
+        writer.setStandardOutputFile(input, QIODevice::Append);
+        writer.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+        QVERIFY(writer.waitForStarted());
+        const QString open =
+            QStringLiteral(" \u2014 input file still open by PID %1 (sleep)").arg(writer.processId());
+        // The programs holding files open are looked at afresh every second or so: each tick looks again.
+        QTRY_COMPARE((d->Timer1_Timer(), plainLine(d)), line + open);
+        QCOMPARE(main->sessionsList->rowOf(d)->text(SessionsList::NextRename), line + open);
+        QCOMPARE(tipLine(d), line + open);
+        lines = toQ(sessionListText(stored, env->clock.now(), env->locale)).split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(1).section(QLatin1Char('\t'), 4, 4), open.mid(3));
+        writer.kill();
+        writer.waitForFinished();
+#endif
     }
 };
 

@@ -844,6 +844,97 @@ TEST_F(StjFile, theCallerCanStopTheLoadBetweenSessions)
 
 // ---------------------------------------------------------------- paths
 
+// ---------------------------------------------------------------- the Tidy keys
+
+// Records the Tidy keys of each session besides what RecordingTarget records.
+class TidyTarget : public RecordingTarget {
+public:
+    std::vector<TidyValues> tidy;
+    void openSession() override
+    {
+        RecordingTarget::openSession();
+        tidy.emplace_back();
+    }
+    void setTidy(const TidyValues& t) override { tidy.back() = t; }
+};
+
+TidyValues everyTidyChoice()
+{
+    TidyValues t;
+    t.keepCount = 3;
+    t.keepDays = 30;
+    t.keepMode = KeepMode::Delete;
+    t.archiveDir = "old/2026";
+    t.createArchiveDir = true;
+    t.createNew = true;
+    t.whenOpen = WhenOpen::CopyTruncate;
+    return t;
+}
+
+TEST_F(StjFile, tidyKeysFollowOnCollisionInTheirOrderAndReadBack)
+{
+    std::vector<SessionSettings> sessions = kExampleSessions;
+    sessions[0].tidy = everyTidyChoice();
+    sessions[1].tidy.keepDays = 7;
+    ASSERT_EQ(saveSettingsFile(path, 0, sessions), std::nullopt);
+    std::vector<std::string> lines = kExampleLines;
+    const auto afterFirst = std::find(lines.begin(), lines.end(), "[Session2]");
+    lines.insert(afterFirst,
+                 {"KeepCount=3", "KeepDays=30", "KeepMode=1", "ArchiveDir=old/2026", "CreateArchiveDir=1",
+                  "CreateNew=1", "WhenOpen=1"});
+    lines.push_back("KeepDays=7");
+    EXPECT_EQ(readBytes(path), crlf(lines));
+
+    TidyTarget reader;
+    ASSERT_EQ(loadSettingsFile(path, reader, flags), std::nullopt);
+    ASSERT_EQ(reader.tidy.size(), 2u);
+    EXPECT_EQ(reader.tidy[0], everyTidyChoice());
+    EXPECT_EQ(reader.tidy[1], sessions[1].tidy);
+}
+
+TEST_F(StjFile, aFileWithoutTidyKeysIsSavedBackAsItWasAndOneWithThemKeepsThem)
+{
+    // Read and saved again with the values it holds: not a byte changes.
+    std::vector<std::string> lines = kExampleLines;
+    lines.insert(std::find(lines.begin(), lines.end(), "[Session2]"), {"KeepDays=0", "WhenOpen=0"});
+    for (const std::vector<std::string>& file : {kExampleLines, lines}) {
+        writeBytes(path, crlf(file));
+        TidyTarget reader;
+        ASSERT_EQ(loadSettingsFile(path, reader, flags), std::nullopt);
+        EXPECT_EQ(reader.tidy, std::vector<TidyValues>(2));
+        ASSERT_EQ(saveSettingsFile(path, 0, kExampleSessions), std::nullopt);
+        EXPECT_EQ(readBytes(path), crlf(file));
+    }
+    // A key there already follows its value back to the default.
+    std::vector<SessionSettings> sessions = kExampleSessions;
+    sessions[0].tidy.keepDays = 5;
+    ASSERT_EQ(saveSettingsFile(path, 0, sessions), std::nullopt);
+    ASSERT_EQ(saveSettingsFile(path, 0, kExampleSessions), std::nullopt);
+    EXPECT_EQ(readBytes(path), crlf(lines));
+}
+
+TEST_F(StjFile, badTidyValuesStopTheLoadLikeTheOtherKeys)
+{
+    const std::pair<const char*, int> rows[] = {
+        {"KeepCount=-1", err::InvalidPropertyValue},       {"KeepCount=40000", err::Overflow},
+        {"KeepDays=-7", err::InvalidPropertyValue},        {"KeepMode=2", err::InvalidPropertyValue},
+        {"CreateArchiveDir=2", err::InvalidPropertyValue}, {"CreateNew=-1", err::InvalidPropertyValue},
+        {"WhenOpen=2", err::InvalidPropertyValue},
+    };
+    for (const auto& [bad, error] : rows) {
+        std::vector<std::string> lines = kExampleLines;
+        lines.insert(std::find(lines.begin(), lines.end(), "[Session2]"), bad);
+        writeBytes(path, crlf(lines));
+        TidyTarget reader;
+        std::vector<int> marks{0, 0};
+        const auto e = loadSettingsFile(path, reader, marks);
+        ASSERT_TRUE(e) << bad;
+        EXPECT_EQ(e->number, error) << bad;
+        // The first session asked to be active, but was not read whole.
+        EXPECT_EQ(marks, std::vector<int>(4, 0)) << bad;
+    }
+}
+
 TEST(StjPaths, defaultFileSitsInTheProgramFolder)
 {
     struct Case {

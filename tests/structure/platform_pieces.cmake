@@ -19,6 +19,9 @@ set(pieces
   base/localserver.cpp  # the name the running program listens under
   base/registry.cpp     # the registry, where Windows names its tools
   session/rename.cpp    # renaming a file without replacing another
+  session/openfiles.cpp # the programs that hold a file open for writing
+  session/trash.cpp     # moving a file to the Trash
+  session/fileactions.cpp  # an archive folder, a fresh input file, copy then truncate, delete
 )
 
 # The names by which a compiler or Qt tells that it builds for Windows.

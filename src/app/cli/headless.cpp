@@ -138,6 +138,8 @@ int runHeadless(const std::string& path)
                     continue;
                 if (result->entry)
                     printLine(result->entry->text, result->failed ? LinePriority::Error : LinePriority::Info);
+                for (const HistoryLine& more : result->more)
+                    printLine(more.text, more.icon == IconError ? LinePriority::Error : LinePriority::Info);
                 trouble = trouble || result->failed;
                 if (r.session.lastRename != before || r.session.lastRun != beforeRun) {
                     if (const auto e = writeLastAttempt(path, r.number, r.session)) {

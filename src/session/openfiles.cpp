@@ -1,0 +1,247 @@
+#include "session/openfiles.h"
+
+#ifdef _WIN32
+
+namespace stampel {
+
+std::vector<OpenWriter> findOpenWriters(const std::string&, int)
+{
+    // A file open elsewhere without sharing its deletion cannot be renamed
+    // here at all: the rename fails and says so.
+    return {};
+}
+
+bool canTellOpenWriters()
+{
+    return false;
+}
+
+WriterPositions::WriterPositions(const std::string&, const std::vector<OpenWriter>&) {}
+
+WriterPositions::~WriterPositions() = default;
+
+std::optional<std::int64_t> WriterPositions::furthest() const
+{
+    return std::nullopt;
+}
+
+}  // namespace stampel
+
+#else
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <utility>
+
+namespace stampel {
+
+namespace {
+
+// A file by what names it on its file system.
+using FileId = std::pair<dev_t, ino_t>;
+// Where a file is open: the process and its descriptor.
+using Holder = std::pair<int, int>;
+
+bool isNumber(const char* s)
+{
+    if (*s == '\0')
+        return false;
+    for (; *s; ++s) {
+        if (*s < '0' || *s > '9')
+            return false;
+    }
+    return true;
+}
+
+// Every regular file this user's other processes hold open, by file.
+std::multimap<FileId, Holder> scanOpenFiles()
+{
+    std::multimap<FileId, Holder> open;
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return open;
+    const uid_t me = ::geteuid();
+    const int self = static_cast<int>(::getpid());
+    while (const dirent* e = ::readdir(proc)) {
+        if (!isNumber(e->d_name))
+            continue;
+        const int pid = std::atoi(e->d_name);
+        struct stat st {};
+        if (pid == self || ::fstatat(::dirfd(proc), e->d_name, &st, 0) != 0 || st.st_uid != me)
+            continue;
+        const std::string fdPath = std::string("/proc/") + e->d_name + "/fd";
+        DIR* fds = ::opendir(fdPath.c_str());
+        if (!fds)
+            continue;
+        while (const dirent* f = ::readdir(fds)) {
+            if (!isNumber(f->d_name))
+                continue;
+            // What the descriptor names, followed through its link.
+            struct stat target {};
+            if (::fstatat(::dirfd(fds), f->d_name, &target, 0) == 0 && S_ISREG(target.st_mode))
+                open.emplace(FileId{target.st_dev, target.st_ino}, Holder{pid, std::atoi(f->d_name)});
+        }
+        ::closedir(fds);
+    }
+    ::closedir(proc);
+    return open;
+}
+
+std::string readSmallFile(const std::string& path)
+{
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "re")) {
+        char buf[512];
+        const std::size_t n = std::fread(buf, 1, sizeof buf, f);
+        text.assign(buf, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+// The descriptor's open flags, as fdinfo gives them (octal); -1 when unknown.
+long openFlags(int pid, int fd)
+{
+    const std::string info = readSmallFile("/proc/" + std::to_string(pid) + "/fdinfo/" + std::to_string(fd));
+    const auto at = info.find("flags:");
+    if (at == std::string::npos)
+        return -1;
+    return std::strtol(info.c_str() + at + 6, nullptr, 8);
+}
+
+std::string commandName(int pid)
+{
+    std::string name = readSmallFile("/proc/" + std::to_string(pid) + "/comm");
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+        name.pop_back();
+    return name;
+}
+
+}  // namespace
+
+bool canTellOpenWriters()
+{
+    return true;
+}
+
+std::vector<OpenWriter> findOpenWriters(const std::string& path, int reuseMs)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+
+    static std::mutex lock;
+    static std::multimap<FileId, Holder> kept;
+    static std::chrono::steady_clock::time_point keptAt;
+    static bool haveKept = false;
+    std::multimap<FileId, Holder> fresh;
+    std::vector<Holder> holders;
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        const auto now = std::chrono::steady_clock::now();
+        if (reuseMs <= 0 || !haveKept || now - keptAt > std::chrono::milliseconds(reuseMs)) {
+            kept = scanOpenFiles();
+            keptAt = now;
+            haveKept = true;
+        }
+        const auto range = kept.equal_range(FileId{st.st_dev, st.st_ino});
+        for (auto it = range.first; it != range.second; ++it)
+            holders.push_back(it->second);
+    }
+
+    std::vector<OpenWriter> writers;
+    for (const auto& [pid, fd] : holders) {
+        const long flags = openFlags(pid, fd);
+        if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY)
+            continue;
+        if (!writers.empty() && writers.back().pid == pid) {
+            // A process with the file open twice: appending only if every write does.
+            writers.back().appends = writers.back().appends && (flags & O_APPEND) != 0;
+            continue;
+        }
+        writers.push_back(OpenWriter{pid, commandName(pid), (flags & O_APPEND) != 0});
+    }
+    return writers;
+}
+
+WriterPositions::WriterPositions(const std::string& path, const std::vector<OpenWriter>& writers)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return;
+    for (const OpenWriter& w : writers) {
+        const std::string fdPath = "/proc/" + std::to_string(w.pid) + "/fd";
+        DIR* fds = ::opendir(fdPath.c_str());
+        if (!fds)
+            continue;
+        while (const dirent* f = ::readdir(fds)) {
+            struct stat target {};
+            if (!isNumber(f->d_name) || ::fstatat(::dirfd(fds), f->d_name, &target, 0) != 0 ||
+                target.st_dev != st.st_dev || target.st_ino != st.st_ino)
+                continue;
+            const long flags = openFlags(w.pid, std::atoi(f->d_name));
+            if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY)
+                continue;
+            const std::string info = "/proc/" + std::to_string(w.pid) + "/fdinfo/" + f->d_name;
+            const int fd = ::open(info.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0)
+                infos_.push_back(fd);
+        }
+        ::closedir(fds);
+    }
+}
+
+WriterPositions::~WriterPositions()
+{
+    for (const int fd : infos_)
+        ::close(fd);
+}
+
+std::optional<std::int64_t> WriterPositions::furthest() const
+{
+    if (infos_.empty())
+        return std::nullopt;
+    std::int64_t most = 0;
+    for (const int fd : infos_) {
+        // Read again from the start, the text is made afresh: "pos:\t1234\nflags:...".
+        char buf[256];
+        const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+        if (n <= 0)
+            return std::nullopt;
+        buf[n] = '\0';
+        const char* pos = std::strstr(buf, "pos:");
+        if (!pos)
+            return std::nullopt;
+        most = std::max<std::int64_t>(most, std::strtoll(pos + 4, nullptr, 10));
+    }
+    return most;
+}
+
+}  // namespace stampel
+
+#endif
+
+namespace stampel {
+
+std::string openWritersText(const std::vector<OpenWriter>& writers)
+{
+    std::string text;
+    for (const OpenWriter& w : writers) {
+        if (!text.empty())
+            text += ", ";
+        text += "PID " + std::to_string(w.pid) + " (" + w.name + ")";
+    }
+    return text;
+}
+
+}  // namespace stampel
