@@ -220,7 +220,7 @@ private slots:
             "Next: Wed 14 May 2003 10:05 AM \u2192 LOG030514.TXT, then 1 old file to the Trash");
         QTRY_COMPARE(plainLine(d), line);
         main->showSessionsList(true);
-        QCOMPARE(main->sessionsList->rowOf(d)->text(SessionsList::NextRename), line);
+        QCOMPARE(main->sessionsList->text(main->sessionsList->rowOf(d), SessionsList::NextRename), line);
         QCOMPARE(tipLine(d), line);
         const QString saved = file(QStringLiteral("s.stj"));
         QVERIFY(main->saveprofilesettings(saved));
@@ -244,7 +244,8 @@ private slots:
             QStringLiteral(" \u2014 input file still open by PID %1 (sleep)").arg(writer.processId());
         // The programs holding files open are looked at afresh every second or so: each tick looks again.
         QTRY_COMPARE((d->Timer1_Timer(), plainLine(d)), line + open);
-        QCOMPARE(main->sessionsList->rowOf(d)->text(SessionsList::NextRename), line + open);
+        QCOMPARE(main->sessionsList->text(main->sessionsList->rowOf(d), SessionsList::NextRename),
+                 line + open);
         QCOMPARE(tipLine(d), line + open);
         lines = toQ(sessionListText(stored, env->clock.now(), env->locale)).split(QLatin1Char('\n'));
         QCOMPARE(lines.value(1).section(QLatin1Char('\t'), 4, 4), open.mid(3));

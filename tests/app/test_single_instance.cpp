@@ -108,6 +108,9 @@ private slots:
 
     void aProgramThatCannotListen_saysSo_andLetsGoOfTheLock()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows listens on a named pipe: no file in the runtime folder can stand in its way");
+#endif
         // A folder in the socket's place, which no program may remove.
         const QString blocked = folder(QStringLiteral("blocked"));
         QVERIFY(QDir().mkpath(blocked + QStringLiteral("/stampel.socket/kept")));

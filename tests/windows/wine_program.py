@@ -155,14 +155,16 @@ def linux_list(linux_program, path, root):
     env = nodisplay.environment(os.path.join(root, "linux-home"))
     done = subprocess.run([linux_program, "--list", path], env=env, timeout=60, stdin=subprocess.DEVNULL,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    check(done.returncode == 0, "the Linux program's --list ended with %s: %s"
+    # 1: a session would fail there (a Windows path is missing on Linux); 2 or more: no list.
+    check(done.returncode in (0, 1), "the Linux program's --list ended with %s: %s"
           % (done.returncode, done.stderr.decode(errors="replace")))
     return done.stdout.decode().splitlines()
 
 
-def without(sections, section, key):
-    copy = {name: dict(keys) for name, keys in sections.items()}
-    copy[section].pop(key, None)
+def without(sections, section, keys):
+    copy = {name: dict(values) for name, values in sections.items()}
+    for key in keys:
+        copy[section].pop(key, None)
     return copy
 
 
@@ -264,7 +266,10 @@ def run(program, wintool, linux_program, root):
     saved = nodisplay.read_ini(default)
     check(saved["session1"]["lastrename"] == due.strftime("%Y-%m-%d"),
           "default.stj's LastRename is %r" % saved["session1"]["lastrename"])
-    check(without(saved, "session1", "lastrename") == without(linux_written, "session1", "lastrename"),
+    check(saved["session1"].get("lastresult") == "renamed to " + os.path.basename(renamed),
+          "default.stj's LastResult is %r" % saved["session1"].get("lastresult"))
+    ran = ("lastrename", "lastrun", "lastresult")
+    check(without(saved, "session1", ran) == without(linux_written, "session1", ran),
           "the file the Windows program wrote differs from the one the Linux program wrote:\n%s\n%s"
           % (saved, linux_written))
     relisted = linux_list(linux_program, default, root)
