@@ -3,6 +3,7 @@
 // line and the status, the tick and Rename Now through the one rename attempt
 // that every caller shares.
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
 
@@ -128,17 +129,49 @@ void frmDocument::replanAt(const LocalDateTime& now)
     showPlan();
 }
 
+namespace {
+
+// The plan's fixed words in the language of the windows; the dates are the
+// user's locale's already. The sessions list, the tray tip and this window
+// show these; --list writes its own, in English.
+QString shownSummary(const std::string& text)
+{
+    const QString t = toQ(text);
+    if (t == QLatin1String("Not active"))
+        return QCoreApplication::translate("stampel::frmDocument", "Not active");
+    if (t == QLatin1String("No next rename"))
+        return QCoreApplication::translate("stampel::frmDocument", "No next rename");
+    QString rest;
+    const char* pattern = nullptr;
+    if (t.startsWith(QLatin1String("Next: "))) {
+        rest = t.mid(6);
+        pattern = QT_TRANSLATE_NOOP("stampel::frmDocument", "Next: %1");
+    } else if (t.startsWith(QLatin1String("Last: "))) {
+        rest = t.mid(6);
+        pattern = QT_TRANSLATE_NOOP("stampel::frmDocument", "Last: %1");
+    } else {
+        return t;
+    }
+    const QLatin1String catchUp(" (catch-up)");
+    const qsizetype at = rest.indexOf(catchUp);
+    if (at >= 0)
+        rest.replace(at, catchUp.size(), QCoreApplication::translate("stampel::frmDocument", " (catch-up)"));
+    return QCoreApplication::translate("stampel::frmDocument", pattern).arg(rest);
+}
+
+}  // namespace
+
 void frmDocument::showPlan()
 {
     const LocaleFormats& locale = appLocale();
-    QString line = toQ(planSummary(plan_, locale)).toHtmlEscaped();
+    QString line = shownSummary(planSummary(plan_, locale)).toHtmlEscaped();
     const std::string warnings = warningsText(plan_);
     if (!warnings.empty())
         line += QStringLiteral(" <span style=\"color:%1\">\u2014 %2</span>")
                     .arg(warningColour(lblNext->palette()).name(), toQ(warnings).toHtmlEscaped());
     // The last attempt below, a failure in the warning colour.
     const LastRun& last = model_.lastRun;
-    const QString lastLine = toQ(lastRunSummary(last, locale)).toHtmlEscaped();
+    const QString lastLine = shownSummary(lastRunSummary(last, locale)).toHtmlEscaped();
     if (!lastLine.isEmpty())
         line += last.failed() ? QStringLiteral("<br><span style=\"color:%1\">%2</span>")
                                     .arg(warningColour(lblNext->palette()).name(), lastLine)
@@ -156,14 +189,14 @@ void frmDocument::showPlan()
     SessionStatus s;
     s.caption = caption();
     s.active = plan_.active;
-    s.next = toQ(planSummary(plan_, locale));
+    s.next = shownSummary(planSummary(plan_, locale));
     if (plan_.active)
         s.nextWhen = plan_.when;
     s.warnings = toQ(warnings);
     s.lastTime = toQ(lastRunWhen(last, locale));
     s.lastResult = toQ(last.result);
     s.lastFailed = last.failed();
-    s.last = toQ(lastRunSummary(last, locale));
+    s.last = shownSummary(lastRunSummary(last, locale));
     s.inputFile = toQ(model_.values().inputFile);
     if (s == status_)
         return;

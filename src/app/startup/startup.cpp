@@ -20,6 +20,7 @@
 #include "app/mainwindow/imagelist.h"
 #include "app/mainwindow/sharediconstyle.h"
 #include "app/startup/startupprobe.h"
+#include "app/startup/translations.h"
 #include "base/ending.h"
 #include "base/endrequests.h"
 #include "base/programargs.h"
@@ -217,6 +218,8 @@ int runProgram(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("stampel"));
     QApplication::setApplicationVersion(QStringLiteral(STAMPEL_VERSION_TEXT));
     QApplication::setWindowIcon(applicationIcon());
+    // The windows in the user's language (LANG and the like): Qt's texts and ours.
+    installTranslations();
     // Renames are kept in the journal in the per-user data folder, for undo.
     setJournalFolder(dataFolder());
     // The main window ends the program itself, after its closing steps; a
