@@ -1,6 +1,7 @@
 // The main window's menu bar, toolbar and the commands that belong to no
 // other area: View toggles, window arrangement, Map Network Drive.
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QMdiSubWindow>

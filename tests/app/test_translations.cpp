@@ -1,0 +1,148 @@
+// The windows in German and French: the translation is loaded, the texts a
+// person reads change, and every menu and the session window keep one access
+// key per item in each language, as they do in English. What Qt itself shows
+// (a message box's buttons) comes from Qt's own translations.
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLibraryInfo>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "app/startup/translations.h"
+#include "testsupport.h"
+
+using namespace stampel;
+
+namespace {
+
+QKeySequence accessKey(const QString& text)
+{
+    return QKeySequence::mnemonic(text);
+}
+
+// Texts that share an access key, "Alt+D: &Datei, &Datumsformat:".
+QStringList clashes(const QMultiHash<QKeySequence, QString>& keys)
+{
+    QStringList out;
+    for (const QKeySequence& key : keys.uniqueKeys())
+        if (keys.count(key) > 1)
+            out << key.toString() + QStringLiteral(": ") + keys.values(key).join(QStringLiteral(", "));
+    return out;
+}
+
+QMultiHash<QKeySequence, QString> keysOf(const QList<QAction*>& actions, QStringList& keyless)
+{
+    QMultiHash<QKeySequence, QString> keys;
+    for (QAction* a : actions) {
+        if (a->isSeparator() || !a->isVisible() || a->property("windowListEntry").toBool())
+            continue;
+        const QKeySequence key = accessKey(a->text());
+        if (key.isEmpty())
+            keyless << a->text();
+        else
+            keys.insert(key, a->text());
+    }
+    return keys;
+}
+
+}  // namespace
+
+class TranslationsTest : public QObject {
+    Q_OBJECT
+
+    // The faults of one language's windows: clashing or missing access keys.
+    static QStringList accessKeyFaults(frmMain& main)
+    {
+        QStringList faults;
+        // Our own menus: Qt's (a session window's system menu) carry Qt's
+        // translations, which are not ours to change.
+        QList<QMenu*> menus = main.findChildren<QMenu*>();
+        for (QMenu* menu : menus) {
+            if (!menu->objectName().startsWith(QLatin1String("mnu")))
+                continue;
+            QStringList keyless;
+            faults << clashes(keysOf(menu->actions(), keyless));
+            for (const QString& t : keyless)
+                faults << menu->title() + QStringLiteral(": no access key in ") + t;
+        }
+        QStringList keyless;
+        const auto bar = keysOf(main.menuBar()->actions(), keyless);
+        faults << clashes(bar);
+        frmDocument* d = main.sessionWindows().first();
+        faults << clashes(keysOf(d->actions(), keyless));
+        // Alt and a letter in a session window reaches its controls and the
+        // menu bar alike.
+        QMultiHash<QKeySequence, QString> window = bar;
+        for (QWidget* w : d->findChildren<QWidget*>()) {
+            QString text;
+            if (auto* b = qobject_cast<QAbstractButton*>(w))
+                text = b->text();
+            else if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy())
+                text = l->text();
+            if (!accessKey(text).isEmpty())
+                window.insert(accessKey(text), text);
+        }
+        faults << clashes(window);
+        for (const QString& t : keyless)
+            faults << QStringLiteral("no access key in ") + t;
+        return faults;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (translatedLanguages().isEmpty())
+            QSKIP("built without Qt's translation tools: English only");
+        QCOMPARE(translatedLanguages(), (QStringList{QStringLiteral("de"), QStringLiteral("fr")}));
+    }
+    void cleanup()
+    {
+        installTranslations(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    void windows_speakTheUsersLanguage_withOneAccessKeyPerItem_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("renameNow");
+        QTest::addColumn<QString>("notActive");
+        QTest::addRow("German") << "de_DE" << "&Datei" << "&Jetzt umbenennen" << "Nicht aktiv";
+        QTest::addRow("French") << "fr_FR" << "&Fichier" << "Renommer &maintenant" << "Inactive";
+        QTest::addRow("English") << "en_US" << "&File" << "Rename &Now" << "Not active";
+    }
+    void windows_speakTheUsersLanguage_withOneAccessKeyPerItem()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, file);
+        QFETCH(QString, renameNow);
+        QFETCH(QString, notActive);
+        const QString language = installTranslations(QLocale(locale));
+        QCOMPARE(language.isEmpty(), locale.startsWith(QLatin1String("en")));
+        test::Surroundings env;
+        frmMain main;
+        frmDocument* d = main.NewSessionWindow();
+        QCOMPARE(main.findChild<QMenu*>(QStringLiteral("mnuFile"))->title(), file);
+        QCOMPARE(d->cmdRenameNow->text(), renameNow);
+        QVERIFY2(d->lblNext->text().startsWith(notActive), qPrintable(d->lblNext->text()));
+        // The session's own words stay as they are: its caption is part of
+        // the history, which is kept in English.
+        QVERIFY(d->caption().startsWith(QLatin1String("File Stampel ")));
+        QCOMPARE(main.findChildren<QMenu*>(QRegularExpression(QStringLiteral("^mnu"))).size(), 5);
+        const QStringList faults = accessKeyFaults(main);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        test::closeAllSessions(main);
+    }
+
+    void qtsOwnTexts_comeFromQtsTranslations()
+    {
+        if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_de.qm")))
+            QSKIP("Qt's own translations (qt6-translations-l10n) are not installed");
+        installTranslations(QLocale(QStringLiteral("de_DE")));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    }
+};
+
+QTEST_MAIN(TranslationsTest)
+#include "test_translations.moc"
