@@ -285,6 +285,65 @@
     </message>
 </context>
 <context>
+    <name>stampel::Warnings</name>
+    <message>
+        <source>time not set</source>
+        <translation>Zeit nicht eingestellt</translation>
+    </message>
+    <message>
+        <source>time not valid</source>
+        <translation>Zeit ungültig</translation>
+    </message>
+    <message>
+        <source>frequency never due</source>
+        <translation>Häufigkeit nie fällig</translation>
+    </message>
+    <message>
+        <source>no input file</source>
+        <translation>keine Eingabedatei</translation>
+    </message>
+    <message>
+        <source>input file missing</source>
+        <translation>Eingabedatei fehlt</translation>
+    </message>
+    <message>
+        <source>input is a folder</source>
+        <translation>Eingabe ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>new name already taken</source>
+        <translation>neuer Name schon belegt</translation>
+    </message>
+    <message>
+        <source>unsafe new name</source>
+        <translation>unsicherer neuer Name</translation>
+    </message>
+    <message>
+        <source>input file still open</source>
+        <translation>Eingabedatei noch geöffnet</translation>
+    </message>
+    <message>
+        <source>input file open without appending</source>
+        <translation>Eingabedatei ohne Anhängen geöffnet</translation>
+    </message>
+    <message>
+        <source>archive folder missing</source>
+        <translation>Archivordner fehlt</translation>
+    </message>
+    <message>
+        <source>no preamble to tell old files by</source>
+        <translation>kein Präfix, an dem alte Dateien zu erkennen sind</translation>
+    </message>
+    <message>
+        <source>overdue</source>
+        <translation>überfällig</translation>
+    </message>
+    <message>
+        <source>%1 by %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+</context>
+<context>
     <name>stampel::frmAbout</name>
     <message>
         <source>About Stampel</source>

@@ -285,6 +285,65 @@
     </message>
 </context>
 <context>
+    <name>stampel::Warnings</name>
+    <message>
+        <source>time not set</source>
+        <translation>heure non définie</translation>
+    </message>
+    <message>
+        <source>time not valid</source>
+        <translation>heure non valide</translation>
+    </message>
+    <message>
+        <source>frequency never due</source>
+        <translation>fréquence jamais échue</translation>
+    </message>
+    <message>
+        <source>no input file</source>
+        <translation>aucun fichier d&apos;entrée</translation>
+    </message>
+    <message>
+        <source>input file missing</source>
+        <translation>fichier d&apos;entrée manquant</translation>
+    </message>
+    <message>
+        <source>input is a folder</source>
+        <translation>l&apos;entrée est un dossier</translation>
+    </message>
+    <message>
+        <source>new name already taken</source>
+        <translation>nouveau nom déjà pris</translation>
+    </message>
+    <message>
+        <source>unsafe new name</source>
+        <translation>nouveau nom non sûr</translation>
+    </message>
+    <message>
+        <source>input file still open</source>
+        <translation>fichier d&apos;entrée encore ouvert</translation>
+    </message>
+    <message>
+        <source>input file open without appending</source>
+        <translation>fichier d&apos;entrée ouvert sans ajout en fin</translation>
+    </message>
+    <message>
+        <source>archive folder missing</source>
+        <translation>dossier d&apos;archive manquant</translation>
+    </message>
+    <message>
+        <source>no preamble to tell old files by</source>
+        <translation>aucun préfixe pour reconnaître les anciens fichiers</translation>
+    </message>
+    <message>
+        <source>overdue</source>
+        <translation>en retard</translation>
+    </message>
+    <message>
+        <source>%1 by %2</source>
+        <translation>%1 par %2</translation>
+    </message>
+</context>
+<context>
     <name>stampel::frmAbout</name>
     <message>
         <source>About Stampel</source>

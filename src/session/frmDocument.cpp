@@ -153,7 +153,7 @@ QRect frmDocument::twips(int left, int top, int width, int height) const
 QSize frmDocument::designSize() const
 {
     const QRect design = twips(0, 0, 7815, 4815);
-    return {design.width(), design.height() + extraHeight_};
+    return {design.width() + extraWidth_, design.height() + extraHeight_};
 }
 
 frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
@@ -360,11 +360,36 @@ void frmDocument::createScheduleControls()
         connect(box, &QCheckBox::toggled, this, &frmDocument::settingsEdited);
 
     createTidyControls();
+    fitLongerTexts();
     setUpKeyboardAndNames();
     // The model starts from what the controls show; the plan follows when
     // the event loop next runs, after whatever fills the new window.
     readControls();
     schedulePlan();
+}
+
+// Texts longer than the design's (in another language) move what follows
+// them on the row and widen their frame, the frame beside it and the window;
+// texts that fit leave the design as it is.
+void frmDocument::fitLongerTexts()
+{
+    const int gap = twips(0, 0, 60, 0).width();
+    if (Label8->geometry().right() + gap >= cboDateFormat->x())
+        cboDateFormat->move(Label8->geometry().right() + 1 + gap, cboDateFormat->y());
+    const int margin = twips(0, 0, 120, 0).width();
+    const int designRight = Frame2->geometry().right();
+    int shift = 0;
+    for (QGroupBox* frame : {Frame1, Frame2}) {
+        frame->move(frame->x() + shift, frame->y());
+        int needed = frame->width();
+        for (QWidget* w : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            needed = std::max(needed, w->geometry().right() + 1 + margin);
+        shift += needed - frame->width();
+        frame->resize(needed, frame->height());
+    }
+    extraWidth_ = std::max(0, Frame2->geometry().right() - designRight);
+    for (QLabel* l : {lblNext, Label2})
+        l->resize(l->width() + extraWidth_, l->height());
 }
 
 void frmDocument::markChanged()

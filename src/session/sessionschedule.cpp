@@ -18,6 +18,7 @@
 #include "history/reported.h"
 #include "session/frmDocument.h"
 #include "session/nextruntext.h"
+#include "session/openfiles.h"
 #include "session/sessioncheck.h"
 #include "session/sessiontick.h"
 #include "session/undocommand.h"
@@ -159,16 +160,49 @@ QString shownSummary(const std::string& text)
     return QCoreApplication::translate("stampel::frmDocument", pattern).arg(rest);
 }
 
+// The warning words of the plan (planner.cpp's warningText()), for lupdate:
+// the views show them in the language of the windows, --list in English.
+[[maybe_unused]] constexpr const char* kWarningWords[] = {
+    QT_TRANSLATE_NOOP("stampel::Warnings", "time not set"),
+    QT_TRANSLATE_NOOP("stampel::Warnings", "time not valid"),
+    QT_TRANSLATE_NOOP("stampel::Warnings", "frequency never due"),
+    QT_TRANSLATE_NOOP("stampel::Warnings", "no input file"),
+    QT_TRANSLATE_NOOP("stampel::Warnings", "input file missing"),
+    QT_TRANSLATE_NOOP("stampel::Warnings", "input is a folder"),
+    QT_TRANSLATE_NOOP("stampel::Warnings", "new name already taken"),
+    QT_TRANSLATE_NOOP("stampel::Warnings", "unsafe new name"),
+    QT_TRANSLATE_NOOP("stampel::Warnings", "input file still open"),
+    QT_TRANSLATE_NOOP("stampel::Warnings", "input file open without appending"),
+    QT_TRANSLATE_NOOP("stampel::Warnings", "archive folder missing"),
+    QT_TRANSLATE_NOOP("stampel::Warnings", "no preamble to tell old files by"),
+    QT_TRANSLATE_NOOP("stampel::Warnings", "overdue"),
+};
+
+// warningsText(plan) in the language of the windows.
+QString shownWarnings(const SessionPlan& plan)
+{
+    QStringList words;
+    for (const Warning w : plan.warnings) {
+        const std::string_view english = warningText(w);
+        QString word = QCoreApplication::translate("stampel::Warnings", std::string(english).c_str());
+        if ((w == Warning::InputOpen || w == Warning::InputOpenNotAppending) && !plan.files.openBy.empty())
+            word = QCoreApplication::translate("stampel::Warnings", "%1 by %2")
+                       .arg(word, toQ(openWritersText(plan.files.openBy)));
+        words << word;
+    }
+    return words.join(QStringLiteral("; "));
+}
+
 }  // namespace
 
 void frmDocument::showPlan()
 {
     const LocaleFormats& locale = appLocale();
     QString line = shownSummary(planSummary(plan_, locale)).toHtmlEscaped();
-    const std::string warnings = warningsText(plan_);
-    if (!warnings.empty())
+    const QString warnings = shownWarnings(plan_);
+    if (!warnings.isEmpty())
         line += QStringLiteral(" <span style=\"color:%1\">\u2014 %2</span>")
-                    .arg(warningColour(lblNext->palette()).name(), toQ(warnings).toHtmlEscaped());
+                    .arg(warningColour(lblNext->palette()).name(), warnings.toHtmlEscaped());
     // The last attempt below, a failure in the warning colour.
     const LastRun& last = model_.lastRun;
     const QString lastLine = shownSummary(lastRunSummary(last, locale)).toHtmlEscaped();
@@ -192,7 +226,7 @@ void frmDocument::showPlan()
     s.next = shownSummary(planSummary(plan_, locale));
     if (plan_.active)
         s.nextWhen = plan_.when;
-    s.warnings = toQ(warnings);
+    s.warnings = warnings;
     s.lastTime = toQ(lastRunWhen(last, locale));
     s.lastResult = toQ(last.result);
     s.lastFailed = last.failed();

@@ -97,10 +97,7 @@ private slots:
             QSKIP("built without Qt's translation tools: English only");
         QCOMPARE(translatedLanguages(), (QStringList{QStringLiteral("de"), QStringLiteral("fr")}));
     }
-    void cleanup()
-    {
-        installTranslations(QLocale(QLocale::English, QLocale::UnitedStates));
-    }
+    void cleanup() { installTranslations(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
     void windows_speakTheUsersLanguage_withOneAccessKeyPerItem_data()
     {
@@ -108,9 +105,22 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("renameNow");
         QTest::addColumn<QString>("notActive");
-        QTest::addRow("German") << "de_DE" << "&Datei" << "&Jetzt umbenennen" << "Nicht aktiv";
-        QTest::addRow("French") << "fr_FR" << "&Fichier" << "Renommer &maintenant" << "Inactive";
-        QTest::addRow("English") << "en_US" << "&File" << "Rename &Now" << "Not active";
+        QTest::addColumn<QString>("noInputFile");
+        QTest::addRow("German") << "de_DE"
+                                << "&Datei"
+                                << "&Jetzt umbenennen"
+                                << "Nicht aktiv"
+                                << "keine Eingabedatei";
+        QTest::addRow("French") << "fr_FR"
+                                << "&Fichier"
+                                << "Renommer &maintenant"
+                                << "Inactive"
+                                << "aucun fichier d'entrée";
+        QTest::addRow("English") << "en_US"
+                                 << "&File"
+                                 << "Rename &Now"
+                                 << "Not active"
+                                 << "no input file";
     }
     void windows_speakTheUsersLanguage_withOneAccessKeyPerItem()
     {
@@ -118,6 +128,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, renameNow);
         QFETCH(QString, notActive);
+        QFETCH(QString, noInputFile);
         const QString language = installTranslations(QLocale(locale));
         QCOMPARE(language.isEmpty(), locale.startsWith(QLatin1String("en")));
         test::Surroundings env;
@@ -126,6 +137,15 @@ private slots:
         QCOMPARE(main.findChild<QMenu*>(QStringLiteral("mnuFile"))->title(), file);
         QCOMPARE(d->cmdRenameNow->text(), renameNow);
         QVERIFY2(d->lblNext->text().startsWith(notActive), qPrintable(d->lblNext->text()));
+        QVERIFY2(d->lblNext->text().contains(noInputFile), qPrintable(d->lblNext->text()));
+        // Longer texts widen the window rather than being cut off.
+        for (QWidget* w : d->findChildren<QWidget*>()) {
+            auto* frame = qobject_cast<QGroupBox*>(w->parentWidget());
+            if (frame && frame->parentWidget() == d)
+                QVERIFY2(w->geometry().right() < frame->width() &&
+                             frame->geometry().right() < d->designSize().width(),
+                         qPrintable(w->objectName() + QStringLiteral(" sticks out")));
+        }
         // The session's own words stay as they are: its caption is part of
         // the history, which is kept in English.
         QVERIFY(d->caption().startsWith(QLatin1String("File Stampel ")));
@@ -137,7 +157,8 @@ private slots:
 
     void qtsOwnTexts_comeFromQtsTranslations()
     {
-        if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_de.qm")))
+        if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                           QStringLiteral("/qtbase_de.qm")))
             QSKIP("Qt's own translations (qt6-translations-l10n) are not installed");
         installTranslations(QLocale(QStringLiteral("de_DE")));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
