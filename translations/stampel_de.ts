@@ -178,6 +178,15 @@
     </message>
 </context>
 <context>
+    <name>stampel::Startup</name>
+    <message>
+        <source>Stampel is already running, but it does not answer.
+Close it (or end it) and start Stampel again.</source>
+        <translation>Stampel läuft bereits, antwortet aber nicht.
+Schließen (oder beenden) Sie es und starten Sie Stampel erneut.</translation>
+    </message>
+</context>
+<context>
     <name>stampel::TidyDialog</name>
     <message>
         <source>all</source>
@@ -736,6 +745,12 @@ Warnung: Dieses Programm wird ohne Mängelgewähr und ohne jede Garantie bereitg
     <message>
         <source>This desktop has no program that shows the network locations. Connect the network drive in your file manager instead.</source>
         <translation>Diese Arbeitsumgebung hat kein Programm, das die Netzwerkorte zeigt. Verbinden Sie das Netzlaufwerk stattdessen in Ihrer Dateiverwaltung.</translation>
+    </message>
+    <message>
+        <source>%1
+This settings file does not exist.</source>
+        <translation>%1
+Diese Einstellungsdatei gibt es nicht.</translation>
     </message>
 </context>
 </TS>

@@ -178,6 +178,15 @@
     </message>
 </context>
 <context>
+    <name>stampel::Startup</name>
+    <message>
+        <source>Stampel is already running, but it does not answer.
+Close it (or end it) and start Stampel again.</source>
+        <translation>Stampel est déjà lancé, mais ne répond pas.
+Fermez-le (ou arrêtez-le) et relancez Stampel.</translation>
+    </message>
+</context>
+<context>
     <name>stampel::TidyDialog</name>
     <message>
         <source>all</source>
@@ -736,6 +745,12 @@ Avertissement : ce programme est fourni tel quel, sans garantie d&apos;aucune so
     <message>
         <source>This desktop has no program that shows the network locations. Connect the network drive in your file manager instead.</source>
         <translation>Ce bureau n&apos;a aucun programme qui affiche les emplacements réseau. Connectez plutôt le lecteur réseau dans votre gestionnaire de fichiers.</translation>
+    </message>
+    <message>
+        <source>%1
+This settings file does not exist.</source>
+        <translation>%1
+Ce fichier de paramètres n&apos;existe pas.</translation>
     </message>
 </context>
 </TS>

@@ -237,6 +237,7 @@ int runProgram(int argc, char** argv)
     case SingleInstance::Claim::HandedOver:
         return 0;
     case SingleInstance::Claim::NoAnswer: {
+        // The console's line in English, the box in the language of the windows.
         const QString text = QStringLiteral(
             "Stampel is already running, but it does not answer.\n"
             "Close it (or end it) and start Stampel again.");
@@ -248,7 +249,12 @@ int runProgram(int argc, char** argv)
         const qint64 boxMs = kSecondStartMs - sinceStart.elapsed();
         if (boxMs > 0) {
             QTimer::singleShot(boxMs, &app, [] { endModalDialogs(); });
-            MessageBoxes::show(nullptr, text, QMessageBox::Warning);
+            MessageBoxes::show(
+                nullptr,
+                QCoreApplication::translate("stampel::Startup",
+                                            "Stampel is already running, but it does not answer.\n"
+                                            "Close it (or end it) and start Stampel again."),
+                QMessageBox::Warning);
         }
         return 3;
     }
