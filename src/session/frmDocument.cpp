@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontInfo>
 #include <QHash>
@@ -150,6 +151,19 @@ QRect frmDocument::twips(int left, int top, int width, int height) const
     return {px(left), px(top), px(width), px(height)};
 }
 
+// The frequency list's words (kFrequencyTexts), for lupdate.
+[[maybe_unused]] constexpr const char* kFrequencyWords[] = {
+    QT_TRANSLATE_NOOP("stampel::Frequencies", "Daily"),
+    QT_TRANSLATE_NOOP("stampel::Frequencies", "Sunday"),
+    QT_TRANSLATE_NOOP("stampel::Frequencies", "Monday"),
+    QT_TRANSLATE_NOOP("stampel::Frequencies", "Tuesday"),
+    QT_TRANSLATE_NOOP("stampel::Frequencies", "Wednesday"),
+    QT_TRANSLATE_NOOP("stampel::Frequencies", "Thursday"),
+    QT_TRANSLATE_NOOP("stampel::Frequencies", "Friday"),
+    QT_TRANSLATE_NOOP("stampel::Frequencies", "Saturday"),
+    QT_TRANSLATE_NOOP("stampel::Frequencies", "Weekdays"),
+    QT_TRANSLATE_NOOP("stampel::Frequencies", "Weekends")};
+
 QSize frmDocument::designSize() const
 {
     const QRect design = twips(0, 0, 7815, 4815);
@@ -222,10 +236,11 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
 
     // Load: the lists and their first selections.
+    // Shown in the language of the windows; the session keeps the position.
     Combo1->setModel(sharedList(Combo1, "frequencies", [] {
         QStringList frequencies;
         for (const std::string_view f : kFrequencyTexts)
-            frequencies.append(QString::fromLatin1(f.data(), static_cast<qsizetype>(f.size())));
+            frequencies.append(QCoreApplication::translate("stampel::Frequencies", std::string(f).c_str()));
         return frequencies;
     }));
     Combo1->setCurrentIndex(0);
