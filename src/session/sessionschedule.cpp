@@ -162,7 +162,7 @@ QString shownSummary(const std::string& text)
 
 // The warning words of the plan (planner.cpp's warningText()), for lupdate:
 // the views show them in the language of the windows, --list in English.
-[[maybe_unused]] constexpr const char* kWarningWords[] = {
+constexpr const char* kWarningWords[] = {
     QT_TRANSLATE_NOOP("stampel::Warnings", "time not set"),
     QT_TRANSLATE_NOOP("stampel::Warnings", "time not valid"),
     QT_TRANSLATE_NOOP("stampel::Warnings", "frequency never due"),
@@ -177,6 +177,19 @@ QString shownSummary(const std::string& text)
     QT_TRANSLATE_NOOP("stampel::Warnings", "no preamble to tell old files by"),
     QT_TRANSLATE_NOOP("stampel::Warnings", "overdue"),
 };
+
+// One of Check's findings, "input file missing: /x/app.log", with its
+// warning word in the language of the windows; what follows stays as it is.
+QString shownFinding(const std::string& finding)
+{
+    const QString text = toQ(finding);
+    for (const char* word : kWarningWords) {
+        const QLatin1String english(word);
+        if (text == english || text.startsWith(english + QLatin1String(": ")))
+            return QCoreApplication::translate("stampel::Warnings", word) + text.mid(english.size());
+    }
+    return text;
+}
 
 // warningsText(plan) in the language of the windows.
 QString shownWarnings(const SessionPlan& plan)
@@ -330,7 +343,7 @@ void frmDocument::cmdCheck_Click()
         } else {
             text = tr("%1: the next rename could fail:").arg(caption());
             for (const std::string& f : findings)
-                text += QStringLiteral("\n\u2022 ") + toQ(f);
+                text += QStringLiteral("\n\u2022 ") + shownFinding(f);
         }
         MessageBoxes::show(this, text, findings.empty() ? QMessageBox::Information : QMessageBox::Warning,
                            QMessageBox::Ok, tr("Check %1").arg(caption()));
