@@ -146,6 +146,11 @@ private slots:
                              frame->geometry().right() < d->designSize().width(),
                          qPrintable(w->objectName() + QStringLiteral(" sticks out")));
         }
+        // Check names the warning in the same words as the line.
+        d->cmdCheck_Click();
+        QVERIFY(!MessageBoxes::shown().empty());
+        QVERIFY2(MessageBoxes::shown().back().text.contains(noInputFile),
+                 qPrintable(MessageBoxes::shown().back().text));
         // The session's own words stay as they are: its caption is part of
         // the history, which is kept in English.
         QVERIFY(d->caption().startsWith(QLatin1String("File Stampel ")));
