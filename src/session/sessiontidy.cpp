@@ -12,12 +12,14 @@ namespace stampel {
 
 void frmDocument::createTidyControls()
 {
-    // Beside the frequency, in Rename Now's column, as wide as its text needs.
+    // Beside the frequency, clear of it, in Check's column: as wide as Check,
+    // or as its own text needs.
     cmdTidy = new QPushButton(Frame2);
     cmdTidy->setObjectName(QStringLiteral("cmdTidy"));
     const QRect design = twips(1380, 1320, 1200, 315);
     cmdTidy->setText(tr("Tid&y\u2026"));
-    cmdTidy->setGeometry(cmdRenameNow->x(), design.y(), std::max(design.width(), cmdTidy->sizeHint().width()),
+    const int left = std::max(cmdCheck->x(), Combo1->geometry().right() + 1 + twips(0, 0, 60, 0).width());
+    cmdTidy->setGeometry(left, design.y(), std::max({cmdCheck->width(), cmdTidy->sizeHint().width()}),
                          design.height());
     cmdTidy->setAccessibleName(tr("Tidy"));
     cmdTidy->setToolTip(tr("Old dated files, an archive folder, a new input file, a file still open"));

@@ -67,12 +67,6 @@ SessionListing listSessions(const std::vector<SessionSettings>& sessions, const 
     return out;
 }
 
-std::string sessionListText(const std::vector<SessionSettings>& sessions, const LocalDateTime& now,
-                            const LocaleFormats& locale, const FileSystemView& fs)
-{
-    return listSessions(sessions, now, locale, fs).text;
-}
-
 std::string sessionRemovalLines(int number, const SessionPlan& plan)
 {
     if (!plan.active || !plan.when)

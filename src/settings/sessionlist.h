@@ -38,9 +38,6 @@ SessionListing listSessions(const std::vector<SessionSettings>& sessions, const 
                             const LocaleFormats& locale, const FileSystemView& fs = realFileSystem(),
                             int count = 1);
 
-std::string sessionListText(const std::vector<SessionSettings>& sessions, const LocalDateTime& now,
-                            const LocaleFormats& locale, const FileSystemView& fs = realFileSystem());
-
 // One session's line, without its line end.
 std::string sessionListLine(int number, const SessionPlan& plan, const LastRun& last = {});
 

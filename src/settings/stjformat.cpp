@@ -365,9 +365,4 @@ std::string defaultSettingsPath(const std::string& programDir, char separator)
     return programDir + separator + "default.stj";
 }
 
-std::string resolveSettingsPath(const std::string& path, const std::string& defaultPath)
-{
-    return path.empty() ? defaultPath : path;
-}
-
 }  // namespace stampel

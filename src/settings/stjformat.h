@@ -146,8 +146,4 @@ std::optional<Error> loadSettingsDocument(const ProfileDocument& doc, SettingsLo
 // gives "default.stj" alone.
 std::string defaultSettingsPath(const std::string& programDir, char separator);
 
-// An empty path means defaultPath; any other path is used unchanged (no
-// trimming, quotation marks kept, no extension added).
-std::string resolveSettingsPath(const std::string& path, const std::string& defaultPath);
-
 }  // namespace stampel

@@ -199,15 +199,6 @@ SessionSettings storedFromModel(const SessionModel& m)
     return s;
 }
 
-std::optional<Error> writeLastRename(const std::string& path, int number, const LocalDate& date)
-{
-    ProfileDocument doc;
-    if (auto e = readExisting(path, doc))
-        return e;
-    doc.setValue("Session" + std::to_string(number), "LastRename", isoDateText(date));
-    return writeProfileFile(path, doc);
-}
-
 std::optional<Error> writeLastAttempt(const std::string& path, int number, const SessionModel& session)
 {
     ProfileDocument doc;

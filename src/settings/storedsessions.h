@@ -45,13 +45,10 @@ std::string amPmListText(int position);
 // The list position of an hour text, as above; -1 for none.
 int hourListPosition(std::string_view hourText);
 
-// Sets LastRename of section Session<number> to `date` and changes nothing
-// else of the file: one read-modify-write with the atomic writer. A file that
-// is gone is not made anew (53 File not found).
-std::optional<Error> writeLastRename(const std::string& path, int number, const LocalDate& date);
-
-// The same for everything an attempt changes: LastRename, and LastRun and
-// LastResult of the session's last run (left as they are when it has none).
+// Sets what an attempt changes in section Session<number>: LastRename, and
+// LastRun and LastResult of the session's last run (left as they are when it
+// has none), and changes nothing else of the file: one read-modify-write with
+// the atomic writer. A file that is gone is not made anew (53 File not found).
 std::optional<Error> writeLastAttempt(const std::string& path, int number, const SessionModel& session);
 
 }  // namespace stampel

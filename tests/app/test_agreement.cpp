@@ -191,7 +191,7 @@ private slots:
         std::vector<SessionSettings> stored;
         QCOMPARE(readStoredSessions(fromQ(saved), stored), std::nullopt);
         QCOMPARE(stored.size(), std::size_t(1));
-        const std::string text = sessionListText(stored, env->clock.now(), env->locale);
+        const std::string text = listSessions(stored, env->clock.now(), env->locale).text;
         const QStringList lines = toQ(text).split(QLatin1Char('\n'));
         QCOMPARE(lines.value(1), QStringLiteral("1\t") + listLine);
     }
@@ -227,7 +227,7 @@ private slots:
         std::vector<SessionSettings> stored;
         QCOMPARE(readStoredSessions(fromQ(saved), stored), std::nullopt);
         QStringList lines =
-            toQ(sessionListText(stored, env->clock.now(), env->locale)).split(QLatin1Char('\n'));
+            toQ(listSessions(stored, env->clock.now(), env->locale).text).split(QLatin1Char('\n'));
         QCOMPARE(lines.mid(1, 2),
                  (QStringList{QStringLiteral("1\tactive\t2003-05-14 10:05\t") +
                                   file(QStringLiteral("LOG030514.TXT")) + QStringLiteral("\t\t-\t-"),
@@ -247,7 +247,7 @@ private slots:
         QCOMPARE(main->sessionsList->text(main->sessionsList->rowOf(d), SessionsList::NextRename),
                  line + open);
         QCOMPARE(tipLine(d), line + open);
-        lines = toQ(sessionListText(stored, env->clock.now(), env->locale)).split(QLatin1Char('\n'));
+        lines = toQ(listSessions(stored, env->clock.now(), env->locale).text).split(QLatin1Char('\n'));
         QCOMPARE(lines.value(1).section(QLatin1Char('\t'), 4, 4), open.mid(3));
         writer.kill();
         writer.waitForFinished();

@@ -73,15 +73,16 @@ private slots:
         HelpWindow* window = HelpWindow::current();
         QVERIFY(window && window->isVisible());
         QCOMPARE(window->parentWidget(), &owner);
-        QCOMPARE(window->currentSource().fileName(), QStringLiteral("index.html"));
+        QCOMPARE(part<QTextBrowser>("helpBrowser")->source().fileName(), QStringLiteral("index.html"));
         QVERIFY(part<QTextBrowser>("helpBrowser")->toPlainText().contains("Stampel Help"));
 
         // Asked again after wandering off, the same window goes back to the contents.
-        QVERIFY(window->openKeyword(QStringLiteral("Tray menu")));
-        QCOMPARE(window->currentSource().fileName(), QStringLiteral("tray.html"));
+        QTest::keyClicks(part<QLineEdit>("helpKeywordFilter"), QStringLiteral("Tray menu"));
+        QTest::keyClick(part<QLineEdit>("helpKeywordFilter"), Qt::Key_Return);
+        QCOMPARE(part<QTextBrowser>("helpBrowser")->source().fileName(), QStringLiteral("tray.html"));
         QVERIFY(HelpWindow::showHelpContents(&owner));
         QCOMPARE(HelpWindow::current(), window);
-        QCOMPARE(window->currentSource().fileName(), QStringLiteral("index.html"));
+        QCOMPARE(part<QTextBrowser>("helpBrowser")->source().fileName(), QStringLiteral("index.html"));
     }
 
     void search_showsTheKeywordIndexWithNoKeywordChosen()
@@ -102,7 +103,7 @@ private slots:
             QVERIFY2(k.contains("tray", Qt::CaseInsensitive), qPrintable(k));
         QVERIFY(list->currentItem()->text().startsWith("Tray"));
         QTest::keyClick(filter, Qt::Key_Return);
-        QCOMPARE(HelpWindow::current()->currentSource().fileName(), QStringLiteral("tray.html"));
+        QCOMPARE(part<QTextBrowser>("helpBrowser")->source().fileName(), QStringLiteral("tray.html"));
 
         // Searching again starts from a clean index.
         QVERIFY(HelpWindow::showHelpSearch(nullptr));

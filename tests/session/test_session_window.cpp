@@ -95,6 +95,22 @@ private slots:
                 QVERIFY2(w->height() >= fm.height() + 2, qPrintable(name));
             }
         }
+        // No control a person works covers another beside it in its frame
+        // (a label's box may reach into its field's: it draws its text only).
+        for (QWidget* frame : {static_cast<QWidget*>(doc.Frame1), static_cast<QWidget*>(doc.Frame2)}) {
+            const QList<QWidget*> controls = frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            for (qsizetype i = 0; i < controls.size(); ++i) {
+                for (qsizetype j = i + 1; j < controls.size(); ++j) {
+                    const QWidget* a = controls.at(i);
+                    const QWidget* b = controls.at(j);
+                    if (a->objectName().isEmpty() || b->objectName().isEmpty() ||
+                        qobject_cast<const QLabel*>(a) || qobject_cast<const QLabel*>(b))
+                        continue;
+                    QVERIFY2(!a->geometry().intersects(b->geometry()),
+                             qPrintable(a->objectName() + QLatin1String(" covers ") + b->objectName()));
+                }
+            }
+        }
         // The longest texts the button and the frequency list show.
         QVERIFY(doc.cmdActivate->width() >
                 doc.cmdActivate->fontMetrics().horizontalAdvance(QStringLiteral("Deactivate")));

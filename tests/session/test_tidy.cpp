@@ -395,7 +395,7 @@ TEST(FilePreview, listPutsRemovalsAfterTheirSession)
     SessionSettings plain = tidy;
     plain.tidy = {};
     test::FakeFileSystem fs({"/data/app.log", "/data/P260301.log"});
-    EXPECT_EQ(sessionListText({tidy, plain}, kNow, kEnglish, fs),
+    EXPECT_EQ(listSessions({tidy, plain}, kNow, kEnglish, fs).text,
               "session\tstate\tnext rename\tnew name\tnote\tlast run\tlast result\n"
               "1\tactive\t2026-03-10 10:05\t/data/P260310.log\t\t-\t-\n"
               "1.remove\ttrash\t2026-03-10 10:05\t/data/P260301.log\t\n"

@@ -954,13 +954,5 @@ TEST(StjPaths, defaultFileSitsInTheProgramFolder)
         EXPECT_EQ(defaultSettingsPath(c.folder, c.separator), c.expected) << c.folder;
 }
 
-TEST(StjPaths, onlyAnEmptyPathMeansTheDefaultFile)
-{
-    EXPECT_EQ(resolveSettingsPath("", "/opt/default.stj"), "/opt/default.stj");
-    EXPECT_EQ(resolveSettingsPath("\"C:\\my sessions.stj\"", "d"), "\"C:\\my sessions.stj\"");
-    EXPECT_EQ(resolveSettingsPath(" x ", "d"), " x ");
-    EXPECT_EQ(resolveSettingsPath("noext", "d"), "noext");
-}
-
 }  // namespace
 }  // namespace stampel

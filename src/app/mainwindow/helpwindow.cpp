@@ -232,24 +232,6 @@ void HelpWindow::showIndex()
         showContents();
 }
 
-bool HelpWindow::openKeyword(const QString& keyword)
-{
-    for (int i = 0; i < keywords_->count(); ++i) {
-        QListWidgetItem* item = keywords_->item(i);
-        if (QString::compare(item->text(), keyword, Qt::CaseInsensitive) == 0) {
-            keywords_->setCurrentItem(item);
-            openItem(item);
-            return true;
-        }
-    }
-    return false;
-}
-
-QUrl HelpWindow::currentSource() const
-{
-    return browser_->source();
-}
-
 void HelpWindow::loadKeywords()
 {
     keywords_->clear();

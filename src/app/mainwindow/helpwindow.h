@@ -48,12 +48,6 @@ public:
     void showContents();
     void showIndex();
 
-    // Opens the page of a keyword of the index; false when there is no such keyword.
-    bool openKeyword(const QString& keyword);
-
-    QString folder() const { return folder_; }
-    QUrl currentSource() const;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
