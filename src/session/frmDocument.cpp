@@ -389,6 +389,16 @@ void frmDocument::createScheduleControls()
 void frmDocument::fitLongerTexts()
 {
     const int gap = twips(0, 0, 60, 0).width();
+    // The frequency list as wide as its longest word needs, beyond the
+    // design's room for "Wednesday"; the Tidy button beside it moves along.
+    int longest = 0;
+    for (int i = 0; i < Combo1->count(); ++i)
+        longest = std::max(longest, Combo1->fontMetrics().horizontalAdvance(Combo1->itemText(i)));
+    const int more = longest - Combo1->fontMetrics().horizontalAdvance(QStringLiteral("Wednesday"));
+    if (more > 0) {
+        Combo1->resize(Combo1->width() + more, Combo1->height());
+        cmdTidy->move(std::max(cmdTidy->x(), Combo1->geometry().right() + 1 + gap), cmdTidy->y());
+    }
     if (Label8->geometry().right() + gap >= cboDateFormat->x())
         cboDateFormat->move(Label8->geometry().right() + 1 + gap, cboDateFormat->y());
     const int margin = twips(0, 0, 120, 0).width();

@@ -4,6 +4,7 @@
 // (a message box's buttons) comes from Qt's own translations.
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLibraryInfo>
 #include <QMenuBar>
@@ -138,7 +139,27 @@ private slots:
         QCOMPARE(d->cmdRenameNow->text(), renameNow);
         QVERIFY2(d->lblNext->text().startsWith(notActive), qPrintable(d->lblNext->text()));
         QVERIFY2(d->lblNext->text().contains(noInputFile), qPrintable(d->lblNext->text()));
-        // Longer texts widen the window rather than being cut off.
+        // Longer texts widen the window rather than being cut off, and no
+        // control covers another (a label's text none beside it).
+        for (QComboBox* c : d->findChildren<QComboBox*>())
+            for (int i = 0; i < c->count(); ++i)
+                QVERIFY2(c->fontMetrics().horizontalAdvance(c->itemText(i)) <
+                             c->width() - c->fontMetrics().horizontalAdvance(QStringLiteral("Wednesday")) / 3,
+                         qPrintable(c->objectName() + QStringLiteral(" cuts off ") + c->itemText(i)));
+        for (QWidget* frame : {static_cast<QWidget*>(d->Frame1), static_cast<QWidget*>(d->Frame2)}) {
+            const QList<QWidget*> controls = frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            for (const QWidget* a : controls) {
+                // A label's text: a line at its middle, as wide as the words.
+                QRect ra = a->geometry();
+                if (auto* l = qobject_cast<const QLabel*>(a))
+                    ra = QRect(ra.left(), ra.center().y(),
+                               l->fontMetrics().horizontalAdvance(QString(l->text()).remove('&')), 1);
+                for (const QWidget* b : controls)
+                    QVERIFY2(a == b || qobject_cast<const QLabel*>(b) || a->objectName().isEmpty() ||
+                                 b->objectName().isEmpty() || !ra.intersects(b->geometry()),
+                             qPrintable(a->objectName() + QStringLiteral(" covers ") + b->objectName()));
+            }
+        }
         for (QWidget* w : d->findChildren<QWidget*>()) {
             auto* frame = qobject_cast<QGroupBox*>(w->parentWidget());
             if (frame && frame->parentWidget() == d)
