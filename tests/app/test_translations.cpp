@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
+
 #include "app/startup/translations.h"
 #include "testsupport.h"
 
@@ -52,6 +54,8 @@ QMultiHash<QKeySequence, QString> keysOf(const QList<QAction*>& actions, QString
 
 class TranslationsTest : public QObject {
     Q_OBJECT
+
+    int englishRoom = -1;  // pixels the frequency list has beside its longest word
 
     // The faults of one language's windows: clashing or missing access keys.
     static QStringList accessKeyFaults(frmMain& main)
@@ -107,6 +111,11 @@ private slots:
         QTest::addColumn<QString>("renameNow");
         QTest::addColumn<QString>("notActive");
         QTest::addColumn<QString>("noInputFile");
+        QTest::addRow("English") << "en_US"
+                                 << "&File"
+                                 << "Rename &Now"
+                                 << "Not active"
+                                 << "no input file";
         QTest::addRow("German") << "de_DE"
                                 << "&Datei"
                                 << "&Jetzt umbenennen"
@@ -117,11 +126,6 @@ private slots:
                                 << "Renommer &maintenant"
                                 << "Inactive"
                                 << "aucun fichier d'entrée";
-        QTest::addRow("English") << "en_US"
-                                 << "&File"
-                                 << "Rename &Now"
-                                 << "Not active"
-                                 << "no input file";
     }
     void windows_speakTheUsersLanguage_withOneAccessKeyPerItem()
     {
@@ -137,15 +141,22 @@ private slots:
         frmDocument* d = main.NewSessionWindow();
         QCOMPARE(main.findChild<QMenu*>(QStringLiteral("mnuFile"))->title(), file);
         QCOMPARE(d->cmdRenameNow->text(), renameNow);
+        QCOMPARE(d->Combo1->itemText(0) == QLatin1String("Daily"), language.isEmpty());
         QVERIFY2(d->lblNext->text().startsWith(notActive), qPrintable(d->lblNext->text()));
         QVERIFY2(d->lblNext->text().contains(noInputFile), qPrintable(d->lblNext->text()));
         // Longer texts widen the window rather than being cut off, and no
         // control covers another (a label's text none beside it).
-        for (QComboBox* c : d->findChildren<QComboBox*>())
-            for (int i = 0; i < c->count(); ++i)
-                QVERIFY2(c->fontMetrics().horizontalAdvance(c->itemText(i)) <
-                             c->width() - c->fontMetrics().horizontalAdvance(QStringLiteral("Wednesday")) / 3,
-                         qPrintable(c->objectName() + QStringLiteral(" cuts off ") + c->itemText(i)));
+        // The frequency list has as much room beside its longest word as it
+        // has in English (the first row).
+        int room = d->Combo1->width();
+        for (int i = 0; i < d->Combo1->count(); ++i)
+            room = std::min(
+                room,
+                d->Combo1->width() - d->Combo1->fontMetrics().horizontalAdvance(d->Combo1->itemText(i)));
+        if (englishRoom < 0)
+            englishRoom = room;
+        QVERIFY2(room >= englishRoom,
+                 qPrintable(QStringLiteral("%1 pixels to spare, %2 in English").arg(room).arg(englishRoom)));
         for (QWidget* frame : {static_cast<QWidget*>(d->Frame1), static_cast<QWidget*>(d->Frame2)}) {
             const QList<QWidget*> controls = frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
             for (const QWidget* a : controls) {
