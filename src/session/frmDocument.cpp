@@ -383,11 +383,14 @@ void frmDocument::createScheduleControls()
     schedulePlan();
 }
 
-// Texts longer than the design's (in another language) move what follows
+// Texts longer than the design's in another language move what follows
 // them on the row and widen their frame, the frame beside it and the window;
 // texts that fit leave the design as it is.
 void frmDocument::fitLongerTexts()
 {
+    // In English the design stands as it always has, whatever the font.
+    if (tr("&Activate") == QLatin1String("&Activate"))
+        return;
     const int gap = twips(0, 0, 60, 0).width();
     // The frequency list as wide as its longest word needs, beyond the
     // design's room for "Wednesday"; the Tidy button beside it moves along.
