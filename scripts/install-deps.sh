@@ -7,7 +7,8 @@
 #   install-deps.sh windows   what make test-windows needs: MinGW-w64, Wine,
 #                             GoogleTest's sources, what building Qt for Windows
 #                             from Debian's source package takes (Ninja,
-#                             dpkg-source, Debian's moc, rcc and uic), Xvfb, the
+#                             dpkg-source, Debian's moc, rcc and uic), the
+#                             translation tools, Xvfb, the
 #                             faked clock, zip (so make run never pulls in Wine)
 #   install-deps.sh format    clang-format, for make format-check
 set -euo pipefail
@@ -15,6 +16,9 @@ set -euo pipefail
 run_packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # The translations: lupdate and lrelease, their CMake functions, and Qt's
+  # own texts in the user's language.
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
 )
 other_packages=(
   qt6-qpa-plugins
@@ -32,6 +36,7 @@ case "${1:-all}" in
   format) packages=(clang-format) ;;
   windows) packages=(cmake g++-mingw-w64-x86-64-posix wine wine64 googletest
                     ninja-build dpkg-dev xz-utils qt6-base-dev qt6-base-dev-tools
+                    qt6-tools-dev qt6-l10n-tools
                     xvfb xauth python3 faketime zip) ;;
   *) echo "usage: $0 [run|all|windows|format]" >&2; exit 2 ;;
 esac

@@ -38,10 +38,11 @@ QPointer<frmAbout>& openBox()
     return box;
 }
 
-const char* const kDescription =
+const char* const kDescription = QT_TRANSLATE_NOOP(
+    "stampel::frmAbout",
     "This program will automatically rename the specified input file at the specified time and "
     "frequency to a new file name consisting of the preamble text followed by the date in the "
-    "format YYMMDD.EXT where EXT is the specified file extension.";
+    "format YYMMDD.EXT where EXT is the specified file extension.");
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QRect& place)
 {
@@ -128,7 +129,7 @@ void frmAbout::buildControls()
 
     lblDescription_ = makeLabel(this, "lblDescription", twipRect(1050, 1080, 4095, 1005));
     lblDescription_->setWordWrap(true);
-    lblDescription_->setText(QString::fromLatin1(kDescription));
+    lblDescription_->setText(tr(kDescription));
     fitText(lblDescription_);
 
     // The maker's web address, drawn as a link in the palette's link colour.
@@ -174,18 +175,17 @@ void frmAbout::load()
     lblTitle_->setText(MessageBoxes::applicationTitle());
     lblVersion_->setText(versionText());
     const int year = appClock().now().year;
-    lblDisclaimer_->setText(
-        QStringLiteral("Copyright \u00A9 %1 %2.\n"
-                       "Warning: This program is provided as is, without warranty of any kind. "
-                       "Its makers are not liable for any loss that may arise from its use.")
-            .arg(year)
-            .arg(QStringLiteral(STAMPEL_MAKER_NAME)));
+    lblDisclaimer_->setText(tr("Copyright \u00A9 %1 %2.\n"
+                               "Warning: This program is provided as is, without warranty of any kind. "
+                               "Its makers are not liable for any loss that may arise from its use.")
+                                .arg(year)
+                                .arg(QStringLiteral(STAMPEL_MAKER_NAME)));
     fitText(lblDisclaimer_);
 }
 
 QString frmAbout::versionText()
 {
-    return QStringLiteral("Version %1.%2.%3")
+    return tr("Version %1.%2.%3")
         .arg(STAMPEL_VERSION_MAJOR)
         .arg(STAMPEL_VERSION_MINOR)
         .arg(STAMPEL_VERSION_PATCH);
@@ -216,8 +216,8 @@ frmAbout* frmAbout::current()
 void frmAbout::StartSysInfo()
 {
     if (!sysinfo::startSystemInfoTool())
-        MessageBoxes::show(this, QStringLiteral("System Information Is Unavailable At This Time"),
-                           QMessageBox::NoIcon, QMessageBox::Ok);
+        MessageBoxes::show(this, tr("System Information Is Unavailable At This Time"), QMessageBox::NoIcon,
+                           QMessageBox::Ok);
 }
 
 void frmAbout::changeEvent(QEvent* event)

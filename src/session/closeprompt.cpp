@@ -27,7 +27,7 @@ bool frmDocument::Form_Unload()
         // sessions have just gone to the default settings file.
         if (globals().SettingsChanged && !(host && host->isClosingUnattended())) {
             const auto answer = MessageBoxes::show(
-                this, QStringLiteral("Do you want to save the changes you made to %1?").arg(caption()),
+                this, tr("Do you want to save the changes you made to %1?").arg(caption()),
                 QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QStringLiteral("Stampel"));
             if (interrupted())
                 return false;

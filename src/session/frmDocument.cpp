@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontInfo>
 #include <QHash>
@@ -135,11 +136,10 @@ QComboBox* combo(QWidget* parent, const char* name, const QRect& geometry, bool 
 
 QString frmDocument::descriptionText(std::string_view dateFormat)
 {
-    return QStringLiteral(
-               "This program will automatically rename the specified input file at "
-               "the specified time and frequency to a new file name consisting of "
-               "the preamble text followed by the date in the format %1.EXT "
-               "where EXT is the specified file extension.")
+    return tr("This program will automatically rename the specified input file at "
+              "the specified time and frequency to a new file name consisting of "
+              "the preamble text followed by the date in the format %1.EXT "
+              "where EXT is the specified file extension.")
         .arg(QString::fromLatin1(dateFormat.data(), static_cast<qsizetype>(dateFormat.size())));
 }
 
@@ -151,10 +151,23 @@ QRect frmDocument::twips(int left, int top, int width, int height) const
     return {px(left), px(top), px(width), px(height)};
 }
 
+// The frequency list's words (kFrequencyTexts), for lupdate.
+[[maybe_unused]] constexpr const char* kFrequencyWords[] = {
+    QT_TRANSLATE_NOOP("stampel::Frequencies", "Daily"),
+    QT_TRANSLATE_NOOP("stampel::Frequencies", "Sunday"),
+    QT_TRANSLATE_NOOP("stampel::Frequencies", "Monday"),
+    QT_TRANSLATE_NOOP("stampel::Frequencies", "Tuesday"),
+    QT_TRANSLATE_NOOP("stampel::Frequencies", "Wednesday"),
+    QT_TRANSLATE_NOOP("stampel::Frequencies", "Thursday"),
+    QT_TRANSLATE_NOOP("stampel::Frequencies", "Friday"),
+    QT_TRANSLATE_NOOP("stampel::Frequencies", "Saturday"),
+    QT_TRANSLATE_NOOP("stampel::Frequencies", "Weekdays"),
+    QT_TRANSLATE_NOOP("stampel::Frequencies", "Weekends")};
+
 QSize frmDocument::designSize() const
 {
     const QRect design = twips(0, 0, 7815, 4815);
-    return {design.width(), design.height() + extraHeight_};
+    return {design.width() + extraWidth_, design.height() + extraHeight_};
 }
 
 frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
@@ -169,10 +182,10 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     scale_ = pixels > designPixels ? pixels / designPixels : 1.0;
 
     Frame1 = make<QGroupBox>(this, "Frame1", twips(120, 120, 3255, 2985));
-    Frame1->setTitle(QStringLiteral("File Details:"));
+    Frame1->setTitle(tr("File Details:"));
     Label1 = label(Frame1, "Label1", tr("&Input file:"), twips(240, 360, 645, 195));
     Text1 = make<QLineEdit>(Frame1, "Text1", twips(240, 600, 2175, 285));
-    Text1->setToolTip(QStringLiteral("File to be renamed"));
+    Text1->setToolTip(tr("File to be renamed"));
     cmdInput = make<QToolButton>(Frame1, "cmdInput", twips(2520, 600, 495, 285));
     // A picture button without caption or tooltip: a small open folder.
     cmdInput->setIcon(folderIcon());
@@ -180,32 +193,32 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     Label7 = label(Frame1, "Label7", tr("New filename &preamble:"), twips(240, 1005, 2295, 255));
     txtPreAmble = make<QLineEdit>(Frame1, "txtPreAmble", twips(240, 1200, 2175, 285));
     txtPreAmble->setMaxLength(40);
-    txtPreAmble->setToolTip(QStringLiteral("Text to appear in front of new file name"));
+    txtPreAmble->setToolTip(tr("Text to appear in front of new file name"));
     Label3 = label(Frame1, "Label3", tr("New filename e&xtension:"), twips(240, 1590, 1935, 255));
     Text2 = make<QLineEdit>(Frame1, "Text2", twips(240, 1800, 615, 285));
     Text2->setMaxLength(3);
-    Text2->setToolTip(QStringLiteral("New file extention (without the \".\")"));
+    Text2->setToolTip(tr("New file extention (without the \".\")"));
 
     Frame2 = make<QGroupBox>(this, "Frame2", twips(3600, 120, 3975, 2985));
-    Frame2->setTitle(QStringLiteral("Timer Settings:"));
+    Frame2->setTitle(tr("Timer Settings:"));
     Label6 = label(Frame2, "Label6", tr("Rename at &time:"), twips(240, 360, 1575, 255));
     cboHour = combo(Frame2, "cboHour", twips(240, 600, 855, 315), true);
-    cboHour->setToolTip(QStringLiteral("Hour"));
+    cboHour->setToolTip(tr("Hour"));
     Label5 = label(Frame2, "Label5", QStringLiteral(":"), twips(1150, 600, 135, 255));
     QFont bold = Label5->font();
     bold.setBold(true);
     bold.setPointSizeF(9.75 * scale_);
     Label5->setFont(bold);
     cboMin = combo(Frame2, "cboMin", twips(1270, 600, 855, 315), true);
-    cboMin->setToolTip(QStringLiteral("Minute"));
+    cboMin->setToolTip(tr("Minute"));
     cboAmPm = combo(Frame2, "cboAmPm", twips(2280, 600, 635, 315), true);
-    cboAmPm->setToolTip(QStringLiteral("AM/PM"));
+    cboAmPm->setToolTip(tr("AM/PM"));
     Label4 = label(Frame2, "Label4", tr("Fre&quency:"), twips(240, 1080, 975, 255));
     Combo1 = combo(Frame2, "Combo1", twips(240, 1320, 1455, 315), false);
-    Combo1->setToolTip(QStringLiteral("How often should the file be renamed?"));
+    Combo1->setToolTip(tr("How often should the file be renamed?"));
     cmdActivate = make<QPushButton>(Frame2, "cmdActivate", twips(120, 1800, 1200, 375));
     cmdActivate->setText(tr("&Activate"));
-    cmdActivate->setToolTip(QStringLiteral("Start/Stop the timer"));
+    cmdActivate->setToolTip(tr("Start/Stop the timer"));
 
     // The description names the date format chosen; it is measured with the
     // longest one.
@@ -223,10 +236,11 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
 
     // Load: the lists and their first selections.
+    // Shown in the language of the windows; the session keeps the position.
     Combo1->setModel(sharedList(Combo1, "frequencies", [] {
         QStringList frequencies;
         for (const std::string_view f : kFrequencyTexts)
-            frequencies.append(QString::fromLatin1(f.data(), static_cast<qsizetype>(f.size())));
+            frequencies.append(QCoreApplication::translate("stampel::Frequencies", std::string(f).c_str()));
         return frequencies;
     }));
     Combo1->setCurrentIndex(0);
@@ -282,20 +296,20 @@ void frmDocument::createScheduleControls()
     // The date in the new name, and what a taken name does, with the file's details.
     Label8 = label(Frame1, "Label8", tr("&Date format:"), twips(240, 2250, 1035, 255));
     cboDateFormat = combo(Frame1, "cboDateFormat", twips(1320, 2190, 1455, 315), false);
-    cboDateFormat->setToolTip(QStringLiteral("How the date is written in the new file name"));
+    cboDateFormat->setToolTip(tr("How the date is written in the new file name"));
     for (const std::string_view f : kDateFormatTexts)
         cboDateFormat->addItem(QString::fromLatin1(f.data(), static_cast<qsizetype>(f.size())));
     cboDateFormat->setCurrentIndex(0);
     chkAddCounter = make<QCheckBox>(Frame1, "chkAddCounter", twips(240, 2610, 2895, 255));
     chkAddCounter->setText(tr("Add a &counter to a taken name"));
     chkAddCounter->setToolTip(
-        QStringLiteral("When the day's new name is taken, rename to the first free name "
-                       "with a counter instead of not renaming"));
+        tr("When the day's new name is taken, rename to the first free name "
+           "with a counter instead of not renaming"));
 
     // Rename Now and Check beside Activate, and catching up below them.
     cmdRenameNow = make<QPushButton>(Frame2, "cmdRenameNow", twips(1380, 1800, 1200, 375));
     cmdRenameNow->setText(tr("Rename &Now"));
-    cmdRenameNow->setToolTip(QStringLiteral("Rename the input file now, with today's date"));
+    cmdRenameNow->setToolTip(tr("Rename the input file now, with today's date"));
     cmdCheck = make<QPushButton>(Frame2, "cmdCheck", twips(2640, 1800, 1200, 375));
     cmdCheck->setText(tr("Chec&k"));
     cmdCheck->setToolTip(tr("Look now for every reason the next rename could fail"));
@@ -303,16 +317,16 @@ void frmDocument::createScheduleControls()
     // buttons grow to their texts, each after the one before.
     int buttonLeft = cmdActivate->x();
     for (QPushButton* b : {cmdActivate, cmdRenameNow, cmdCheck}) {
-        const int width = std::max({b->width(), b->sizeHint().width(),
-                                    b->fontMetrics().horizontalAdvance(QStringLiteral("Deactivate")) + 16});
+        const int width = std::max(
+            {b->width(), b->sizeHint().width(), b->fontMetrics().horizontalAdvance(tr("Deactivate")) + 16});
         b->setGeometry(std::max(buttonLeft, b->x()), b->y(), width, b->height());
         buttonLeft = b->geometry().right() + 1 + twips(0, 0, 60, 0).width();
     }
     chkCatchUp = make<QCheckBox>(Frame2, "chkCatchUp", twips(120, 2400, 3735, 255));
     chkCatchUp->setText(tr("Catch &up a missed rename the same day"));
     chkCatchUp->setToolTip(
-        QStringLiteral("Rename as soon as possible when the computer was off or asleep, "
-                       "or Stampel was not running, at the set time"));
+        tr("Rename as soon as possible when the computer was off or asleep, "
+           "or Stampel was not running, at the set time"));
     chkCatchUp->setChecked(true);
     // The design's widths fit a smaller font than most desktops use.
     for (QCheckBox* box : {chkAddCounter, chkCatchUp})
@@ -361,11 +375,49 @@ void frmDocument::createScheduleControls()
         connect(box, &QCheckBox::toggled, this, &frmDocument::settingsEdited);
 
     createTidyControls();
+    fitLongerTexts();
     setUpKeyboardAndNames();
     // The model starts from what the controls show; the plan follows when
     // the event loop next runs, after whatever fills the new window.
     readControls();
     schedulePlan();
+}
+
+// Texts longer than the design's in another language move what follows
+// them on the row and widen their frame, the frame beside it and the window;
+// texts that fit leave the design as it is.
+void frmDocument::fitLongerTexts()
+{
+    // In English the design stands as it always has, whatever the font.
+    if (tr("&Activate") == QLatin1String("&Activate"))
+        return;
+    const int gap = twips(0, 0, 60, 0).width();
+    // The frequency list as wide as its longest word needs, beyond the
+    // design's room for "Wednesday"; the Tidy button beside it moves along.
+    int longest = 0;
+    for (int i = 0; i < Combo1->count(); ++i)
+        longest = std::max(longest, Combo1->fontMetrics().horizontalAdvance(Combo1->itemText(i)));
+    const int more = longest - Combo1->fontMetrics().horizontalAdvance(QStringLiteral("Wednesday"));
+    if (more > 0) {
+        Combo1->resize(Combo1->width() + more, Combo1->height());
+        cmdTidy->move(std::max(cmdTidy->x(), Combo1->geometry().right() + 1 + gap), cmdTidy->y());
+    }
+    if (Label8->geometry().right() + gap >= cboDateFormat->x())
+        cboDateFormat->move(Label8->geometry().right() + 1 + gap, cboDateFormat->y());
+    const int margin = twips(0, 0, 120, 0).width();
+    const int designRight = Frame2->geometry().right();
+    int shift = 0;
+    for (QGroupBox* frame : {Frame1, Frame2}) {
+        frame->move(frame->x() + shift, frame->y());
+        int needed = frame->width();
+        for (QWidget* w : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            needed = std::max(needed, w->geometry().right() + 1 + margin);
+        shift += needed - frame->width();
+        frame->resize(needed, frame->height());
+    }
+    extraWidth_ = std::max(0, Frame2->geometry().right() - designRight);
+    for (QLabel* l : {lblNext, Label2})
+        l->resize(l->width() + extraWidth_, l->height());
 }
 
 void frmDocument::markChanged()

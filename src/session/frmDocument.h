@@ -157,6 +157,7 @@ private:
     void createScheduleControls();
     // The Tidy button beside the frequency.
     void createTidyControls();
+    void fitLongerTexts();
     // The Tidy dialog's choices, accepted.
     void setTidyValues(const TidyValues& tidy);
     // The next-run line's tooltip: the new path, and what the next run does
@@ -190,6 +191,7 @@ private:
     bool showingValues_ = false;
     bool unloaded_ = false;
     int extraHeight_ = 0;
+    int extraWidth_ = 0;  // wider than the design for longer texts (other languages)
     double scale_ = 1.0;  // this window's font against the design's
 };
 

@@ -21,9 +21,9 @@ void frmDocument::cmdInput_Click()
         p.MultiSelect = false;
         p.ReadOnly = false;
         p.HideReadOnly = true;
-        p.Filter = QStringLiteral("All Files (*.*)|*.*");
+        p.Filter = tr("All Files (*.*)|*.*");
         p.FilterIndex = 1;
-        p.DlgTitle = QStringLiteral("Select File to Rename");
+        p.DlgTitle = tr("Select File to Rename");
         p.owner = this;
         clsFileOpenSave::instance().VBGetOpenFileName(p);
         if (!p.FileName.isEmpty())

@@ -3,6 +3,7 @@
 // line and the status, the tick and Rename Now through the one rename attempt
 // that every caller shares.
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
 
@@ -17,6 +18,7 @@
 #include "history/reported.h"
 #include "session/frmDocument.h"
 #include "session/nextruntext.h"
+#include "session/openfiles.h"
 #include "session/sessioncheck.h"
 #include "session/sessiontick.h"
 #include "session/undocommand.h"
@@ -128,17 +130,95 @@ void frmDocument::replanAt(const LocalDateTime& now)
     showPlan();
 }
 
+namespace {
+
+// The plan's fixed words in the language of the windows; the dates are the
+// user's locale's already. The sessions list, the tray tip and this window
+// show these; --list writes its own, in English.
+QString shownSummary(const std::string& text)
+{
+    const QString t = toQ(text);
+    if (t == QLatin1String("Not active"))
+        return QCoreApplication::translate("stampel::frmDocument", "Not active");
+    if (t == QLatin1String("No next rename"))
+        return QCoreApplication::translate("stampel::frmDocument", "No next rename");
+    QString rest;
+    const char* pattern = nullptr;
+    if (t.startsWith(QLatin1String("Next: "))) {
+        rest = t.mid(6);
+        pattern = QT_TRANSLATE_NOOP("stampel::frmDocument", "Next: %1");
+    } else if (t.startsWith(QLatin1String("Last: "))) {
+        rest = t.mid(6);
+        pattern = QT_TRANSLATE_NOOP("stampel::frmDocument", "Last: %1");
+    } else {
+        return t;
+    }
+    const QLatin1String catchUp(" (catch-up)");
+    const qsizetype at = rest.indexOf(catchUp);
+    if (at >= 0)
+        rest.replace(at, catchUp.size(), QCoreApplication::translate("stampel::frmDocument", " (catch-up)"));
+    return QCoreApplication::translate("stampel::frmDocument", pattern).arg(rest);
+}
+
+// The warning words of the plan (planner.cpp's warningText()), for lupdate:
+// the views show them in the language of the windows, --list in English.
+constexpr const char* kWarningWords[] = {
+    QT_TRANSLATE_NOOP("stampel::Warnings", "time not set"),
+    QT_TRANSLATE_NOOP("stampel::Warnings", "time not valid"),
+    QT_TRANSLATE_NOOP("stampel::Warnings", "frequency never due"),
+    QT_TRANSLATE_NOOP("stampel::Warnings", "no input file"),
+    QT_TRANSLATE_NOOP("stampel::Warnings", "input file missing"),
+    QT_TRANSLATE_NOOP("stampel::Warnings", "input is a folder"),
+    QT_TRANSLATE_NOOP("stampel::Warnings", "new name already taken"),
+    QT_TRANSLATE_NOOP("stampel::Warnings", "unsafe new name"),
+    QT_TRANSLATE_NOOP("stampel::Warnings", "input file still open"),
+    QT_TRANSLATE_NOOP("stampel::Warnings", "input file open without appending"),
+    QT_TRANSLATE_NOOP("stampel::Warnings", "archive folder missing"),
+    QT_TRANSLATE_NOOP("stampel::Warnings", "no preamble to tell old files by"),
+    QT_TRANSLATE_NOOP("stampel::Warnings", "overdue"),
+};
+
+// One of Check's findings, "input file missing: /x/app.log", with its
+// warning word in the language of the windows; what follows stays as it is.
+QString shownFinding(const std::string& finding)
+{
+    const QString text = toQ(finding);
+    for (const char* word : kWarningWords) {
+        const QLatin1String english(word);
+        if (text == english || text.startsWith(english + QLatin1String(": ")))
+            return QCoreApplication::translate("stampel::Warnings", word) + text.mid(english.size());
+    }
+    return text;
+}
+
+// warningsText(plan) in the language of the windows.
+QString shownWarnings(const SessionPlan& plan)
+{
+    QStringList words;
+    for (const Warning w : plan.warnings) {
+        const std::string_view english = warningText(w);
+        QString word = QCoreApplication::translate("stampel::Warnings", std::string(english).c_str());
+        if ((w == Warning::InputOpen || w == Warning::InputOpenNotAppending) && !plan.files.openBy.empty())
+            word = QCoreApplication::translate("stampel::Warnings", "%1 by %2")
+                       .arg(word, toQ(openWritersText(plan.files.openBy)));
+        words << word;
+    }
+    return words.join(QStringLiteral("; "));
+}
+
+}  // namespace
+
 void frmDocument::showPlan()
 {
     const LocaleFormats& locale = appLocale();
-    QString line = toQ(planSummary(plan_, locale)).toHtmlEscaped();
-    const std::string warnings = warningsText(plan_);
-    if (!warnings.empty())
+    QString line = shownSummary(planSummary(plan_, locale)).toHtmlEscaped();
+    const QString warnings = shownWarnings(plan_);
+    if (!warnings.isEmpty())
         line += QStringLiteral(" <span style=\"color:%1\">\u2014 %2</span>")
-                    .arg(warningColour(lblNext->palette()).name(), toQ(warnings).toHtmlEscaped());
+                    .arg(warningColour(lblNext->palette()).name(), warnings.toHtmlEscaped());
     // The last attempt below, a failure in the warning colour.
     const LastRun& last = model_.lastRun;
-    const QString lastLine = toQ(lastRunSummary(last, locale)).toHtmlEscaped();
+    const QString lastLine = shownSummary(lastRunSummary(last, locale)).toHtmlEscaped();
     if (!lastLine.isEmpty())
         line += last.failed() ? QStringLiteral("<br><span style=\"color:%1\">%2</span>")
                                     .arg(warningColour(lblNext->palette()).name(), lastLine)
@@ -156,14 +236,14 @@ void frmDocument::showPlan()
     SessionStatus s;
     s.caption = caption();
     s.active = plan_.active;
-    s.next = toQ(planSummary(plan_, locale));
+    s.next = shownSummary(planSummary(plan_, locale));
     if (plan_.active)
         s.nextWhen = plan_.when;
-    s.warnings = toQ(warnings);
+    s.warnings = warnings;
     s.lastTime = toQ(lastRunWhen(last, locale));
     s.lastResult = toQ(last.result);
     s.lastFailed = last.failed();
-    s.last = toQ(lastRunSummary(last, locale));
+    s.last = shownSummary(lastRunSummary(last, locale));
     s.inputFile = toQ(model_.values().inputFile);
     if (s == status_)
         return;
@@ -263,7 +343,7 @@ void frmDocument::cmdCheck_Click()
         } else {
             text = tr("%1: the next rename could fail:").arg(caption());
             for (const std::string& f : findings)
-                text += QStringLiteral("\n\u2022 ") + toQ(f);
+                text += QStringLiteral("\n\u2022 ") + shownFinding(f);
         }
         MessageBoxes::show(this, text, findings.empty() ? QMessageBox::Information : QMessageBox::Warning,
                            QMessageBox::Ok, tr("Check %1").arg(caption()));

@@ -1,5 +1,7 @@
 #include "session/settingssaveas.h"
 
+#include <QCoreApplication>
+
 #include "base/appglobals.h"
 
 namespace stampel {
@@ -10,10 +12,10 @@ SaveFileParams settingsSaveAsParams(QWidget* owner)
     p.FileName = globals().CurrentSettingsFile;
     p.FileTitle = QString();
     p.OverWritePrompt = true;
-    p.Filter = QStringLiteral("Settings (*.stj)|*.stj");
+    p.Filter = QCoreApplication::translate("stampel::FileCommands", "Settings (*.stj)|*.stj");
     p.FilterIndex = 1;
     p.InitDir = QString();
-    p.DlgTitle = QStringLiteral("Save your settings");
+    p.DlgTitle = QCoreApplication::translate("stampel::FileCommands", "Save your settings");
     p.DefaultExt = QStringLiteral("Stj");
     p.owner = owner;
     p.Flags = 0;

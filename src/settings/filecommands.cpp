@@ -4,6 +4,8 @@
 
 #include "settings/filecommands.h"
 
+#include <QCoreApplication>
+
 #include "base/appglobals.h"
 #include "base/seams.h"
 #include "dialogs/clsFileOpenSave.h"
@@ -17,7 +19,11 @@
 namespace stampel::filecommands {
 
 namespace {
-const QString kSettingsFilter = QStringLiteral("Settings (*.stj)|*.stj");
+// Made when asked for, so that it is in the language of the windows.
+QString settingsFilter()
+{
+    return QCoreApplication::translate("stampel::FileCommands", "Settings (*.stj)|*.stj");
+}
 
 QString fileNamePart(const QString& path)
 {
@@ -42,9 +48,9 @@ void open(SessionFrame& frame)
         p.MultiSelect = false;
         p.ReadOnly = false;
         p.HideReadOnly = true;
-        p.Filter = kSettingsFilter;
+        p.Filter = settingsFilter();
         p.FilterIndex = 1;
-        p.DlgTitle = QStringLiteral("Open Settings File");
+        p.DlgTitle = QCoreApplication::translate("stampel::FileCommands", "Open Settings File");
         p.owner = frame.dialogOwner();
         clsFileOpenSave::instance().VBGetOpenFileName(p);
         if (p.FileName.isEmpty()) {

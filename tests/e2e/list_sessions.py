@@ -84,6 +84,19 @@ def run(program, root):
         "6\tinactive\t-\t-\tunsafe new name\t-\t-",
     ], 1, "--list")
 
+    # Scripts read the list: in a German or French session it is the same,
+    # word for word, as are --check's findings.
+    english = {mode: stampel(mode, settings) for mode in ("--list", "--check")}
+    for language in ("de_DE.UTF-8", "fr_FR.UTF-8"):
+        saved = dict(env)
+        env.update(LANG=language, LC_ALL=language, LANGUAGE=language.split("_")[0])
+        for mode, want in english.items():
+            got = stampel(mode, settings)
+            nodisplay.check((got.returncode, got.stdout) == (want.returncode, want.stdout),
+                            "%s under %s differs from English:\n%s" % (mode, language, got.stdout))
+        env.clear()
+        env.update(saved)
+
     # As if it were 06:00 that day, the next two renames of each session.
     at_six = [
         header,

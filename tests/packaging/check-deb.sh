@@ -43,8 +43,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Maintainer)" ] || fail "the package names no maintainer"
 [ -n "$(field Description)" ] || fail "the package has no description"
 depends=$(field Depends)
-# Libraries found by dpkg-shlibdeps, and the Qt plugins it cannot see.
-for dep in libc6 libqt6core6 libqt6widgets6 qt6-qpa-plugins; do
+# Libraries found by dpkg-shlibdeps, and what Qt loads out of its sight: the
+# window-system plugins, and its own texts in the user's language.
+for dep in libc6 libqt6core6 libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n; do
   case ", $depends," in *", $dep "* | *", $dep,"*) ;; *) fail "Depends lacks $dep: $depends" ;; esac
 done
 

@@ -48,7 +48,7 @@ void frmMain::openPendingFiles()
         const QString path = pendingOpens_.takeFirst();
         // File Open opens only a file that is there.
         if (!QFileInfo(path).isFile()) {
-            MessageBoxes::show(this, QStringLiteral("%1\nThis settings file does not exist.").arg(path),
+            MessageBoxes::show(this, tr("%1\nThis settings file does not exist.").arg(path),
                                QMessageBox::Warning);
             continue;
         }

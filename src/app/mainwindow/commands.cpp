@@ -53,9 +53,9 @@ void frmMain::mnuSaveLog_Click()
         p.FileName = QString();
         p.FileTitle = QString();
         p.OverWritePrompt = true;
-        p.Filter = QStringLiteral("Log Files(*.Log)|*.Log");
+        p.Filter = tr("Log Files(*.Log)|*.Log");
         p.FilterIndex = 1;
-        p.DlgTitle = QStringLiteral("Save Stampel Log File");
+        p.DlgTitle = tr("Save Stampel Log File");
         p.DefaultExt = QStringLiteral("log");
         p.owner = this;
         if (!clsFileOpenSave::instance().VBGetSaveFileName(p) || p.FileName.isEmpty())

@@ -386,7 +386,7 @@ void frmMain::createStatusBar()
 {
     sbStatusBar = new QStatusBar(this);
     sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
-    auto* ready = new QLabel(QStringLiteral("Ready"), sbStatusBar);
+    auto* ready = new QLabel(tr("Ready"), sbStatusBar);
     ready->setObjectName(QStringLiteral("sbPanel1"));
     ready->setMinimumWidth(px(4320));
     statusDate_ = new QLabel(sbStatusBar);

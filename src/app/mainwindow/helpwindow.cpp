@@ -75,15 +75,15 @@ HelpWindow::HelpWindow(const QString& folder, QWidget* owner) : QWidget(owner, Q
 {
     setObjectName(QStringLiteral("helpWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Stampel Help"));
+    setWindowTitle(tr("Stampel Help"));
     resize(780, 540);
 
-    contentsButton_ = new QPushButton(QStringLiteral("&Contents"), this);
+    contentsButton_ = new QPushButton(tr("&Contents"), this);
     contentsButton_->setObjectName(QStringLiteral("helpContentsButton"));
-    backButton_ = new QPushButton(QStringLiteral("&Back"), this);
+    backButton_ = new QPushButton(tr("&Back"), this);
     backButton_->setObjectName(QStringLiteral("helpBackButton"));
     backButton_->setEnabled(false);
-    forwardButton_ = new QPushButton(QStringLiteral("&Forward"), this);
+    forwardButton_ = new QPushButton(tr("&Forward"), this);
     forwardButton_->setObjectName(QStringLiteral("helpForwardButton"));
     forwardButton_->setEnabled(false);
 
@@ -95,14 +95,14 @@ HelpWindow::HelpWindow(const QString& folder, QWidget* owner) : QWidget(owner, Q
 
     auto* index = new QWidget(this);
     index->setObjectName(QStringLiteral("helpIndexPanel"));
-    auto* prompt = new QLabel(QStringLiteral("&Type a word to look for:"), index);
+    auto* prompt = new QLabel(tr("&Type a word to look for:"), index);
     filter_ = new QLineEdit(index);
     filter_->setObjectName(QStringLiteral("helpKeywordFilter"));
     filter_->setClearButtonEnabled(true);
     prompt->setBuddy(filter_);
     keywords_ = new QListWidget(index);
     keywords_->setObjectName(QStringLiteral("helpKeywordList"));
-    auto* display = new QPushButton(QStringLiteral("&Display"), index);
+    auto* display = new QPushButton(tr("&Display"), index);
     display->setObjectName(QStringLiteral("helpDisplayButton"));
     auto* indexLayout = new QVBoxLayout(index);
     indexLayout->setContentsMargins(0, 0, 0, 0);

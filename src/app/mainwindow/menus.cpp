@@ -1,6 +1,7 @@
 // The main window's menu bar, toolbar and the commands that belong to no
 // other area: View toggles, window arrangement, Map Network Drive.
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QMdiSubWindow>
@@ -66,23 +67,23 @@ void frmMain::createMenus()
 {
     QMenuBar* bar = menuBar();
 
-    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    QMenu* file = bar->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    connect(item(file, "mnuFileNew", QStringLiteral("&New"), QKeySequence(QStringLiteral("Ctrl+N"))),
-            &QAction::triggered, this, [this] { NewSessionWindow(); });
-    connect(item(file, "mnuFileOpen", QStringLiteral("&Open"), QKeySequence(QStringLiteral("Ctrl+O"))),
+    connect(item(file, "mnuFileNew", tr("&New"), QKeySequence(QStringLiteral("Ctrl+N"))), &QAction::triggered,
+            this, [this] { NewSessionWindow(); });
+    connect(item(file, "mnuFileOpen", tr("&Open"), QKeySequence(QStringLiteral("Ctrl+O"))),
             &QAction::triggered, this, &frmMain::mnuFileOpen_Click);
-    connect(item(file, "mnuFileClose", QStringLiteral("&Close")), &QAction::triggered, this,
+    connect(item(file, "mnuFileClose", tr("&Close")), &QAction::triggered, this,
             &frmMain::mnuFileClose_Click);
     separator(file, "mnuFileBar0");
-    connect(item(file, "mnuFileSave", QStringLiteral("&Save"), QKeySequence(QStringLiteral("Ctrl+S"))),
+    connect(item(file, "mnuFileSave", tr("&Save"), QKeySequence(QStringLiteral("Ctrl+S"))),
             &QAction::triggered, this, &frmMain::mnuFileSave_Click);
-    connect(item(file, "mnuFileSaveAs", QStringLiteral("Save &As...")), &QAction::triggered, this,
+    connect(item(file, "mnuFileSaveAs", tr("Save &As...")), &QAction::triggered, this,
             &frmMain::mnuFileSaveAs_Click);
-    connect(item(file, "mnuSaveLog", QStringLiteral("Save &Log File As...")), &QAction::triggered, this,
+    connect(item(file, "mnuSaveLog", tr("Save &Log File As...")), &QAction::triggered, this,
             &frmMain::mnuSaveLog_Click);
     separator(file, "mnuFileBar3");
-    connect(item(file, "mnuMapNetwork", QStringLiteral("&Map Network Drive...")), &QAction::triggered, this,
+    connect(item(file, "mnuMapNetwork", tr("&Map Network Drive...")), &QAction::triggered, this,
             &frmMain::mnuMapNetwork_Click);
     QAction* atLogin = item(file, "mnuStartAtLogin", tr("Start Stampel &when I log in"));
     atLogin->setCheckable(true);
@@ -91,24 +92,24 @@ void frmMain::createMenus()
     // The entry may have been made or removed elsewhere meanwhile.
     connect(file, &QMenu::aboutToShow, atLogin, [atLogin] { atLogin->setChecked(autostart::isEnabled()); });
     separator(file, "mnuFileBar4");
-    connect(item(file, "mnuFileExit", QStringLiteral("E&xit"), QKeySequence(QStringLiteral("Ctrl+Q"))),
+    connect(item(file, "mnuFileExit", tr("E&xit"), QKeySequence(QStringLiteral("Ctrl+Q"))),
             &QAction::triggered, this, &QWidget::close);
 
-    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    QMenu* view = bar->addMenu(tr("&View"));
     view->setObjectName(QStringLiteral("mnuView"));
-    QAction* toolbar = item(view, "mnuViewToolbar", QStringLiteral("&Toolbar"));
+    QAction* toolbar = item(view, "mnuViewToolbar", tr("&Toolbar"));
     toolbar->setCheckable(true);
     toolbar->setChecked(true);
     connect(toolbar, &QAction::triggered, this, &frmMain::mnuViewToolbar_Click);
-    QAction* status = item(view, "mnuViewStatusBar", QStringLiteral("&Status Bar"));
+    QAction* status = item(view, "mnuViewStatusBar", tr("&Status Bar"));
     status->setCheckable(true);
     status->setChecked(true);
     connect(status, &QAction::triggered, this, &frmMain::mnuViewStatusBar_Click);
-    QAction* sessions = item(view, "mnuViewSessions", QStringLiteral("S&essions"));
+    QAction* sessions = item(view, "mnuViewSessions", tr("S&essions"));
     sessions->setCheckable(true);
     connect(sessions, &QAction::triggered, this, &frmMain::mnuViewSessions_Click);
 
-    QMenu* window = bar->addMenu(QStringLiteral("&Window"));
+    QMenu* window = bar->addMenu(tr("&Window"));
     window->setObjectName(QStringLiteral("mnuWindow"));
     // The window list below the items is made afresh each time the menu opens.
     connect(window, &QMenu::aboutToShow, this, [this, window] {
@@ -144,39 +145,38 @@ void frmMain::createMenus()
             });
         }
     });
-    connect(item(window, "mnuWindowNewWindow", QStringLiteral("&New Window")), &QAction::triggered, this,
+    connect(item(window, "mnuWindowNewWindow", tr("&New Window")), &QAction::triggered, this,
             [this] { NewSessionWindow(); });
     separator(window, "mnuWindowBar0");
-    connect(item(window, "mnuWindowCascade", QStringLiteral("&Cascade")), &QAction::triggered, this,
+    connect(item(window, "mnuWindowCascade", tr("&Cascade")), &QAction::triggered, this,
             [this] { cascadeSessionWindows(mdiArea); });
-    connect(item(window, "mnuWindowTileHorizontal", QStringLiteral("Tile &Horizontal")), &QAction::triggered,
-            this, [this] { tileSessionWindows(mdiArea, Qt::Vertical); });
-    connect(item(window, "mnuWindowTileVertical", QStringLiteral("Tile &Vertical")), &QAction::triggered,
-            this, [this] { tileSessionWindows(mdiArea, Qt::Horizontal); });
-    connect(item(window, "mnuWindowArrangeIcons", QStringLiteral("&Arrange Icons")), &QAction::triggered,
-            this, [this] {
-                // Minimised session windows lined up along the bottom edge.
-                const QRect area = mdiArea->viewport()->rect();
-                int x = 0;
-                for (QMdiSubWindow* s : mdiArea->subWindowList(QMdiArea::CreationOrder)) {
-                    if (!s->isMinimized())
-                        continue;
-                    const QSize size = s->size();
-                    if (x > 0 && x + size.width() > area.width())
-                        x = 0;
-                    s->move(x, area.height() - size.height());
-                    x += size.width();
-                }
-            });
+    connect(item(window, "mnuWindowTileHorizontal", tr("Tile &Horizontal")), &QAction::triggered, this,
+            [this] { tileSessionWindows(mdiArea, Qt::Vertical); });
+    connect(item(window, "mnuWindowTileVertical", tr("Tile &Vertical")), &QAction::triggered, this,
+            [this] { tileSessionWindows(mdiArea, Qt::Horizontal); });
+    connect(item(window, "mnuWindowArrangeIcons", tr("&Arrange Icons")), &QAction::triggered, this, [this] {
+        // Minimised session windows lined up along the bottom edge.
+        const QRect area = mdiArea->viewport()->rect();
+        int x = 0;
+        for (QMdiSubWindow* s : mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+            if (!s->isMinimized())
+                continue;
+            const QSize size = s->size();
+            if (x > 0 && x + size.width() > area.width())
+                x = 0;
+            s->move(x, area.height() - size.height());
+            x += size.width();
+        }
+    });
 
-    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    QMenu* help = bar->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
-    connect(item(help, "mnuHelpContents", QStringLiteral("&Contents")), &QAction::triggered, this,
+    connect(item(help, "mnuHelpContents", tr("&Contents")), &QAction::triggered, this,
             &frmMain::mnuHelpContents_Click);
-    connect(item(help, "mnuHelpSearchForHelpOn", QStringLiteral("&Search For Help On...")),
-            &QAction::triggered, this, &frmMain::mnuHelpSearchForHelpOn_Click);
+    connect(item(help, "mnuHelpSearchForHelpOn", tr("&Search For Help On...")), &QAction::triggered, this,
+            &frmMain::mnuHelpSearchForHelpOn_Click);
     separator(help, "mnuHelpBar0");
-    connect(item(help, "mnuHelpAbout", QStringLiteral("&About Stampel")), &QAction::triggered, this,
+    connect(item(help, "mnuHelpAbout", tr("&About Stampel")), &QAction::triggered, this,
             &frmMain::mnuHelpAbout_Click);
 
     // The tray menu: a menu of the main window that the menu bar never shows.
@@ -194,9 +194,15 @@ void frmMain::createMenus()
             &frmMain::mnuPopupExit_Click);
 }
 
+// The toolbar buttons' keys (the image list's), as their tips show them.
+[[maybe_unused]] constexpr const char* kToolbarTips[] = {
+    QT_TRANSLATE_NOOP("stampel::frmMain", "New"), QT_TRANSLATE_NOOP("stampel::frmMain", "Open"),
+    QT_TRANSLATE_NOOP("stampel::frmMain", "Save"), QT_TRANSLATE_NOOP("stampel::frmMain", "Map Network Drive"),
+    QT_TRANSLATE_NOOP("stampel::frmMain", "Help")};
+
 void frmMain::createToolBar()
 {
-    tbToolBar = addToolBar(QStringLiteral("Toolbar"));
+    tbToolBar = addToolBar(tr("Toolbar"));
     tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
     tbToolBar->setMovable(false);
     tbToolBar->setIconSize(QSize(16, 16));
@@ -204,7 +210,9 @@ void frmMain::createToolBar()
         const QString key = imlToolbarIcons->key(image);
         QAction* a = tbToolBar->addAction(QIcon(imlToolbarIcons->picture(image)), key);
         a->setObjectName(QStringLiteral("tb") + QString(key).remove(QLatin1Char(' ')));
-        a->setToolTip(key);
+        const QString shown = QCoreApplication::translate("stampel::frmMain", key.toUtf8().constData());
+        a->setText(shown);
+        a->setToolTip(shown);
         a->setData(key);
         connect(a, &QAction::triggered, this, [this, a] { tbToolBar_ButtonClick(a->data().toString()); });
     };
@@ -264,9 +272,9 @@ void frmMain::mnuMapNetwork_Click()
     const auto tellIfNothingOpened = [this](bool opened) {
         if (!opened)
             MessageBoxes::show(this,
-                               QStringLiteral("This desktop has no program that shows the network "
-                                              "locations. Connect the network drive in your file "
-                                              "manager instead."),
+                               tr("This desktop has no program that shows the network "
+                                  "locations. Connect the network drive in your file "
+                                  "manager instead."),
                                QMessageBox::Information);
     };
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)

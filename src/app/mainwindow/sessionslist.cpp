@@ -297,7 +297,7 @@ void SessionsList::showStatus(frmDocument* doc, const SessionStatus& s)
     // The plan in the words of the next-run line, warnings and all.
     const QString nextCell = s.warnings.isEmpty() ? s.next : s.next + QStringLiteral(" \u2014 ") + s.warnings;
     const QString texts[ColumnCount] = {s.caption,
-                                        s.active ? QStringLiteral("active") : QStringLiteral("inactive"),
+                                        s.active ? tr("active") : tr("inactive"),
                                         nextCell,
                                         s.lastTime.isEmpty() ? QStringLiteral("-") : s.lastTime,
                                         s.lastResult.isEmpty() ? QStringLiteral("-") : s.lastResult,

@@ -20,6 +20,7 @@
 #include "app/mainwindow/imagelist.h"
 #include "app/mainwindow/sharediconstyle.h"
 #include "app/startup/startupprobe.h"
+#include "app/startup/translations.h"
 #include "base/ending.h"
 #include "base/endrequests.h"
 #include "base/programargs.h"
@@ -217,6 +218,8 @@ int runProgram(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("stampel"));
     QApplication::setApplicationVersion(QStringLiteral(STAMPEL_VERSION_TEXT));
     QApplication::setWindowIcon(applicationIcon());
+    // The windows in the user's language (LANG and the like): Qt's texts and ours.
+    installTranslations();
     // Renames are kept in the journal in the per-user data folder, for undo.
     setJournalFolder(dataFolder());
     // The main window ends the program itself, after its closing steps; a
@@ -234,6 +237,7 @@ int runProgram(int argc, char** argv)
     case SingleInstance::Claim::HandedOver:
         return 0;
     case SingleInstance::Claim::NoAnswer: {
+        // The console's line in English, the box in the language of the windows.
         const QString text = QStringLiteral(
             "Stampel is already running, but it does not answer.\n"
             "Close it (or end it) and start Stampel again.");
@@ -245,7 +249,12 @@ int runProgram(int argc, char** argv)
         const qint64 boxMs = kSecondStartMs - sinceStart.elapsed();
         if (boxMs > 0) {
             QTimer::singleShot(boxMs, &app, [] { endModalDialogs(); });
-            MessageBoxes::show(nullptr, text, QMessageBox::Warning);
+            MessageBoxes::show(
+                nullptr,
+                QCoreApplication::translate("stampel::Startup",
+                                            "Stampel is already running, but it does not answer.\n"
+                                            "Close it (or end it) and start Stampel again."),
+                QMessageBox::Warning);
         }
         return 3;
     }
