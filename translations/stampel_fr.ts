@@ -638,6 +638,22 @@ Avertissement : ce programme est fourni tel quel, sans garantie d&apos;aucune so
         <source> (catch-up)</source>
         <translation> (rattrapage)</translation>
     </message>
+    <message>
+        <source>, then %1 old file deleted</source>
+        <translation>, puis %1 ancien fichier supprimé</translation>
+    </message>
+    <message>
+        <source>, then %1 old files deleted</source>
+        <translation>, puis %1 anciens fichiers supprimés</translation>
+    </message>
+    <message>
+        <source>, then %1 old file to the Trash</source>
+        <translation>, puis %1 ancien fichier à la corbeille</translation>
+    </message>
+    <message>
+        <source>, then %1 old files to the Trash</source>
+        <translation>, puis %1 anciens fichiers à la corbeille</translation>
+    </message>
 </context>
 <context>
     <name>stampel::frmMain</name>

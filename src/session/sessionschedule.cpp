@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -157,6 +158,22 @@ QString shownSummary(const std::string& text)
     const qsizetype at = rest.indexOf(catchUp);
     if (at >= 0)
         rest.replace(at, catchUp.size(), QCoreApplication::translate("stampel::frmDocument", " (catch-up)"));
+    // The old files the rename removes, at the line's end (nextruntext.cpp's filePreviewNote()).
+    static const QRegularExpression oldFiles(
+        QStringLiteral(", then (\\d+) old files? (to the Trash|deleted)$"));
+    if (const QRegularExpressionMatch m = oldFiles.match(rest); m.hasMatch()) {
+        // One text for one file and one for more, so that English stays as it is.
+        const bool one = m.captured(1) == QLatin1String("1");
+        const char* note = nullptr;
+        if (m.captured(2) == QLatin1String("deleted"))
+            note = one ? QT_TRANSLATE_NOOP("stampel::frmDocument", ", then %1 old file deleted")
+                       : QT_TRANSLATE_NOOP("stampel::frmDocument", ", then %1 old files deleted");
+        else
+            note = one ? QT_TRANSLATE_NOOP("stampel::frmDocument", ", then %1 old file to the Trash")
+                       : QT_TRANSLATE_NOOP("stampel::frmDocument", ", then %1 old files to the Trash");
+        rest.replace(m.capturedStart(), m.capturedLength(),
+                     QCoreApplication::translate("stampel::frmDocument", note).arg(m.captured(1)));
+    }
     return QCoreApplication::translate("stampel::frmDocument", pattern).arg(rest);
 }
 
