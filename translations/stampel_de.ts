@@ -654,6 +654,34 @@ Warnung: Dieses Programm wird ohne Mängelgewähr und ohne jede Garantie bereitg
         <source>, then %1 old files to the Trash</source>
         <translation>, dann %1 alte Dateien in den Papierkorb</translation>
     </message>
+    <message>
+        <source>Makes the folder %1</source>
+        <translation>Legt den Ordner %1 an</translation>
+    </message>
+    <message>
+        <source>Copies the input file, then empties it (open by %1)</source>
+        <translation>Kopiert die Eingabedatei und leert sie dann (geöffnet von %1)</translation>
+    </message>
+    <message>
+        <source>Makes a new empty %1</source>
+        <translation>Legt eine neue leere %1 an</translation>
+    </message>
+    <message>
+        <source>Deletes: %1</source>
+        <translation>Löscht: %1</translation>
+    </message>
+    <message>
+        <source>To the Trash: %1</source>
+        <translation>In den Papierkorb: %1</translation>
+    </message>
+    <message>
+        <source>%1 more old file waits for the next days</source>
+        <translation>%1 weitere alte Datei wartet auf die nächsten Tage</translation>
+    </message>
+    <message>
+        <source>%1 more old files wait for the next days</source>
+        <translation>%1 weitere alte Dateien warten auf die nächsten Tage</translation>
+    </message>
 </context>
 <context>
     <name>stampel::frmMain</name>

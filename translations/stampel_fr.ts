@@ -654,6 +654,34 @@ Avertissement : ce programme est fourni tel quel, sans garantie d&apos;aucune so
         <source>, then %1 old files to the Trash</source>
         <translation>, puis %1 anciens fichiers à la corbeille</translation>
     </message>
+    <message>
+        <source>Makes the folder %1</source>
+        <translation>Crée le dossier %1</translation>
+    </message>
+    <message>
+        <source>Copies the input file, then empties it (open by %1)</source>
+        <translation>Copie le fichier d'entrée, puis le vide (ouvert par %1)</translation>
+    </message>
+    <message>
+        <source>Makes a new empty %1</source>
+        <translation>Crée un nouveau %1 vide</translation>
+    </message>
+    <message>
+        <source>Deletes: %1</source>
+        <translation>Supprime : %1</translation>
+    </message>
+    <message>
+        <source>To the Trash: %1</source>
+        <translation>À la corbeille : %1</translation>
+    </message>
+    <message>
+        <source>%1 more old file waits for the next days</source>
+        <translation>%1 autre ancien fichier attend les jours suivants</translation>
+    </message>
+    <message>
+        <source>%1 more old files wait for the next days</source>
+        <translation>%1 autres anciens fichiers attendent les jours suivants</translation>
+    </message>
 </context>
 <context>
     <name>stampel::frmMain</name>

@@ -5,15 +5,18 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLibraryInfo>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
 
 #include "app/startup/translations.h"
+#include "session/tidydialog.h"
 #include "testsupport.h"
 
 using namespace stampel;
@@ -189,6 +192,40 @@ private slots:
         QCOMPARE(main.findChildren<QMenu*>(QRegularExpression(QStringLiteral("^mnu"))).size(), 5);
         const QStringList faults = accessKeyFaults(main);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        test::closeAllSessions(main);
+    }
+
+    // The old files the next rename removes: the line's note and the
+    // tooltip's lines in the windows' language, the paths as they are.
+    void tidyPreview_inTheWindowsLanguage()
+    {
+        installTranslations(QLocale(QStringLiteral("de_DE")));
+        test::Surroundings env;
+        env.clock.set({2003, 5, 14, 9, 0, 0});
+        QTemporaryDir dir;
+        const QString input = dir.filePath(QStringLiteral("in.log"));
+        test::writeFile(input, "x");
+        const QString old = dir.filePath(QStringLiteral("LOG030513.TXT"));
+        test::writeFile(old, "yesterday");
+        frmMain main;
+        frmDocument* d = main.NewSessionWindow();
+        d->Text1->setText(input);
+        d->txtPreAmble->setText(QStringLiteral("LOG"));
+        d->Text2->setText(QStringLiteral("TXT"));
+        test::choose(d->cboHour, 9);  // 10 AM
+        d->cboMin->setEditText(QStringLiteral("05"));
+        d->chkCatchUp->setChecked(false);
+        d->cmdTidy_Click();
+        d->tidyDialog()->spnKeepCount->setValue(1);
+        d->tidyDialog()->accept();
+        d->cmdActivate_Click();
+        QTRY_VERIFY2(
+            d->lblNext->text().contains(QStringLiteral("LOG030514.TXT, dann 1 alte Datei in den Papierkorb")),
+            qPrintable(d->lblNext->text()));
+        QVERIFY2(d->lblNext->toolTip().contains(QStringLiteral("In den Papierkorb: ") +
+                                                QDir::toNativeSeparators(old)) ||
+                     d->lblNext->toolTip().contains(QStringLiteral("In den Papierkorb: ") + old),
+                 qPrintable(d->lblNext->toolTip()));
         test::closeAllSessions(main);
     }
 
