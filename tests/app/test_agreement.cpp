@@ -205,16 +205,7 @@ private slots:
         test::writeFile(input, "x");
         test::writeFile(file(QStringLiteral("LOG030513.TXT")), "yesterday");
         frmDocument* d = main->NewSessionWindow();
-        d->Text1->setText(input);
-        d->txtPreAmble->setText(QStringLiteral("LOG"));
-        d->Text2->setText(QStringLiteral("TXT"));
-        test::choose(d->cboHour, 9);  // 10 AM
-        d->cboMin->setEditText(QStringLiteral("05"));
-        d->chkCatchUp->setChecked(false);
-        d->cmdTidy_Click();
-        d->tidyDialog()->spnKeepCount->setValue(1);
-        d->tidyDialog()->accept();
-        d->cmdActivate_Click();
+        test::activateKeepingOneOldFile(d, input);
 
         const QString line = QStringLiteral(
             "Next: Wed 14 May 2003 10:05 AM \u2192 LOG030514.TXT, then 1 old file to the Trash");

@@ -16,7 +16,6 @@
 #include <algorithm>
 
 #include "app/startup/translations.h"
-#include "session/tidydialog.h"
 #include "testsupport.h"
 
 using namespace stampel;
@@ -209,16 +208,7 @@ private slots:
         test::writeFile(old, "yesterday");
         frmMain main;
         frmDocument* d = main.NewSessionWindow();
-        d->Text1->setText(input);
-        d->txtPreAmble->setText(QStringLiteral("LOG"));
-        d->Text2->setText(QStringLiteral("TXT"));
-        test::choose(d->cboHour, 9);  // 10 AM
-        d->cboMin->setEditText(QStringLiteral("05"));
-        d->chkCatchUp->setChecked(false);
-        d->cmdTidy_Click();
-        d->tidyDialog()->spnKeepCount->setValue(1);
-        d->tidyDialog()->accept();
-        d->cmdActivate_Click();
+        test::activateKeepingOneOldFile(d, input);
         QTRY_VERIFY2(
             d->lblNext->text().contains(QStringLiteral("LOG030514.TXT, dann 1 alte Datei in den Papierkorb")),
             qPrintable(d->lblNext->text()));

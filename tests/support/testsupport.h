@@ -19,6 +19,7 @@
 #include "dialogs/messagebox.h"
 #include "history/historypane.h"
 #include "session/frmDocument.h"
+#include "session/tidydialog.h"
 #include "settings/settingsio.h"
 
 namespace stampel::test {
@@ -103,6 +104,22 @@ inline void choose(QComboBox* box, int index)
     if (index < 0 && box->isEditable())
         box->setEditText(QString());
     emit box->activated(index);
+}
+
+// Sets `d` to rename `input` to LOG<date>.TXT daily at 10:05 AM, catching
+// nothing up and keeping one old dated file, and activates it.
+inline void activateKeepingOneOldFile(frmDocument* d, const QString& input)
+{
+    d->Text1->setText(input);
+    d->txtPreAmble->setText(QStringLiteral("LOG"));
+    d->Text2->setText(QStringLiteral("TXT"));
+    choose(d->cboHour, 9);  // 10 AM
+    d->cboMin->setEditText(QStringLiteral("05"));
+    d->chkCatchUp->setChecked(false);
+    d->cmdTidy_Click();
+    d->tidyDialog()->spnKeepCount->setValue(1);
+    d->tidyDialog()->accept();
+    d->cmdActivate_Click();
 }
 
 // The lines of a text file, line ends dropped.
