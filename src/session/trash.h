@@ -1,6 +1,6 @@
 #pragma once
-// Moving a file to the desktop's Trash, as the freedesktop.org Trash
-// specification lays it out: the file goes into the Trash folder's files/,
+// Moving a file to the desktop's Trash, in the freedesktop.org layout that
+// file managers share: the file goes into the Trash folder's files/,
 // and a .trashinfo file in its info/ says where it came from and when, so the
 // file manager can put it back. A Trash that cannot be used keeps the file:
 // it never turns into a deletion.

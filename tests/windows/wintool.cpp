@@ -77,13 +77,13 @@ INPUT key(WORD vk, bool up)
 }
 
 // "ctrl+s", "alt+f", "enter": the virtual keys to press, modifiers first.
-bool parseKey(std::wstring spec, std::vector<WORD>& keys)
+bool parseKey(std::wstring keyText, std::vector<WORD>& keys)
 {
     for (;;) {
-        const size_t plus = spec.find(L'+');
-        if (plus == std::wstring::npos || plus + 1 >= spec.size())
+        const size_t plus = keyText.find(L'+');
+        if (plus == std::wstring::npos || plus + 1 >= keyText.size())
             break;
-        const std::wstring mod = spec.substr(0, plus);
+        const std::wstring mod = keyText.substr(0, plus);
         if (mod == L"ctrl")
             keys.push_back(VK_CONTROL);
         else if (mod == L"alt")
@@ -92,10 +92,10 @@ bool parseKey(std::wstring spec, std::vector<WORD>& keys)
             keys.push_back(VK_SHIFT);
         else
             return false;
-        spec = spec.substr(plus + 1);
+        keyText = keyText.substr(plus + 1);
     }
-    if (spec.size() == 1 && ((spec[0] >= L'a' && spec[0] <= L'z') || (spec[0] >= L'0' && spec[0] <= L'9'))) {
-        keys.push_back(static_cast<WORD>(towupper(spec[0])));
+    if (keyText.size() == 1 && ((keyText[0] >= L'a' && keyText[0] <= L'z') || (keyText[0] >= L'0' && keyText[0] <= L'9'))) {
+        keys.push_back(static_cast<WORD>(towupper(keyText[0])));
         return true;
     }
     const struct {
@@ -103,7 +103,7 @@ bool parseKey(std::wstring spec, std::vector<WORD>& keys)
         WORD vk;
     } named[] = {{L"enter", VK_RETURN}, {L"esc", VK_ESCAPE}, {L"tab", VK_TAB}, {L"f4", VK_F4}};
     for (const auto& n : named) {
-        if (spec == n.name) {
+        if (keyText == n.name) {
             keys.push_back(n.vk);
             return true;
         }

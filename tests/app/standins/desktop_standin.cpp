@@ -39,7 +39,7 @@
 
 namespace {
 
-// A picture in the form the notification and tray specifications send it.
+// A picture in the form the notification and tray protocols send it.
 struct Picture {
     int width = 0;
     int height = 0;
