@@ -639,20 +639,20 @@ Warnung: Dieses Programm wird ohne Mängelgewähr und ohne jede Garantie bereitg
         <translation> (nachgeholt)</translation>
     </message>
     <message>
-        <source>, then %1 old file deleted</source>
-        <translation>, dann %1 alte Datei gelöscht</translation>
+        <source>then %1 old file deleted</source>
+        <translation>dann %1 alte Datei gelöscht</translation>
     </message>
     <message>
-        <source>, then %1 old files deleted</source>
-        <translation>, dann %1 alte Dateien gelöscht</translation>
+        <source>then %1 old files deleted</source>
+        <translation>dann %1 alte Dateien gelöscht</translation>
     </message>
     <message>
-        <source>, then %1 old file to the Trash</source>
-        <translation>, dann %1 alte Datei in den Papierkorb</translation>
+        <source>then %1 old file to the Trash</source>
+        <translation>dann %1 alte Datei in den Papierkorb</translation>
     </message>
     <message>
-        <source>, then %1 old files to the Trash</source>
-        <translation>, dann %1 alte Dateien in den Papierkorb</translation>
+        <source>then %1 old files to the Trash</source>
+        <translation>dann %1 alte Dateien in den Papierkorb</translation>
     </message>
     <message>
         <source>Makes the folder %1</source>

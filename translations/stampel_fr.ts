@@ -639,20 +639,20 @@ Avertissement : ce programme est fourni tel quel, sans garantie d&apos;aucune so
         <translation> (rattrapage)</translation>
     </message>
     <message>
-        <source>, then %1 old file deleted</source>
-        <translation>, puis %1 ancien fichier supprimé</translation>
+        <source>then %1 old file deleted</source>
+        <translation>puis %1 ancien fichier supprimé</translation>
     </message>
     <message>
-        <source>, then %1 old files deleted</source>
-        <translation>, puis %1 anciens fichiers supprimés</translation>
+        <source>then %1 old files deleted</source>
+        <translation>puis %1 anciens fichiers supprimés</translation>
     </message>
     <message>
-        <source>, then %1 old file to the Trash</source>
-        <translation>, puis %1 ancien fichier à la corbeille</translation>
+        <source>then %1 old file to the Trash</source>
+        <translation>puis %1 ancien fichier à la corbeille</translation>
     </message>
     <message>
-        <source>, then %1 old files to the Trash</source>
-        <translation>, puis %1 anciens fichiers à la corbeille</translation>
+        <source>then %1 old files to the Trash</source>
+        <translation>puis %1 anciens fichiers à la corbeille</translation>
     </message>
     <message>
         <source>Makes the folder %1</source>
@@ -660,7 +660,7 @@ Avertissement : ce programme est fourni tel quel, sans garantie d&apos;aucune so
     </message>
     <message>
         <source>Copies the input file, then empties it (open by %1)</source>
-        <translation>Copie le fichier d'entrée, puis le vide (ouvert par %1)</translation>
+        <translation>Copie le fichier d&apos;entrée, puis le vide (ouvert par %1)</translation>
     </message>
     <message>
         <source>Makes a new empty %1</source>

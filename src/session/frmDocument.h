@@ -20,6 +20,7 @@
 #include "core/datetime.h"
 #include "core/error.h"
 #include "session/minuteticker.h"
+#include "session/nextruntext.h"
 #include "session/planner.h"
 #include "session/renameattempt.h"
 #include "session/sessionmodel.h"
@@ -162,7 +163,9 @@ private:
     void setTidyValues(const TidyValues& tidy);
     // The next-run line's tooltip: the new path, and what the next run does
     // to the session's files besides.
-    QString nextRunToolTip() const;
+    // The words of the next-run line and its tooltip in the language of the windows.
+    static PlanWords shownWords();
+    QString nextRunToolTip(const PlanWords& words) const;
     // Every control's access key (its label's, as the label's buddy), its
     // name for screen readers, and the order Tab takes through them all.
     void setUpKeyboardAndNames();

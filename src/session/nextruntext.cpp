@@ -6,6 +6,25 @@
 
 namespace stampel {
 
+namespace {
+
+// The pattern with its %1 put in.
+std::string fillIn(const std::string& pattern, const std::string& value)
+{
+    const std::size_t at = pattern.find("%1");
+    if (at == std::string::npos)
+        return pattern;
+    return pattern.substr(0, at) + value + pattern.substr(at + 2);
+}
+
+}  // namespace
+
+const PlanWords& englishPlanWords()
+{
+    static const PlanWords english;
+    return english;
+}
+
 std::string shortTimePattern(const std::string& longTime)
 {
     // Drops the seconds and the one separator before them, outside quotes.
@@ -33,7 +52,7 @@ std::string nextRunWhen(const LocalDateTime& when, const LocaleFormats& locale)
     return formatDateTime(when, "ddd d MMM yyyy " + shortTimePattern(locale.longTime), locale);
 }
 
-std::string nextRunText(const SessionPlan& plan, const LocaleFormats& locale)
+std::string nextRunText(const SessionPlan& plan, const LocaleFormats& locale, const PlanWords& words)
 {
     if (!plan.when)
         return {};
@@ -42,49 +61,50 @@ std::string nextRunText(const SessionPlan& plan, const LocaleFormats& locale)
     if (!plan.newPath.empty())
         text += " \u2192 " + FileNamePart(plan.newPath);
     if (plan.catchUp)
-        text += " (catch-up)";
-    if (const std::string note = filePreviewNote(plan); !note.empty())
+        text += words.catchUp;
+    if (const std::string note = filePreviewNote(plan, words); !note.empty())
         text += ", " + note;
     return text;
 }
 
-std::string filePreviewNote(const SessionPlan& plan)
+std::string filePreviewNote(const SessionPlan& plan, const PlanWords& words)
 {
     const std::size_t n = plan.files.remove.size();
     if (n == 0)
         return {};
-    return "then " + std::to_string(n) + (n == 1 ? " old file " : " old files ") +
-        (plan.files.removeTo == KeepMode::Delete ? "deleted" : "to the Trash");
+    const bool deleted = plan.files.removeTo == KeepMode::Delete;
+    const std::string& pattern = n == 1 ? (deleted ? words.oneOldFileDeleted : words.oneOldFileToTrash)
+                                        : (deleted ? words.oldFilesDeleted : words.oldFilesToTrash);
+    return fillIn(pattern, std::to_string(n));
 }
 
-std::vector<std::string> filePreviewLines(const SessionPlan& plan)
+std::vector<std::string> filePreviewLines(const SessionPlan& plan, const PlanWords& words)
 {
     std::vector<std::string> lines;
     if (!plan.when)
         return lines;
     const FilePreview& f = plan.files;
     if (!f.makeFolder.empty())
-        lines.push_back("Makes the folder " + f.makeFolder);
+        lines.push_back(fillIn(words.makesFolder, f.makeFolder));
     if (f.copyTruncate)
-        lines.push_back("Copies the input file, then empties it (open by " + openWritersText(f.openBy) + ")");
+        lines.push_back(fillIn(words.copiesThenEmpties, openWritersText(f.openBy)));
     if (!f.makeInput.empty())
-        lines.push_back("Makes a new empty " + f.makeInput);
+        lines.push_back(fillIn(words.makesEmptyInput, f.makeInput));
     for (const std::string& path : f.remove)
-        lines.push_back((f.removeTo == KeepMode::Delete ? "Deletes: " : "To the Trash: ") + path);
+        lines.push_back(fillIn(f.removeTo == KeepMode::Delete ? words.deletes : words.toTrash, path));
     if (f.waiting > 0)
-        lines.push_back(std::to_string(f.waiting) +
-                        (f.waiting == 1 ? " more old file waits" : " more old files wait") +
-                        " for the next days");
+        lines.push_back(fillIn(f.waiting == 1 ? words.oneMoreOldFileWaits : words.moreOldFilesWait,
+                               std::to_string(f.waiting)));
     return lines;
 }
 
-std::string planSummary(const SessionPlan& plan, const LocaleFormats& locale)
+std::string planSummary(const SessionPlan& plan, const LocaleFormats& locale, const PlanWords& words)
 {
     if (!plan.active)
-        return "Not active";
+        return words.notActive;
     if (!plan.when)
-        return "No next rename";
-    return "Next: " + nextRunText(plan, locale);
+        return words.noNextRename;
+    return fillIn(words.next, nextRunText(plan, locale, words));
 }
 
 std::string lastRunWhen(const LastRun& run, const LocaleFormats& locale)
@@ -92,11 +112,11 @@ std::string lastRunWhen(const LastRun& run, const LocaleFormats& locale)
     return run.when ? nextRunWhen(*run.when, locale) : std::string();
 }
 
-std::string lastRunSummary(const LastRun& run, const LocaleFormats& locale)
+std::string lastRunSummary(const LastRun& run, const LocaleFormats& locale, const PlanWords& words)
 {
     if (!run.when)
         return {};
-    return "Last: " + lastRunWhen(run, locale) + ", " + run.result;
+    return fillIn(words.last, lastRunWhen(run, locale) + ", " + run.result);
 }
 
 std::string missedDatesText(const std::vector<LocalDate>& dates, const LocalDateTime& now,

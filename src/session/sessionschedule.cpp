@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -133,48 +132,10 @@ void frmDocument::replanAt(const LocalDateTime& now)
 
 namespace {
 
-// The plan's fixed words in the language of the windows; the dates are the
-// user's locale's already. The sessions list, the tray tip and this window
-// show these; --list writes its own, in English.
-QString shownSummary(const std::string& text)
+// A translated text of the session window, as the plain rules take it.
+std::string shownText(const char* english)
 {
-    const QString t = toQ(text);
-    if (t == QLatin1String("Not active"))
-        return QCoreApplication::translate("stampel::frmDocument", "Not active");
-    if (t == QLatin1String("No next rename"))
-        return QCoreApplication::translate("stampel::frmDocument", "No next rename");
-    QString rest;
-    const char* pattern = nullptr;
-    if (t.startsWith(QLatin1String("Next: "))) {
-        rest = t.mid(6);
-        pattern = QT_TRANSLATE_NOOP("stampel::frmDocument", "Next: %1");
-    } else if (t.startsWith(QLatin1String("Last: "))) {
-        rest = t.mid(6);
-        pattern = QT_TRANSLATE_NOOP("stampel::frmDocument", "Last: %1");
-    } else {
-        return t;
-    }
-    const QLatin1String catchUp(" (catch-up)");
-    const qsizetype at = rest.indexOf(catchUp);
-    if (at >= 0)
-        rest.replace(at, catchUp.size(), QCoreApplication::translate("stampel::frmDocument", " (catch-up)"));
-    // The old files the rename removes, at the line's end (nextruntext.cpp's filePreviewNote()).
-    static const QRegularExpression oldFiles(
-        QStringLiteral(", then (\\d+) old files? (to the Trash|deleted)$"));
-    if (const QRegularExpressionMatch m = oldFiles.match(rest); m.hasMatch()) {
-        // One text for one file and one for more, so that English stays as it is.
-        const bool one = m.captured(1) == QLatin1String("1");
-        const char* note = nullptr;
-        if (m.captured(2) == QLatin1String("deleted"))
-            note = one ? QT_TRANSLATE_NOOP("stampel::frmDocument", ", then %1 old file deleted")
-                       : QT_TRANSLATE_NOOP("stampel::frmDocument", ", then %1 old files deleted");
-        else
-            note = one ? QT_TRANSLATE_NOOP("stampel::frmDocument", ", then %1 old file to the Trash")
-                       : QT_TRANSLATE_NOOP("stampel::frmDocument", ", then %1 old files to the Trash");
-        rest.replace(m.capturedStart(), m.capturedLength(),
-                     QCoreApplication::translate("stampel::frmDocument", note).arg(m.captured(1)));
-    }
-    return QCoreApplication::translate("stampel::frmDocument", pattern).arg(rest);
+    return fromQ(QCoreApplication::translate("stampel::frmDocument", english));
 }
 
 // The warning words of the plan (planner.cpp's warningText()), for lupdate:
@@ -225,23 +186,56 @@ QString shownWarnings(const SessionPlan& plan)
 
 }  // namespace
 
+PlanWords frmDocument::shownWords()
+{
+    PlanWords w;
+    w.notActive = shownText(QT_TRANSLATE_NOOP("stampel::frmDocument", "Not active"));
+    w.noNextRename = shownText(QT_TRANSLATE_NOOP("stampel::frmDocument", "No next rename"));
+    w.next = shownText(QT_TRANSLATE_NOOP("stampel::frmDocument", "Next: %1"));
+    w.last = shownText(QT_TRANSLATE_NOOP("stampel::frmDocument", "Last: %1"));
+    w.catchUp = shownText(QT_TRANSLATE_NOOP("stampel::frmDocument", " (catch-up)"));
+    w.oneOldFileToTrash =
+        shownText(QT_TRANSLATE_NOOP("stampel::frmDocument", "then %1 old file to the Trash"));
+    w.oldFilesToTrash =
+        shownText(QT_TRANSLATE_NOOP("stampel::frmDocument", "then %1 old files to the Trash"));
+    w.oneOldFileDeleted = shownText(QT_TRANSLATE_NOOP("stampel::frmDocument", "then %1 old file deleted"));
+    w.oldFilesDeleted = shownText(QT_TRANSLATE_NOOP("stampel::frmDocument", "then %1 old files deleted"));
+    w.makesFolder = shownText(QT_TRANSLATE_NOOP("stampel::frmDocument", "Makes the folder %1"));
+    w.copiesThenEmpties = shownText(
+        QT_TRANSLATE_NOOP("stampel::frmDocument", "Copies the input file, then empties it (open by %1)"));
+    w.makesEmptyInput = shownText(QT_TRANSLATE_NOOP("stampel::frmDocument", "Makes a new empty %1"));
+    w.deletes = shownText(QT_TRANSLATE_NOOP("stampel::frmDocument", "Deletes: %1"));
+    w.toTrash = shownText(QT_TRANSLATE_NOOP("stampel::frmDocument", "To the Trash: %1"));
+    w.oneMoreOldFileWaits =
+        shownText(QT_TRANSLATE_NOOP("stampel::frmDocument", "%1 more old file waits for the next days"));
+    w.moreOldFilesWait =
+        shownText(QT_TRANSLATE_NOOP("stampel::frmDocument", "%1 more old files wait for the next days"));
+    return w;
+}
+
 void frmDocument::showPlan()
 {
+    // The plan's fixed words in the language of the windows; the dates are
+    // the user's locale's already. The sessions list, the tray tip and this
+    // window show these; --list writes its own, in English.
     const LocaleFormats& locale = appLocale();
-    QString line = shownSummary(planSummary(plan_, locale)).toHtmlEscaped();
+    const PlanWords words = shownWords();
+    const QString next = toQ(planSummary(plan_, locale, words));
+    QString line = next.toHtmlEscaped();
     const QString warnings = shownWarnings(plan_);
     if (!warnings.isEmpty())
         line += QStringLiteral(" <span style=\"color:%1\">\u2014 %2</span>")
                     .arg(warningColour(lblNext->palette()).name(), warnings.toHtmlEscaped());
     // The last attempt below, a failure in the warning colour.
     const LastRun& last = model_.lastRun;
-    const QString lastLine = shownSummary(lastRunSummary(last, locale)).toHtmlEscaped();
+    const QString lastSummary = toQ(lastRunSummary(last, locale, words));
+    const QString lastLine = lastSummary.toHtmlEscaped();
     if (!lastLine.isEmpty())
         line += last.failed() ? QStringLiteral("<br><span style=\"color:%1\">%2</span>")
                                     .arg(warningColour(lblNext->palette()).name(), lastLine)
                               : QStringLiteral("<br>") + lastLine;
     lblNext->setText(line);
-    lblNext->setToolTip(nextRunToolTip());
+    lblNext->setToolTip(nextRunToolTip(words));
 
     const auto format = static_cast<std::size_t>(model_.values().dateFormat);
     Label2->setText(
@@ -253,14 +247,14 @@ void frmDocument::showPlan()
     SessionStatus s;
     s.caption = caption();
     s.active = plan_.active;
-    s.next = shownSummary(planSummary(plan_, locale));
+    s.next = next;
     if (plan_.active)
         s.nextWhen = plan_.when;
     s.warnings = warnings;
     s.lastTime = toQ(lastRunWhen(last, locale));
     s.lastResult = toQ(last.result);
     s.lastFailed = last.failed();
-    s.last = shownSummary(lastRunSummary(last, locale));
+    s.last = lastSummary;
     s.inputFile = toQ(model_.values().inputFile);
     if (s == status_)
         return;

@@ -1,9 +1,6 @@
 // A session window's Tidy button and dialog, and what the next-run line's
 // tooltip says of the session's files.
 
-#include <QCoreApplication>
-#include <QRegularExpression>
-
 #include <algorithm>
 
 #include "base/qtstrings.h"
@@ -60,43 +57,11 @@ void frmDocument::setTidyValues(const TidyValues& tidy)
     schedulePlan();
 }
 
-namespace {
-
-// A line of filePreviewLines() (nextruntext.cpp) in the language of the
-// windows: its fixed words translated, the paths and numbers kept.
-QString shownPreviewLine(const QString& line)
-{
-    struct Form {
-        const char* pattern;  // what the line says in English, its variable part caught
-        const char* text;  // the same, %1 for that part
-    };
-    static const Form forms[] = {
-        {"^Makes the folder (.+)$", QT_TRANSLATE_NOOP("stampel::frmDocument", "Makes the folder %1")},
-        {"^Copies the input file, then empties it \\(open by (.+)\\)$",
-         QT_TRANSLATE_NOOP("stampel::frmDocument", "Copies the input file, then empties it (open by %1)")},
-        {"^Makes a new empty (.+)$", QT_TRANSLATE_NOOP("stampel::frmDocument", "Makes a new empty %1")},
-        {"^Deletes: (.+)$", QT_TRANSLATE_NOOP("stampel::frmDocument", "Deletes: %1")},
-        {"^To the Trash: (.+)$", QT_TRANSLATE_NOOP("stampel::frmDocument", "To the Trash: %1")},
-        {"^(1) more old file waits for the next days$",
-         QT_TRANSLATE_NOOP("stampel::frmDocument", "%1 more old file waits for the next days")},
-        {"^(\\d+) more old files wait for the next days$",
-         QT_TRANSLATE_NOOP("stampel::frmDocument", "%1 more old files wait for the next days")},
-    };
-    for (const Form& f : forms) {
-        const QRegularExpressionMatch m = QRegularExpression(QLatin1String(f.pattern)).match(line);
-        if (m.hasMatch())
-            return QCoreApplication::translate("stampel::frmDocument", f.text).arg(m.captured(1));
-    }
-    return line;
-}
-
-}  // namespace
-
-QString frmDocument::nextRunToolTip() const
+QString frmDocument::nextRunToolTip(const PlanWords& words) const
 {
     QString tip = toQ(plan_.newPath);
-    for (const std::string& line : filePreviewLines(plan_))
-        tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + shownPreviewLine(toQ(line));
+    for (const std::string& line : filePreviewLines(plan_, words))
+        tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + toQ(line);
     return tip;
 }
 

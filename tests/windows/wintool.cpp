@@ -94,7 +94,8 @@ bool parseKey(std::wstring keyText, std::vector<WORD>& keys)
             return false;
         keyText = keyText.substr(plus + 1);
     }
-    if (keyText.size() == 1 && ((keyText[0] >= L'a' && keyText[0] <= L'z') || (keyText[0] >= L'0' && keyText[0] <= L'9'))) {
+    if (keyText.size() == 1 &&
+        ((keyText[0] >= L'a' && keyText[0] <= L'z') || (keyText[0] >= L'0' && keyText[0] <= L'9'))) {
         keys.push_back(static_cast<WORD>(towupper(keyText[0])));
         return true;
     }
