@@ -12,6 +12,11 @@ std::string FileNamePart(std::string_view path, std::string_view separators)
     return std::string(k == std::string_view::npos ? path : path.substr(k + 1));
 }
 
+std::filesystem::path PathFromUtf8(std::string_view utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 std::string ParentFolder(std::string_view path, std::string_view separators)
 {
     const std::size_t k = path.find_last_of(separators);

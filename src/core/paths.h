@@ -3,6 +3,7 @@
 // and the longest path it takes.
 
 #include <climits>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,10 @@ std::string FileNamePart(std::string_view path, std::string_view separators = kP
 // The folder that holds `path`, as a path that can be opened: "." when the
 // path has no separator, the root when its only separator is the first character.
 std::string ParentFolder(std::string_view path, std::string_view separators = kPathSeparators);
+
+// A path given as UTF-8 text, for the standard library's file functions;
+// Windows would read a narrow string in its code page instead.
+std::filesystem::path PathFromUtf8(std::string_view utf8);
 
 #ifdef _WIN32
 // A path as the wide-character Windows functions take it: UTF-8 converted to

@@ -9,6 +9,7 @@
 
 #include "core/calendar.h"
 #include "core/fileio.h"
+#include "core/paths.h"
 
 namespace stampel {
 
@@ -146,11 +147,6 @@ std::string newId(const LocalDateTime& when)
     return id;
 }
 
-std::filesystem::path fsPath(const std::string& utf8)
-{
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
 }  // namespace
 
 std::string journalLine(const JournalEntry& e)
@@ -245,7 +241,7 @@ std::optional<Error> RenameJournal::write(const std::vector<JournalEntry>& entri
 std::optional<Error> RenameJournal::add(JournalEntry& entry)
 {
     std::error_code ec;
-    std::filesystem::create_directories(fsPath(folder_), ec);
+    std::filesystem::create_directories(PathFromUtf8(folder_), ec);
     std::vector<JournalEntry> entries;
     if (auto e = read(entries))
         return e;

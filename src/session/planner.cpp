@@ -11,18 +11,12 @@ namespace stampel {
 
 namespace {
 
-// Names are UTF-8 text on every platform; Windows would read a narrow name in its code page.
-std::filesystem::path utf8Path(const std::string& utf8)
-{
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
 class RealFileSystem final : public FileSystemView {
 public:
     PathKind kind(const std::string& path) const override
     {
         std::error_code ec;
-        const auto st = std::filesystem::symlink_status(utf8Path(path), ec);
+        const auto st = std::filesystem::symlink_status(PathFromUtf8(path), ec);
         if (ec || st.type() == std::filesystem::file_type::not_found)
             return PathKind::Missing;
         if (st.type() == std::filesystem::file_type::directory)
@@ -37,7 +31,7 @@ public:
     {
         std::vector<Entry> out;
         std::error_code ec;
-        const std::filesystem::path at = utf8Path(folder);
+        const std::filesystem::path at = PathFromUtf8(folder);
         for (std::filesystem::directory_iterator it(at, ec), end; !ec && it != end; it.increment(ec)) {
             std::error_code typeError;
             const bool regular = it->symlink_status(typeError).type() == std::filesystem::file_type::regular;

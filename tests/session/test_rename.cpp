@@ -10,6 +10,7 @@
 #include <unistd.h>
 #endif
 
+#include "core/paths.h"
 #include "session/rename.h"
 
 using namespace stampel;
@@ -111,9 +112,7 @@ TEST_F(RenameTest, namesOutsideAsciiAreRenamed)
         const std::u8string folder = dir_.u8string();
         return std::string(folder.begin(), folder.end()) + "/" + name;
     };
-    const auto native = [](const std::string& text) {
-        return fs::path(std::u8string(text.begin(), text.end()));
-    };
+    const auto native = [](const std::string& text) { return PathFromUtf8(text); };
     const std::string from = utf8("D\xC3\xA9j\xC3\xA0.log");
     const std::string to = utf8(
         "\xC3\x9C\x62\x65rsicht\xE2\x82\xAC"

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "core/error.h"
+#include "core/paths.h"
 
 namespace stampel {
 
@@ -47,7 +48,7 @@ namespace fs = std::filesystem;
 // the ANSI code page; the core takes UTF-8 there, so the tests do too.
 inline fs::path pathFromUtf8(const std::string& text)
 {
-    return fs::path(std::u8string(text.begin(), text.end()));
+    return PathFromUtf8(text);
 }
 
 inline std::string utf8Path(const fs::path& path)
