@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "base/accesskeys.h"
 #include "base/colours.h"
 #include "base/qtstrings.h"
 #include "base/seams.h"
@@ -242,6 +243,8 @@ void frmDocument::showPlan()
         descriptionText(kDateFormatTexts[std::min<std::size_t>(format, kDateFormatTexts.size() - 1)]));
     const QString activate = isActive() ? tr("De&activate") : tr("&Activate");
     cmdActivate->setText(activate);
+    if (!accessKeysLive_)
+        keepAccessKeyOff(cmdActivate);
     mnuActivate->setText(activate);
 
     SessionStatus s;

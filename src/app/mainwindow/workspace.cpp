@@ -92,6 +92,20 @@ Workspace::Workspace(QWidget* parent) : QMdiArea(parent)
             }
         }
     });
+    connect(this, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (auto* doc = sub ? qobject_cast<frmDocument*>(sub->widget()) : nullptr)
+            giveAccessKeys(doc);
+    });
+}
+
+void Workspace::giveAccessKeys(frmDocument* doc)
+{
+    if (doc == keyed_)
+        return;
+    if (keyed_)
+        keyed_->setAccessKeysLive(false);
+    keyed_ = doc;
+    doc->setAccessKeysLive(true);
 }
 
 void Workspace::setScrollBarsHeld(bool held)
@@ -198,6 +212,7 @@ QMdiSubWindow* Workspace::addSessionWindow(frmDocument* doc)
         batchWindows_.append(sub);
     }
     doc->show();
+    giveAccessKeys(doc);
     // Each new widget asks to be polished when the event loop next runs. A
     // settings file's windows are all made before it runs, and Qt looks
     // through every request waiting when it posts more to the same widget:
