@@ -32,8 +32,8 @@ std::string Message::english() const
 bool operator==(const Message& a, const Message& b)
 {
     // The same context text, wherever the literal lies.
-    const bool sameContext = a.context_ == b.context_ ||
-        (a.context_ && b.context_ && std::strcmp(a.context_, b.context_) == 0);
+    const bool sameContext =
+        a.context_ == b.context_ || (a.context_ && b.context_ && std::strcmp(a.context_, b.context_) == 0);
     return sameContext && a.text_ == b.text_ && a.args_ == b.args_;
 }
 
@@ -51,7 +51,9 @@ std::string fillPlaceholders(std::string_view text, const std::vector<std::strin
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto digit = [&](std::size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+        const auto digit = [&](std::size_t at) {
+            return at < text.size() && text[at] >= '0' && text[at] <= '9';
+        };
         if (text[i] == '%' && digit(i + 1) && text[i + 1] != '0') {
             std::size_t n = static_cast<std::size_t>(text[i + 1] - '0');
             std::size_t length = 2;
