@@ -438,6 +438,13 @@ Schließen (oder beenden) Sie es und starten Sie Stampel erneut.</translation>
     </message>
 </context>
 <context>
+    <name>stampel::Trash</name>
+    <message>
+        <source>neither XDG_DATA_HOME nor HOME names an absolute folder</source>
+        <translation>weder XDG_DATA_HOME noch HOME nennt einen absoluten Ordner</translation>
+    </message>
+</context>
+<context>
     <name>stampel::Undo</name>
     <message>
         <source>it was undone already, at %1</source>

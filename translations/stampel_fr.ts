@@ -438,6 +438,13 @@ Fermez-le (ou arrêtez-le) et relancez Stampel.</translation>
     </message>
 </context>
 <context>
+    <name>stampel::Trash</name>
+    <message>
+        <source>neither XDG_DATA_HOME nor HOME names an absolute folder</source>
+        <translation>ni XDG_DATA_HOME ni HOME n&apos;indique un dossier absolu</translation>
+    </message>
+</context>
+<context>
     <name>stampel::Undo</name>
     <message>
         <source>it was undone already, at %1</source>
