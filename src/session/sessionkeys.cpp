@@ -6,8 +6,8 @@
 
 #include <QList>
 
-#include "base/accesskeys.h"
 #include "base/accessiblenames.h"
+#include "base/accesskeys.h"
 #include "session/frmDocument.h"
 
 namespace stampel {

@@ -98,6 +98,9 @@ private:
     // The workspace has not reached its size yet: the main window is still
     // to be maximised, or `first` does not fit.
     bool stillSettling(const QMdiSubWindow* first) const;
+    // Closes `doc` unseen: its closing step runs, and unless that keeps it
+    // open it goes with its frame at once.
+    static void closeUnseen(frmDocument* doc);
     // Scroll bars off while many windows show or close at once; nested.
     void setScrollBarsHeld(bool held);
     // The access keys of `doc` live, those of the window that had them not:
