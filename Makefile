@@ -34,8 +34,10 @@ deps:
 run-deps:
 	@bash scripts/install-deps.sh run
 
+# The benchmarks are built with the tests (not run): a change that breaks
+# them fails the build, not a later make bench.
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DSTAMPEL_BUILD_TESTS=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DSTAMPEL_BUILD_TESTS=ON -DSTAMPEL_BUILD_BENCH=ON $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
