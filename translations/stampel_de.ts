@@ -622,6 +622,15 @@ Warnung: Dieses Programm wird ohne Mängelgewähr und ohne jede Garantie bereitg
         <translation>Stunde</translation>
     </message>
     <message>
+        <source>Hour</source>
+        <comment>placeholder</comment>
+        <translation>Std.</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min.</translation>
+    </message>
+    <message>
         <source>Minute</source>
         <translation>Minute</translation>
     </message>

@@ -622,6 +622,15 @@ Avertissement : ce programme est fourni tel quel, sans garantie d&apos;aucune so
         <translation>Heure</translation>
     </message>
     <message>
+        <source>Hour</source>
+        <comment>placeholder</comment>
+        <translation>Heure</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
         <source>Minute</source>
         <translation>Minute</translation>
     </message>

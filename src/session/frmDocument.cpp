@@ -252,7 +252,7 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
         return hours;
     }));
     cboHour->setCurrentIndex(-1);
-    cboHour->setEditText(QStringLiteral("Hour"));
+    cboHour->setEditText(tr("Hour", "placeholder"));
     cboMin->setModel(sharedList(cboMin, "minutes", [] {
         QStringList minutes;
         for (int m = 0; m < 60; m += 5)
@@ -260,7 +260,7 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
         return minutes;
     }));
     cboMin->setCurrentIndex(-1);
-    cboMin->setEditText(QStringLiteral("Min"));
+    cboMin->setEditText(tr("Min"));
     cboAmPm->setModel(sharedList(cboAmPm, "amPm", [] {
         return QStringList{QStringLiteral("AM"), QStringLiteral("PM")};
     }));

@@ -35,8 +35,16 @@ void frmDocument::readControls()
     v.inputFile = fromQ(Text1->text());
     v.preamble = fromQ(txtPreAmble->text());
     v.extension = fromQ(Text2->text());
-    v.hourText = fromQ(cboHour->currentText());
-    v.minuteText = fromQ(cboMin->currentText());
+    // The boxes show the placeholders "Hour" and "Min" in the reader's
+    // language; the model and the settings file keep them in English.
+    const auto typed = [](const QComboBox* box, const char* placeholder, const QString& shown) {
+        const QString text = box->currentText();
+        if (shown != QLatin1String(placeholder) && text.trimmed() == shown)
+            return std::string(placeholder);
+        return fromQ(text);
+    };
+    v.hourText = typed(cboHour, "Hour", tr("Hour", "placeholder"));
+    v.minuteText = typed(cboMin, "Min", tr("Min"));
     v.amPmText = fromQ(cboAmPm->currentText());
     v.frequency = Combo1->currentIndex();
     v.dateFormat = static_cast<DateFormat>(std::max(0, cboDateFormat->currentIndex()));
@@ -57,14 +65,13 @@ void frmDocument::showValues()
     Text1->setText(toQ(v.inputFile));
     txtPreAmble->setText(toQ(v.preamble));
     Text2->setText(toQ(v.extension));
-    const auto showText = [](QComboBox* box, const std::string& text) {
-        const QString t = toQ(text);
+    const auto showText = [](QComboBox* box, const QString& t) {
         box->setCurrentIndex(box->findText(t, Qt::MatchExactly | Qt::MatchCaseSensitive));
         box->setEditText(t);
     };
-    showText(cboHour, v.hourText);
-    showText(cboMin, v.minuteText);
-    showText(cboAmPm, v.amPmText);
+    showText(cboHour, v.hourText == "Hour" ? tr("Hour", "placeholder") : toQ(v.hourText));
+    showText(cboMin, v.minuteText == "Min" ? tr("Min") : toQ(v.minuteText));
+    showText(cboAmPm, toQ(v.amPmText));
     Combo1->setCurrentIndex(v.frequency);
     cboDateFormat->setCurrentIndex(static_cast<int>(v.dateFormat));
     chkAddCounter->setChecked(v.onCollision == OnCollision::AddCounter);

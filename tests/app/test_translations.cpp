@@ -114,21 +114,29 @@ private slots:
         QTest::addColumn<QString>("renameNow");
         QTest::addColumn<QString>("notActive");
         QTest::addColumn<QString>("noInputFile");
+        QTest::addColumn<QString>("hour");
+        QTest::addColumn<QString>("minute");
         QTest::addRow("English") << "en_US"
                                  << "&File"
                                  << "Rename &Now"
                                  << "Not active"
-                                 << "no input file";
+                                 << "no input file"
+                                 << "Hour"
+                                 << "Min";
         QTest::addRow("German") << "de_DE"
                                 << "&Datei"
                                 << "&Jetzt umbenennen"
                                 << "Nicht aktiv"
-                                << "keine Eingabedatei";
+                                << "keine Eingabedatei"
+                                << "Std."
+                                << "Min.";
         QTest::addRow("French") << "fr_FR"
                                 << "&Fichier"
                                 << "Renommer &maintenant"
                                 << "Inactive"
-                                << "aucun fichier d'entrée";
+                                << "aucun fichier d'entrée"
+                                << "Heure"
+                                << "Min";
     }
     void windows_speakTheUsersLanguage_withOneAccessKeyPerItem()
     {
@@ -137,6 +145,8 @@ private slots:
         QFETCH(QString, renameNow);
         QFETCH(QString, notActive);
         QFETCH(QString, noInputFile);
+        QFETCH(QString, hour);
+        QFETCH(QString, minute);
         const QString language = installTranslations(QLocale(locale));
         QCOMPARE(language.isEmpty(), locale.startsWith(QLatin1String("en")));
         test::Surroundings env;
@@ -147,6 +157,17 @@ private slots:
         QCOMPARE(d->Combo1->itemText(0) == QLatin1String("Daily"), language.isEmpty());
         QVERIFY2(d->lblNext->text().startsWith(notActive), qPrintable(d->lblNext->text()));
         QVERIFY2(d->lblNext->text().contains(noInputFile), qPrintable(d->lblNext->text()));
+        // The time boxes' placeholders in the reader's words, kept in English
+        // by the session (and so in the settings file); one typed in the
+        // reader's words is the placeholder too.
+        QCOMPARE(d->cboHour->currentText(), hour);
+        QCOMPARE(d->cboMin->currentText(), minute);
+        QCOMPARE(d->model().values().hourText, std::string("Hour"));
+        QCOMPARE(d->model().values().minuteText, std::string("Min"));
+        d->cboMin->setEditText(QStringLiteral("05"));
+        QCOMPARE(d->model().values().minuteText, std::string("05"));
+        d->cboMin->setEditText(minute);
+        QCOMPARE(d->model().values().minuteText, std::string("Min"));
         // Longer texts widen the window rather than being cut off, and no
         // control covers another (a label's text none beside it).
         // The frequency list has as much room beside its longest word as it
