@@ -151,7 +151,7 @@ void BM_DueMinute(benchmark::State& state)
             frmDocument* d = main->NewSessionWindow();
             d->Text1->setText(input);
             d->txtPreAmble->setText(QStringLiteral("S%1_").arg(k));
-            d->setListIndex(d->cboHour, 9);  // "10"
+            d->cboHour->setCurrentIndex(9);  // "10"
             d->cboMin->setEditText(QStringLiteral("05"));
             d->chkCatchUp->setChecked(false);
             d->cmdActivate_Click();

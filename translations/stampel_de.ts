@@ -40,6 +40,37 @@
     </message>
 </context>
 <context>
+    <name>stampel::Check</name>
+    <message>
+        <source>input is not a regular file: %1</source>
+        <translation>Eingabe ist keine gewöhnliche Datei: %1</translation>
+    </message>
+    <message>
+        <source>the input file&apos;s folder is not writable: %1</source>
+        <translation>der Ordner der Eingabedatei ist nicht beschreibbar: %1</translation>
+    </message>
+    <message>
+        <source>%1, and so is every name with -2 to -%2</source>
+        <translation>%1, ebenso jeder Name mit -2 bis -%2</translation>
+    </message>
+    <message>
+        <source>input file is open in %1</source>
+        <translation>Eingabedatei ist geöffnet in %1</translation>
+    </message>
+    <message>
+        <source>archive folder is not a folder: %1</source>
+        <translation>Archivordner ist kein Ordner: %1</translation>
+    </message>
+    <message>
+        <source>archive folder on another file system: %1</source>
+        <translation>Archivordner auf einem anderen Dateisystem: %1</translation>
+    </message>
+    <message>
+        <source>no Trash folder: %1</source>
+        <translation>kein Papierkorb-Ordner: %1</translation>
+    </message>
+</context>
+<context>
     <name>stampel::DesktopNotifications</name>
     <message>
         <source>Show Stampel</source>
@@ -179,6 +210,76 @@
     <message>
         <source>History</source>
         <translation>Verlauf</translation>
+    </message>
+</context>
+<context>
+    <name>stampel::NewName</name>
+    <message>
+        <source>The new filename preamble must not contain &quot;/&quot; or &quot;\&quot;: the file is renamed in its own folder.</source>
+        <translation>Das Präfix des neuen Dateinamens darf kein „/“ und kein „\“ enthalten: Die Datei wird in ihrem eigenen Ordner umbenannt.</translation>
+    </message>
+    <message>
+        <source>The new filename extension must not contain &quot;/&quot; or &quot;\&quot;: the file is renamed in its own folder.</source>
+        <translation>Die Endung des neuen Dateinamens darf kein „/“ und kein „\“ enthalten: Die Datei wird in ihrem eigenen Ordner umbenannt.</translation>
+    </message>
+    <message>
+        <source>The new filename preamble must not contain a NUL character.</source>
+        <translation>Das Präfix des neuen Dateinamens darf kein NUL-Zeichen enthalten.</translation>
+    </message>
+    <message>
+        <source>The new filename extension must not contain a NUL character.</source>
+        <translation>Die Endung des neuen Dateinamens darf kein NUL-Zeichen enthalten.</translation>
+    </message>
+    <message>
+        <source>The new filename preamble cannot be &quot;.&quot; or &quot;..&quot;.</source>
+        <translation>Das Präfix des neuen Dateinamens darf nicht „.“ oder „..“ sein.</translation>
+    </message>
+    <message>
+        <source>The new filename extension cannot be &quot;.&quot; or &quot;..&quot;.</source>
+        <translation>Die Endung des neuen Dateinamens darf nicht „.“ oder „..“ sein.</translation>
+    </message>
+    <message>
+        <source>The archive folder must not contain a NUL character.</source>
+        <translation>Der Archivordner darf kein NUL-Zeichen enthalten.</translation>
+    </message>
+    <message>
+        <source>The archive folder must not contain &quot;\&quot; or &quot;:&quot;: steps are separated by &quot;/&quot;.</source>
+        <translation>Der Archivordner darf kein „\“ und keinen „:“ enthalten: Die Ordnerstufen werden durch „/“ getrennt.</translation>
+    </message>
+    <message>
+        <source>The archive folder must be a folder inside the input file&apos;s folder, not an absolute path.</source>
+        <translation>Der Archivordner muss ein Ordner im Ordner der Eingabedatei sein, kein absoluter Pfad.</translation>
+    </message>
+    <message>
+        <source>The archive folder must be a folder inside the input file&apos;s folder: no empty, &quot;.&quot; or &quot;..&quot; steps.</source>
+        <translation>Der Archivordner muss ein Ordner im Ordner der Eingabedatei sein: keine leeren Stufen und keine Stufen „.“ oder „..“.</translation>
+    </message>
+</context>
+<context>
+    <name>stampel::Refusals</name>
+    <message>
+        <source>You forgot to set the time!</source>
+        <translation>Sie haben vergessen, die Zeit einzustellen!</translation>
+    </message>
+    <message>
+        <source>That is not a time! Set an hour from 1 to 12 and a minute from 00 to 59.</source>
+        <translation>Das ist keine Uhrzeit! Stellen Sie eine Stunde von 1 bis 12 und eine Minute von 00 bis 59 ein.</translation>
+    </message>
+    <message>
+        <source>You forgot to select a file to rename!</source>
+        <translation>Sie haben vergessen, eine Datei zum Umbenennen auszuwählen!</translation>
+    </message>
+    <message>
+        <source>Removing old files needs a preamble: without one, every file named by a date alone would count as this session&apos;s. Set a preamble, or keep every file.</source>
+        <translation>Zum Entfernen alter Dateien braucht es ein Präfix: Ohne eines zählte jede Datei, die nur nach einem Datum benannt ist, zu dieser Sitzung. Geben Sie ein Präfix an oder behalten Sie alle Dateien.</translation>
+    </message>
+    <message>
+        <source>The computer&apos;s clock is set before the last rename of %1 (%2): nothing was renamed.</source>
+        <translation>Die Uhr des Computers steht vor der letzten Umbenennung von %1 (%2): Es wurde nichts umbenannt.</translation>
+    </message>
+    <message>
+        <source>%1 has renamed its file today already: %2</source>
+        <translation>%1 hat seine Datei heute schon umbenannt: %2</translation>
     </message>
 </context>
 <context>
@@ -337,6 +438,48 @@ Schließen (oder beenden) Sie es und starten Sie Stampel erneut.</translation>
     </message>
 </context>
 <context>
+    <name>stampel::Trash</name>
+    <message>
+        <source>neither XDG_DATA_HOME nor HOME names an absolute folder</source>
+        <translation>weder XDG_DATA_HOME noch HOME nennt einen absoluten Ordner</translation>
+    </message>
+</context>
+<context>
+    <name>stampel::Undo</name>
+    <message>
+        <source>it was undone already, at %1</source>
+        <translation>sie wurde schon rückgängig gemacht, am %1</translation>
+    </message>
+    <message>
+        <source>%1 is no longer there</source>
+        <translation>%1 ist nicht mehr da</translation>
+    </message>
+    <message>
+        <source>%1 is another file now, not the one that was renamed</source>
+        <translation>%1 ist jetzt eine andere Datei, nicht die umbenannte</translation>
+    </message>
+    <message>
+        <source>%1 exists again: a new input file has been written since the rename</source>
+        <translation>%1 gibt es wieder: Seit der Umbenennung wurde eine neue Eingabedatei geschrieben</translation>
+    </message>
+    <message>
+        <source>%1 (error %2)</source>
+        <translation>%1 (Fehler %2)</translation>
+    </message>
+    <message>
+        <source>its size changed from %1 to %2 bytes since the rename</source>
+        <translation>ihre Größe hat sich seit der Umbenennung von %1 auf %2 Byte geändert</translation>
+    </message>
+    <message>
+        <source>the rename journal was not updated: %1</source>
+        <translation>das Umbenennungsprotokoll wurde nicht aktualisiert: %1</translation>
+    </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1; %2</translation>
+    </message>
+</context>
+<context>
     <name>stampel::Warnings</name>
     <message>
         <source>time not set</source>
@@ -393,6 +536,10 @@ Schließen (oder beenden) Sie es und starten Sie Stampel erneut.</translation>
     <message>
         <source>%1 by %2</source>
         <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>

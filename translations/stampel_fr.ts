@@ -40,6 +40,37 @@
     </message>
 </context>
 <context>
+    <name>stampel::Check</name>
+    <message>
+        <source>input is not a regular file: %1</source>
+        <translation>l&apos;entrée n&apos;est pas un fichier ordinaire : %1</translation>
+    </message>
+    <message>
+        <source>the input file&apos;s folder is not writable: %1</source>
+        <translation>le dossier du fichier d&apos;entrée n&apos;est pas accessible en écriture : %1</translation>
+    </message>
+    <message>
+        <source>%1, and so is every name with -2 to -%2</source>
+        <translation>%1, de même que tout nom avec -2 à -%2</translation>
+    </message>
+    <message>
+        <source>input file is open in %1</source>
+        <translation>fichier d&apos;entrée ouvert dans %1</translation>
+    </message>
+    <message>
+        <source>archive folder is not a folder: %1</source>
+        <translation>le dossier d&apos;archive n&apos;est pas un dossier : %1</translation>
+    </message>
+    <message>
+        <source>archive folder on another file system: %1</source>
+        <translation>dossier d&apos;archive sur un autre système de fichiers : %1</translation>
+    </message>
+    <message>
+        <source>no Trash folder: %1</source>
+        <translation>aucun dossier de corbeille : %1</translation>
+    </message>
+</context>
+<context>
     <name>stampel::DesktopNotifications</name>
     <message>
         <source>Show Stampel</source>
@@ -179,6 +210,76 @@
     <message>
         <source>History</source>
         <translation>Historique</translation>
+    </message>
+</context>
+<context>
+    <name>stampel::NewName</name>
+    <message>
+        <source>The new filename preamble must not contain &quot;/&quot; or &quot;\&quot;: the file is renamed in its own folder.</source>
+        <translation>Le préfixe du nouveau nom ne doit contenir ni « / » ni « \ » : le fichier est renommé dans son propre dossier.</translation>
+    </message>
+    <message>
+        <source>The new filename extension must not contain &quot;/&quot; or &quot;\&quot;: the file is renamed in its own folder.</source>
+        <translation>L&apos;extension du nouveau nom ne doit contenir ni « / » ni « \ » : le fichier est renommé dans son propre dossier.</translation>
+    </message>
+    <message>
+        <source>The new filename preamble must not contain a NUL character.</source>
+        <translation>Le préfixe du nouveau nom ne doit pas contenir de caractère NUL.</translation>
+    </message>
+    <message>
+        <source>The new filename extension must not contain a NUL character.</source>
+        <translation>L&apos;extension du nouveau nom ne doit pas contenir de caractère NUL.</translation>
+    </message>
+    <message>
+        <source>The new filename preamble cannot be &quot;.&quot; or &quot;..&quot;.</source>
+        <translation>Le préfixe du nouveau nom ne peut pas être « . » ni « .. ».</translation>
+    </message>
+    <message>
+        <source>The new filename extension cannot be &quot;.&quot; or &quot;..&quot;.</source>
+        <translation>L&apos;extension du nouveau nom ne peut pas être « . » ni « .. ».</translation>
+    </message>
+    <message>
+        <source>The archive folder must not contain a NUL character.</source>
+        <translation>Le dossier d&apos;archive ne doit pas contenir de caractère NUL.</translation>
+    </message>
+    <message>
+        <source>The archive folder must not contain &quot;\&quot; or &quot;:&quot;: steps are separated by &quot;/&quot;.</source>
+        <translation>Le dossier d&apos;archive ne doit contenir ni « \ » ni « : » : les niveaux sont séparés par « / ».</translation>
+    </message>
+    <message>
+        <source>The archive folder must be a folder inside the input file&apos;s folder, not an absolute path.</source>
+        <translation>Le dossier d&apos;archive doit être un dossier dans le dossier du fichier d&apos;entrée, pas un chemin absolu.</translation>
+    </message>
+    <message>
+        <source>The archive folder must be a folder inside the input file&apos;s folder: no empty, &quot;.&quot; or &quot;..&quot; steps.</source>
+        <translation>Le dossier d&apos;archive doit être un dossier dans le dossier du fichier d&apos;entrée : aucun niveau vide, « . » ou « .. ».</translation>
+    </message>
+</context>
+<context>
+    <name>stampel::Refusals</name>
+    <message>
+        <source>You forgot to set the time!</source>
+        <translation>Vous avez oublié de régler l&apos;heure !</translation>
+    </message>
+    <message>
+        <source>That is not a time! Set an hour from 1 to 12 and a minute from 00 to 59.</source>
+        <translation>Ce n&apos;est pas une heure ! Choisissez une heure de 1 à 12 et une minute de 00 à 59.</translation>
+    </message>
+    <message>
+        <source>You forgot to select a file to rename!</source>
+        <translation>Vous avez oublié de choisir un fichier à renommer !</translation>
+    </message>
+    <message>
+        <source>Removing old files needs a preamble: without one, every file named by a date alone would count as this session&apos;s. Set a preamble, or keep every file.</source>
+        <translation>Pour supprimer les anciens fichiers, il faut un préfixe : sans lui, tout fichier nommé par une simple date compterait comme un fichier de cette session. Indiquez un préfixe, ou gardez tous les fichiers.</translation>
+    </message>
+    <message>
+        <source>The computer&apos;s clock is set before the last rename of %1 (%2): nothing was renamed.</source>
+        <translation>L&apos;horloge de l&apos;ordinateur indique une date antérieure au dernier renommage de %1 (%2) : rien n&apos;a été renommé.</translation>
+    </message>
+    <message>
+        <source>%1 has renamed its file today already: %2</source>
+        <translation>%1 a déjà renommé son fichier aujourd&apos;hui : %2</translation>
     </message>
 </context>
 <context>
@@ -337,6 +438,48 @@ Fermez-le (ou arrêtez-le) et relancez Stampel.</translation>
     </message>
 </context>
 <context>
+    <name>stampel::Trash</name>
+    <message>
+        <source>neither XDG_DATA_HOME nor HOME names an absolute folder</source>
+        <translation>ni XDG_DATA_HOME ni HOME n&apos;indique un dossier absolu</translation>
+    </message>
+</context>
+<context>
+    <name>stampel::Undo</name>
+    <message>
+        <source>it was undone already, at %1</source>
+        <translation>il a déjà été annulé, le %1</translation>
+    </message>
+    <message>
+        <source>%1 is no longer there</source>
+        <translation>%1 n&apos;existe plus</translation>
+    </message>
+    <message>
+        <source>%1 is another file now, not the one that was renamed</source>
+        <translation>%1 est maintenant un autre fichier, pas celui qui a été renommé</translation>
+    </message>
+    <message>
+        <source>%1 exists again: a new input file has been written since the rename</source>
+        <translation>%1 existe de nouveau : un nouveau fichier d&apos;entrée a été écrit depuis le renommage</translation>
+    </message>
+    <message>
+        <source>%1 (error %2)</source>
+        <translation>%1 (erreur %2)</translation>
+    </message>
+    <message>
+        <source>its size changed from %1 to %2 bytes since the rename</source>
+        <translation>sa taille est passée de %1 à %2 octets depuis le renommage</translation>
+    </message>
+    <message>
+        <source>the rename journal was not updated: %1</source>
+        <translation>le journal des renommages n&apos;a pas été mis à jour : %1</translation>
+    </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1 ; %2</translation>
+    </message>
+</context>
+<context>
     <name>stampel::Warnings</name>
     <message>
         <source>time not set</source>
@@ -393,6 +536,10 @@ Fermez-le (ou arrêtez-le) et relancez Stampel.</translation>
     <message>
         <source>%1 by %2</source>
         <translation>%1 par %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
     </message>
 </context>
 <context>

@@ -19,6 +19,7 @@
 #include "base/appglobals.h"
 #include "base/qtstrings.h"
 #include "base/seams.h"
+#include "base/translated.h"
 #include "base/twips.h"
 #include "dialogs/messagebox.h"
 #include "history/entrytext.h"
@@ -431,7 +432,7 @@ void frmDocument::cmdActivate_Click()
         globals().SettingsChanged = true;
         const bool activating = !isActive();
         if (const auto refusal = activationRefusal(model_, activating)) {
-            MessageBoxes::show(this, toQ(refusalMessage(*refusal, model_)));
+            MessageBoxes::show(this, translated(refusalMessage(*refusal, model_)));
             return;
         }
         if (activating) {

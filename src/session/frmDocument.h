@@ -40,6 +40,10 @@ public:
 
     bool isActive() const { return model_.active; }
 
+    // The window's access keys, listed with Qt only while a person can reach
+    // the window (see base/accesskeys.h); live from the start.
+    void setAccessKeysLive(bool live);
+
     // Activate or deactivate, after checking that a time and a file are set.
     // Activating looks at the schedule at once: a missed rename of today is
     // caught up there and then.
@@ -190,6 +194,7 @@ private:
     SessionPlan plan_;
     SessionStatus status_;
     bool planShown_ = false;
+    bool accessKeysLive_ = true;
     bool updatePending_ = false;
     bool showingValues_ = false;
     bool unloaded_ = false;

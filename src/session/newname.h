@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/error.h"
+#include "core/message.h"
 
 namespace stampel {
 
@@ -16,7 +17,7 @@ namespace stampel {
 // (52 Bad file name or number) and the message shown at Activate.
 struct NewNameProblem {
     Error error;
-    std::string message;
+    Message message;
 };
 
 // Refuses a preamble or extension that holds a path separator ("/" or "\" on

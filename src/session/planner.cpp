@@ -163,37 +163,47 @@ const FileSystemView& realFileSystem()
     return fs;
 }
 
-std::string_view warningText(Warning w)
+Message warningMessage(Warning w)
 {
     switch (w) {
     case Warning::TimeNotSet:
-        return "time not set";
+        return STAMPEL_TEXT("stampel::Warnings", "time not set");
     case Warning::TimeNotValid:
-        return "time not valid";
+        return STAMPEL_TEXT("stampel::Warnings", "time not valid");
     case Warning::NeverDue:
-        return "frequency never due";
+        return STAMPEL_TEXT("stampel::Warnings", "frequency never due");
     case Warning::NoInputFile:
-        return "no input file";
+        return STAMPEL_TEXT("stampel::Warnings", "no input file");
     case Warning::InputMissing:
-        return "input file missing";
+        return STAMPEL_TEXT("stampel::Warnings", "input file missing");
     case Warning::InputIsFolder:
-        return "input is a folder";
+        return STAMPEL_TEXT("stampel::Warnings", "input is a folder");
     case Warning::NameTaken:
-        return "new name already taken";
+        return STAMPEL_TEXT("stampel::Warnings", "new name already taken");
     case Warning::UnsafeName:
-        return "unsafe new name";
+        return STAMPEL_TEXT("stampel::Warnings", "unsafe new name");
     case Warning::InputOpen:
-        return "input file still open";
+        return STAMPEL_TEXT("stampel::Warnings", "input file still open");
     case Warning::InputOpenNotAppending:
-        return "input file open without appending";
+        return STAMPEL_TEXT("stampel::Warnings", "input file open without appending");
     case Warning::ArchiveMissing:
-        return "archive folder missing";
+        return STAMPEL_TEXT("stampel::Warnings", "archive folder missing");
     case Warning::NoPreambleToKeep:
-        return "no preamble to tell old files by";
+        return STAMPEL_TEXT("stampel::Warnings", "no preamble to tell old files by");
     case Warning::Overdue:
-        return "overdue";
+        return STAMPEL_TEXT("stampel::Warnings", "overdue");
     }
     return {};
+}
+
+std::string warningText(Warning w)
+{
+    return warningMessage(w).english();
+}
+
+Message warningAbout(Warning w, Message what)
+{
+    return STAMPEL_TEXT("stampel::Warnings", "%1: %2").arg(warningMessage(w)).arg(std::move(what));
 }
 
 std::string warningsText(const std::vector<Warning>& warnings)
@@ -207,16 +217,23 @@ std::string warningsText(const std::vector<Warning>& warnings)
     return out;
 }
 
+std::vector<Message> warningMessages(const SessionPlan& plan)
+{
+    std::vector<Message> out;
+    for (const Warning w : plan.warnings) {
+        Message m = warningMessage(w);
+        if ((w == Warning::InputOpen || w == Warning::InputOpenNotAppending) && !plan.files.openBy.empty())
+            m = STAMPEL_TEXT("stampel::Warnings", "%1 by %2").arg(m).arg(openWritersText(plan.files.openBy));
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
 std::string warningsText(const SessionPlan& plan)
 {
     std::string out;
-    for (const Warning w : plan.warnings) {
-        if (!out.empty())
-            out += "; ";
-        out += warningText(w);
-        if ((w == Warning::InputOpen || w == Warning::InputOpenNotAppending) && !plan.files.openBy.empty())
-            out += " by " + openWritersText(plan.files.openBy);
-    }
+    for (const std::string& w : englishTexts(warningMessages(plan)))
+        out += (out.empty() ? "" : "; ") + w;
     return out;
 }
 
@@ -422,20 +439,22 @@ std::optional<Refusal> activationRefusal(const SessionModel& session, bool activ
     return std::nullopt;
 }
 
-std::string refusalMessage(Refusal r, const SessionModel& session)
+Message refusalMessage(Refusal r, const SessionModel& session)
 {
     switch (r) {
     case Refusal::TimeNotSet:
-        return "You forgot to set the time!";
+        return STAMPEL_TEXT("stampel::Refusals", "You forgot to set the time!");
     case Refusal::TimeNotValid:
-        return "That is not a time! Set an hour from 1 to 12 and a minute from 00 to 59.";
+        return STAMPEL_TEXT("stampel::Refusals",
+                            "That is not a time! Set an hour from 1 to 12 and a minute from 00 to 59.");
     case Refusal::NoInputFile:
-        return "You forgot to select a file to rename!";
+        return STAMPEL_TEXT("stampel::Refusals", "You forgot to select a file to rename!");
     case Refusal::UnsafeName:
-        return session.nameProblem() ? session.nameProblem()->message : std::string();
+        return session.nameProblem() ? session.nameProblem()->message : Message();
     case Refusal::NoPreambleToKeep:
-        return "Removing old files needs a preamble: without one, every file named by a date alone would "
-               "count as this session's. Set a preamble, or keep every file.";
+        return STAMPEL_TEXT("stampel::Refusals",
+                            "Removing old files needs a preamble: without one, every file named by a date "
+                            "alone would count as this session's. Set a preamble, or keep every file.");
     }
     return {};
 }
@@ -467,15 +486,20 @@ RenameNowDecision decideRenameNow(const SessionModel& session, const std::string
     // One rename per date, and never a date before the last one.
     const LocalDate& last = session.lastRename;
     if (!last.isNull() && compareDates(last, today) > 0)
-        return {"The computer's clock is set before the last rename of " + caption + " (" +
-                isoDateText(last) + "): nothing was renamed."};
+        return {STAMPEL_TEXT("stampel::Refusals",
+                             "The computer's clock is set before the last rename of %1 (%2): nothing was "
+                             "renamed.")
+                    .arg(caption)
+                    .arg(isoDateText(last))};
     // Renamed today already: this run saw it happen, or (after a restart) the
     // day's name is there. After a failed attempt it may be tried again.
     const LastRun& run = session.lastRun;
     const bool failedToday = run.failed() && run.when && run.when->date() == today;
     const std::string first = newPathFor(session, today);
     if (last == today && !failedToday && taken(fs, first))
-        return {caption + " has renamed its file today already: " + first};
+        return {STAMPEL_TEXT("stampel::Refusals", "%1 has renamed its file today already: %2")
+                    .arg(caption)
+                    .arg(first)};
     return {};
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/datetime.h"
+#include "core/message.h"
 #include "session/openfiles.h"
 #include "session/sessionmodel.h"
 
@@ -71,7 +72,11 @@ enum class Warning {
 };
 
 // One wording per warning, the same in every view: "time not set", ...
-std::string_view warningText(Warning w);
+Message warningMessage(Warning w);
+// Its English.
+std::string warningText(Warning w);
+// A warning with what it is about: "input file missing: /data/report.log".
+Message warningAbout(Warning w, Message what);
 // The warnings joined with "; ".
 std::string warningsText(const std::vector<Warning>& warnings);
 
@@ -129,9 +134,10 @@ struct SessionPlan {
 SessionPlan planSession(const SessionModel& session, const LocalDateTime& now, const LocaleFormats& locale,
                         const FileSystemView& fs = realFileSystem());
 
-// The plan's warnings as the views show them: warningsText(), with the
-// programs that hold the input open named ("input file still open by PID
-// 4242 (bash)").
+// The plan's warnings as the views show them, with the programs that hold
+// the input open named ("input file still open by PID 4242 (bash)").
+std::vector<Message> warningMessages(const SessionPlan& plan);
+// Their English, joined with "; ".
 std::string warningsText(const SessionPlan& plan);
 
 // The session's own dated files in its folders (the input file's, and the
@@ -218,7 +224,7 @@ enum class Refusal {
 // placeholder or no input file, as it always was.
 std::optional<Refusal> activationRefusal(const SessionModel& session, bool activating);
 // The message box's text.
-std::string refusalMessage(Refusal r, const SessionModel& session);
+Message refusalMessage(Refusal r, const SessionModel& session);
 // The refusal as a warning, for the views and `--headless`.
 Warning refusalWarning(Refusal r);
 
@@ -226,7 +232,7 @@ Warning refusalWarning(Refusal r);
 // rename, and counts as the day's rename.
 struct RenameNowDecision {
     // Empty: go ahead. Otherwise the message box's text.
-    std::string refusal;
+    Message refusal;
 };
 // `caption` names the session in the messages.
 RenameNowDecision decideRenameNow(const SessionModel& session, const std::string& caption,

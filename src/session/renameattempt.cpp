@@ -124,7 +124,7 @@ void moveInputFile(const SessionModel& session, RenameKind kind, const LocalDate
     // refused at every attempt.
     if (const auto& problem = session.nameProblem()) {
         fail(result, {IconError, entry::error(timestamp, ctx::Session, problem->error)},
-             std::string(warningText(Warning::UnsafeName)));
+             warningText(Warning::UnsafeName));
         return;
     }
     // A folder would be renamed as a whole, and a session renames files.

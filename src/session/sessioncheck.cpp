@@ -37,7 +37,7 @@ public:
             holders.push_back(w.name + " (pid " + std::to_string(w.pid) + ")");
         return holders;
     }
-    std::vector<std::string> tidyFindings(const SessionModel& session) const override
+    std::vector<Message> tidyFindings(const SessionModel& session) const override
     {
         if (const TidyCheck& check = tidyCheck())
             return check(session);
@@ -71,16 +71,16 @@ void setTidyCheck(TidyCheck check)
     tidyCheck() = std::move(check);
 }
 
-std::vector<std::string> checkSession(const SessionModel& session, const LocalDateTime& now,
-                                      const LocaleFormats& locale, const CheckLooks& looks)
+std::vector<Message> checkSession(const SessionModel& session, const LocalDateTime& now,
+                                  const LocaleFormats& locale, const CheckLooks& looks)
 {
-    std::vector<std::string> out;
+    std::vector<Message> out;
     const FileSystemView& fs = looks.fileSystem();
     const SessionPlan plan = planSession(session, now, locale, fs);
     for (const Warning w :
          {Warning::TimeNotSet, Warning::TimeNotValid, Warning::NeverDue, Warning::NoInputFile}) {
         if (plan.has(w))
-            out.emplace_back(warningText(w));
+            out.push_back(warningMessage(w));
     }
 
     const std::string& input = session.values().inputFile;
@@ -89,13 +89,13 @@ std::vector<std::string> checkSession(const SessionModel& session, const LocalDa
         inputKind = fs.kind(input);
         switch (inputKind) {
         case PathKind::Missing:
-            out.push_back(std::string(warningText(Warning::InputMissing)) + ": " + input);
+            out.push_back(warningAbout(Warning::InputMissing, Message::plain(input)));
             break;
         case PathKind::Folder:
-            out.push_back(std::string(warningText(Warning::InputIsFolder)) + ": " + input);
+            out.push_back(warningAbout(Warning::InputIsFolder, Message::plain(input)));
             break;
         case PathKind::Other:
-            out.push_back("input is not a regular file: " + input);
+            out.push_back(STAMPEL_TEXT("stampel::Check", "input is not a regular file: %1").arg(input));
             break;
         case PathKind::File:
             break;
@@ -103,25 +103,28 @@ std::vector<std::string> checkSession(const SessionModel& session, const LocalDa
         // The rename makes a new name in the input's folder and takes its old one away.
         const std::string folder = ParentFolder(input);
         if (fs.kind(folder) == PathKind::Folder && !looks.folderWritable(folder))
-            out.push_back("the input file's folder is not writable: " + folder);
+            out.push_back(
+                STAMPEL_TEXT("stampel::Check", "the input file's folder is not writable: %1").arg(folder));
     }
 
     if (const auto& problem = session.nameProblem()) {
-        out.push_back(std::string(warningText(Warning::UnsafeName)) + ": " + problem->message);
+        out.push_back(warningAbout(Warning::UnsafeName, problem->message));
     } else if (plan.has(Warning::NameTaken)) {
-        std::string taken = std::string(warningText(Warning::NameTaken)) + ": " + plan.newPath;
+        Message taken = warningAbout(Warning::NameTaken, Message::plain(plan.newPath));
         if (session.values().onCollision == OnCollision::AddCounter)
-            taken += ", and so is every name with -2 to -" + std::to_string(kLastNameCounter);
+            taken = STAMPEL_TEXT("stampel::Check", "%1, and so is every name with -2 to -%2")
+                        .arg(taken)
+                        .arg(kLastNameCounter);
         out.push_back(std::move(taken));
     }
 
     if (inputKind == PathKind::File) {
         if (const auto holders = looks.openBy(input); holders && !holders->empty())
-            out.push_back("input file is open in " + joined(*holders));
+            out.push_back(STAMPEL_TEXT("stampel::Check", "input file is open in %1").arg(joined(*holders)));
     }
 
-    for (std::string& finding : looks.tidyFindings(session))
-        out.push_back(std::move(finding));
+    for (Message& f : looks.tidyFindings(session))
+        out.push_back(std::move(f));
     return out;
 }
 

@@ -4,7 +4,8 @@
 // warnings (time, frequency, input file, the new name) and what the planner
 // does not look at: whether the input is a regular file, whether its folder
 // takes new names, and whether a process holds the input file open. One text
-// per finding; none means the rename would go ahead.
+// per finding (its English for `--check`, translated in the windows); none
+// means the rename would go ahead.
 
 #include <functional>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "core/datetime.h"
+#include "core/message.h"
 #include "session/planner.h"
 #include "session/sessionmodel.h"
 
@@ -30,7 +32,7 @@ public:
     virtual std::optional<std::vector<std::string>> openBy(const std::string& path) const = 0;
     // What a session's tidying of its folder would need (an archive folder, a
     // Trash) and lacks (see tidyFindings).
-    virtual std::vector<std::string> tidyFindings(const SessionModel&) const { return {}; }
+    virtual std::vector<Message> tidyFindings(const SessionModel&) const { return {}; }
 };
 
 // The real file system and processes.
@@ -44,7 +46,7 @@ void setOpenFileFinder(OpenFileFinder finder);
 
 // What realCheckLooks() reports of a session's tidying: tidyFindings, unless
 // a check is set here.
-using TidyCheck = std::function<std::vector<std::string>(const SessionModel&)>;
+using TidyCheck = std::function<std::vector<Message>(const SessionModel&)>;
 void setTidyCheck(TidyCheck check);
 
 // Every finding, in this order: the time and frequency, the input file (none
@@ -52,8 +54,7 @@ void setTidyCheck(TidyCheck check);
 // new name (unsafe, taken), a process holding the input open, then the
 // tidying's. "input file missing: /data/report.log", "new name already taken:
 // /data/RPT260304.log", ...
-std::vector<std::string> checkSession(const SessionModel& session, const LocalDateTime& now,
-                                      const LocaleFormats& locale,
-                                      const CheckLooks& looks = realCheckLooks());
+std::vector<Message> checkSession(const SessionModel& session, const LocalDateTime& now,
+                                  const LocaleFormats& locale, const CheckLooks& looks = realCheckLooks());
 
 }  // namespace stampel

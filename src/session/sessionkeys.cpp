@@ -7,6 +7,7 @@
 #include <QList>
 
 #include "base/accessiblenames.h"
+#include "base/accesskeys.h"
 #include "session/frmDocument.h"
 
 namespace stampel {
@@ -40,6 +41,14 @@ void frmDocument::setUpKeyboardAndNames()
     const QList<QWidget*> order = fileDetails + timerSettings;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
+}
+
+void frmDocument::setAccessKeysLive(bool live)
+{
+    if (live == accessKeysLive_)
+        return;
+    accessKeysLive_ = live;
+    stampel::setAccessKeysLive(this, live);
 }
 
 }  // namespace stampel

@@ -9,9 +9,11 @@
 
 #include <algorithm>
 
+#include "base/accesskeys.h"
 #include "base/colours.h"
 #include "base/qtstrings.h"
 #include "base/seams.h"
+#include "base/translated.h"
 #include "dialogs/messagebox.h"
 #include "history/entrytext.h"
 #include "history/historypane.h"
@@ -138,50 +140,11 @@ std::string shownText(const char* english)
     return fromQ(QCoreApplication::translate("stampel::frmDocument", english));
 }
 
-// The warning words of the plan (planner.cpp's warningText()), for lupdate:
-// the views show them in the language of the windows, --list in English.
-constexpr const char* kWarningWords[] = {
-    QT_TRANSLATE_NOOP("stampel::Warnings", "time not set"),
-    QT_TRANSLATE_NOOP("stampel::Warnings", "time not valid"),
-    QT_TRANSLATE_NOOP("stampel::Warnings", "frequency never due"),
-    QT_TRANSLATE_NOOP("stampel::Warnings", "no input file"),
-    QT_TRANSLATE_NOOP("stampel::Warnings", "input file missing"),
-    QT_TRANSLATE_NOOP("stampel::Warnings", "input is a folder"),
-    QT_TRANSLATE_NOOP("stampel::Warnings", "new name already taken"),
-    QT_TRANSLATE_NOOP("stampel::Warnings", "unsafe new name"),
-    QT_TRANSLATE_NOOP("stampel::Warnings", "input file still open"),
-    QT_TRANSLATE_NOOP("stampel::Warnings", "input file open without appending"),
-    QT_TRANSLATE_NOOP("stampel::Warnings", "archive folder missing"),
-    QT_TRANSLATE_NOOP("stampel::Warnings", "no preamble to tell old files by"),
-    QT_TRANSLATE_NOOP("stampel::Warnings", "overdue"),
-};
-
-// One of Check's findings, "input file missing: /x/app.log", with its
-// warning word in the language of the windows; what follows stays as it is.
-QString shownFinding(const std::string& finding)
-{
-    const QString text = toQ(finding);
-    for (const char* word : kWarningWords) {
-        const QLatin1String english(word);
-        if (text == english || text.startsWith(english + QLatin1String(": ")))
-            return QCoreApplication::translate("stampel::Warnings", word) + text.mid(english.size());
-    }
-    return text;
-}
-
-// warningsText(plan) in the language of the windows.
+// The plan's warnings in the language of the windows, joined as
+// warningsText(plan) joins them for --list.
 QString shownWarnings(const SessionPlan& plan)
 {
-    QStringList words;
-    for (const Warning w : plan.warnings) {
-        const std::string_view english = warningText(w);
-        QString word = QCoreApplication::translate("stampel::Warnings", std::string(english).c_str());
-        if ((w == Warning::InputOpen || w == Warning::InputOpenNotAppending) && !plan.files.openBy.empty())
-            word = QCoreApplication::translate("stampel::Warnings", "%1 by %2")
-                       .arg(word, toQ(openWritersText(plan.files.openBy)));
-        words << word;
-    }
-    return words.join(QStringLiteral("; "));
+    return translated(warningMessages(plan)).join(QStringLiteral("; "));
 }
 
 }  // namespace
@@ -242,6 +205,8 @@ void frmDocument::showPlan()
         descriptionText(kDateFormatTexts[std::min<std::size_t>(format, kDateFormatTexts.size() - 1)]));
     const QString activate = isActive() ? tr("De&activate") : tr("&Activate");
     cmdActivate->setText(activate);
+    if (!accessKeysLive_)
+        keepAccessKeyOff(cmdActivate);
     mnuActivate->setText(activate);
 
     SessionStatus s;
@@ -295,7 +260,7 @@ void frmDocument::cmdRenameNow_Click()
             const LocalDate today = now.date();
             const RenameNowDecision decision = decideRenameNow(model_, fromQ(caption()), today);
             if (!decision.refusal.empty()) {
-                MessageBoxes::show(this, toQ(decision.refusal));
+                MessageBoxes::show(this, translated(decision.refusal));
                 return;
             }
             const RenameResult result = attemptRename(model_, RenameKind::Timed, today, now, appLocale());
@@ -347,14 +312,14 @@ void frmDocument::cmdCheck_Click()
     runReported(ctx::Session, [this] {
         // What the controls show now, not what the last edit left pending.
         readControls();
-        const std::vector<std::string> findings = checkSession(model_, appClock().now(), appLocale());
+        const std::vector<Message> findings = checkSession(model_, appClock().now(), appLocale());
         QString text;
         if (findings.empty()) {
             text = tr("%1: ok. Nothing found that would make the next rename fail.").arg(caption());
         } else {
             text = tr("%1: the next rename could fail:").arg(caption());
-            for (const std::string& f : findings)
-                text += QStringLiteral("\n\u2022 ") + shownFinding(f);
+            for (const QString& f : translated(findings))
+                text += QStringLiteral("\n\u2022 ") + f;
         }
         MessageBoxes::show(this, text, findings.empty() ? QMessageBox::Information : QMessageBox::Warning,
                            QMessageBox::Ok, tr("Check %1").arg(caption()));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/message.h"
 #include "session/planner.h"
 #include "session/sessionmodel.h"
 
@@ -16,7 +17,6 @@ namespace stampel {
 // missing: /data/old", "archive folder on another file system: /data/old",
 // "no Trash folder: HOME is not ...", "input file open without appending by
 // PID 4242 (python3)". None when the choices can be carried out.
-std::vector<std::string> tidyFindings(const SessionModel& session,
-                                      const FileSystemView& fs = realFileSystem());
+std::vector<Message> tidyFindings(const SessionModel& session, const FileSystemView& fs = realFileSystem());
 
 }  // namespace stampel

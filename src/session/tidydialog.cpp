@@ -6,6 +6,7 @@
 
 #include "base/colours.h"
 #include "base/qtstrings.h"
+#include "base/translated.h"
 #include "session/newname.h"
 
 namespace stampel {
@@ -120,7 +121,7 @@ TidyValues TidyDialog::values() const
 void TidyDialog::showArchiveProblem()
 {
     const auto problem = CheckArchiveDir(fromQ(txtArchiveDir->text()));
-    lblArchiveProblem->setText(problem ? toQ(problem->message) : QString());
+    lblArchiveProblem->setText(problem ? translated(problem->message) : QString());
     lblArchiveProblem->setVisible(problem.has_value());
 }
 

@@ -207,7 +207,7 @@ TrashPlace trashPlaceFromEnvironment()
     else if (home && home[0] == '/')
         place.homeTrash = std::string(home) + "/.local/share/Trash";
     else
-        place.why = "neither XDG_DATA_HOME nor HOME names an absolute folder";
+        place.why = STAMPEL_TEXT("stampel::Trash", "neither XDG_DATA_HOME nor HOME names an absolute folder");
     return place;
 }
 
@@ -232,7 +232,8 @@ TrashOutcome moveToTrash(const std::string& path, const LocalDateTime& deletedAt
     dev_t homeDevice = 0;
     if (place.homeTrash.empty() || place.homeTrash.front() != '/') {
         if (!place.topDirTrashes) {
-            out.why = "there is no Trash folder: " + (place.why.empty() ? "no absolute path" : place.why);
+            out.why =
+                "there is no Trash folder: " + (place.why.empty() ? "no absolute path" : place.why.english());
             return out;
         }
     } else if (deviceOfNearest(place.homeTrash, homeDevice) && homeDevice == st.st_dev) {

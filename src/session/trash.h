@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/datetime.h"
+#include "core/message.h"
 
 namespace stampel {
 
@@ -16,7 +17,7 @@ struct TrashPlace {
     // The home Trash, "$XDG_DATA_HOME/Trash" ("~/.local/share/Trash"), an
     // absolute path; empty when the environment names none.
     std::string homeTrash;
-    std::string why;  // why there is none
+    Message why;  // why there is none
     // A file on another file system than the home Trash goes to that file
     // system's own Trash folder ("$topdir/.Trash/$uid" or "$topdir/.Trash-$uid");
     // without this it is kept.

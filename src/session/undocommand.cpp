@@ -4,6 +4,7 @@
 
 #include "base/qtstrings.h"
 #include "base/seams.h"
+#include "base/translated.h"
 #include "core/paths.h"
 #include "core/renamejournal.h"
 #include "dialogs/messagebox.h"
@@ -26,7 +27,7 @@ bool undoEntry(QWidget* parent, RenameJournal& journal, const JournalEntry& e)
     if (out.done())
         return true;
     const QString text = QObject::tr("The rename of %1 to %2 was not undone: %3.")
-                             .arg(toQ(e.oldPath), toQ(e.newPath), toQ(out.why));
+                             .arg(toQ(e.oldPath), toQ(e.newPath), translated(out.why));
     if (out.refusal != UndoRefusal::OldNameTaken || out.folder.empty()) {
         MessageBoxes::show(parent, text, QMessageBox::Warning);
         return false;

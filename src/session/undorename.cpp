@@ -11,12 +11,12 @@ namespace stampel {
 
 namespace {
 
-UndoOutcome refused(UndoRefusal refusal, std::string why, const JournalEntry& e, const std::string& timestamp)
+UndoOutcome refused(UndoRefusal refusal, Message why, const JournalEntry& e, const std::string& timestamp)
 {
     UndoOutcome out;
     out.refusal = refusal;
     out.why = std::move(why);
-    out.entry = HistoryLine{IconError, entry::undoFailed(timestamp, e.oldPath, e.newPath, out.why)};
+    out.entry = HistoryLine{IconError, entry::undoFailed(timestamp, e.oldPath, e.newPath, out.why.english())};
     return out;
 }
 
@@ -36,15 +36,21 @@ UndoOutcome undoJournalEntry(RenameJournal& journal, const JournalEntry& e, cons
     const std::string timestamp = formatTimestamp(now, locale);
     if (e.undone)
         return refused(UndoRefusal::AlreadyUndone,
-                       "it was undone already, at " + formatTimestamp(*e.undone, locale), e, timestamp);
+                       STAMPEL_TEXT("stampel::Undo", "it was undone already, at %1")
+                           .arg(formatTimestamp(*e.undone, locale)),
+                       e, timestamp);
     const auto now_ = fileFacts(e.newPath);
     if (!now_)
-        return refused(UndoRefusal::Gone, e.newPath + " is no longer there", e, timestamp);
+        return refused(UndoRefusal::Gone,
+                       STAMPEL_TEXT("stampel::Undo", "%1 is no longer there").arg(e.newPath), e, timestamp);
     if (!now_->sameFile(e.identity))
         return refused(UndoRefusal::Replaced,
-                       e.newPath + " is another file now, not the one that was renamed", e, timestamp);
-    const std::string takenWhy =
-        e.oldPath + " exists again: a new input file has been written since the rename";
+                       STAMPEL_TEXT("stampel::Undo", "%1 is another file now, not the one that was renamed")
+                           .arg(e.newPath),
+                       e, timestamp);
+    const Message takenWhy =
+        STAMPEL_TEXT("stampel::Undo", "%1 exists again: a new input file has been written since the rename")
+            .arg(e.oldPath);
     if (fileFacts(e.oldPath)) {
         UndoOutcome out = refused(UndoRefusal::OldNameTaken, takenWhy, e, timestamp);
         out.folder = ParentFolder(e.oldPath);
@@ -56,23 +62,28 @@ UndoOutcome undoJournalEntry(RenameJournal& journal, const JournalEntry& e, cons
             out.folder = ParentFolder(e.oldPath);
             return out;
         }
-        return refused(UndoRefusal::Failed,
-                       failure->description + " (error " + std::to_string(failure->number) + ")", e,
-                       timestamp);
+        return refused(
+            UndoRefusal::Failed,
+            STAMPEL_TEXT("stampel::Undo", "%1 (error %2)").arg(failure->description).arg(failure->number), e,
+            timestamp);
     }
 
     UndoOutcome out;
     if (now_->size != e.identity.size)
-        out.why = "its size changed from " + std::to_string(e.identity.size) + " to " +
-            std::to_string(now_->size) + " bytes since the rename";
+        out.why = STAMPEL_TEXT("stampel::Undo", "its size changed from %1 to %2 bytes since the rename")
+                      .arg(static_cast<long long>(e.identity.size))
+                      .arg(static_cast<long long>(now_->size));
     if (e.kind == JournalKind::Trash)
         std::remove(trashInfoPath(e.newPath).c_str());
     // The file is back whatever the journal says; an entry that cannot be
     // marked would offer an undo that then finds nothing to move.
-    if (const auto failure = journal.markUndone(e.id, now))
-        out.why += (out.why.empty() ? "" : "; ") + std::string("the rename journal was not updated: ") +
-            failure->description;
-    out.entry = HistoryLine{IconInfo, entry::undone(timestamp, e.newPath, e.oldPath, out.why)};
+    if (const auto failure = journal.markUndone(e.id, now)) {
+        const Message notUpdated =
+            STAMPEL_TEXT("stampel::Undo", "the rename journal was not updated: %1").arg(failure->description);
+        out.why = out.why.empty() ? notUpdated
+                                  : STAMPEL_TEXT("stampel::Undo", "%1; %2").arg(out.why).arg(notUpdated);
+    }
+    out.entry = HistoryLine{IconInfo, entry::undone(timestamp, e.newPath, e.oldPath, out.why.english())};
     return out;
 }
 

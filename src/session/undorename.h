@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/datetime.h"
+#include "core/message.h"
 #include "core/renamejournal.h"
 #include "session/renameattempt.h"
 
@@ -32,7 +33,8 @@ struct UndoOutcome {
     // Why not, in words ("/data/report.log exists again: a new input file
     // has been written since the rename"); for one that was done, what
     // changed ("its size changed from 120 to 180 bytes since the rename").
-    std::string why;
+    // The history entry has its English; a message box shows it translated.
+    Message why;
     // The folder to show for a taken old name.
     std::string folder;
     HistoryLine entry;

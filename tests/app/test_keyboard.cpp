@@ -315,6 +315,11 @@ private slots:
         QTRY_VERIFY(d->isAncestorOf(QApplication::focusWidget()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::AltModifier);
         QCOMPARE(QApplication::focusWidget(), d->Combo1);
+        // Only the window in use holds its keys with Qt (a thousand windows'
+        // keys made opening and closing them slow); the other keeps its texts.
+        QVERIFY(second->cmdActivate->shortcut().isEmpty());
+        QCOMPARE(second->cmdActivate->text(), QStringLiteral("&Activate"));
+        QCOMPARE(d->cmdActivate->shortcut(), QKeySequence(QStringLiteral("Alt+A")));
         d->Text1->setText(env->home.filePath(QStringLiteral("in.log")));
         test::choose(d->cboHour, 9);
         d->cboMin->setEditText(QStringLiteral("05"));

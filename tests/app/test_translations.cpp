@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "app/startup/translations.h"
+#include "session/tidydialog.h"
 #include "testsupport.h"
 
 using namespace stampel;
@@ -216,6 +217,95 @@ private slots:
                                                 QDir::toNativeSeparators(old)) ||
                      d->lblNext->toolTip().contains(QStringLiteral("In den Papierkorb: ") + old),
                  qPrintable(d->lblNext->toolTip()));
+        test::closeAllSessions(main);
+    }
+
+    // What the plain rules say reaches a person in the windows' language: a
+    // refusal of Activate and of Rename Now in their message boxes, a Check
+    // finding with its path, the archive folder's problem in the Tidy
+    // dialog. C keeps the English exactly, as --list, --check and the
+    // history have it.
+    void plainRulesMessages_inTheWindowsLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("timeRefusal");
+        QTest::addColumn<QString>("unsafeName");
+        QTest::addColumn<QString>("missingFinding");  // %1: the input file
+        QTest::addColumn<QString>("renamedToday");  // %1: the new name
+        QTest::addColumn<QString>("absoluteArchive");
+        QTest::addRow("C")
+            << "C"
+            << "You forgot to set the time!"
+            << "The new filename preamble must not contain \"/\" or \"\\\": the file is renamed in "
+               "its own folder."
+            << "input file missing: %1"
+            << "File Stampel 1 has renamed its file today already: %1"
+            << "The archive folder must be a folder inside the input file's folder, not an absolute "
+               "path.";
+        QTest::addRow("German")
+            << "de_DE"
+            << "Sie haben vergessen, die Zeit einzustellen!"
+            << "Das Präfix des neuen Dateinamens darf kein „/“ und kein „\\“ enthalten: Die "
+               "Datei wird in ihrem eigenen Ordner umbenannt."
+            << "Eingabedatei fehlt: %1"
+            << "File Stampel 1 hat seine Datei heute schon umbenannt: %1"
+            << "Der Archivordner muss ein Ordner im Ordner der Eingabedatei sein, kein absoluter "
+               "Pfad.";
+        QTest::addRow("French")
+            << "fr_FR"
+            << "Vous avez oublié de régler l'heure !"
+            << "Le préfixe du nouveau nom ne doit contenir ni « / » ni « \\ » : le fichier est "
+               "renommé dans son propre dossier."
+            << "fichier d'entrée manquant : %1"
+            << "File Stampel 1 a déjà renommé son fichier aujourd'hui : %1"
+            << "Le dossier d'archive doit être un dossier dans le dossier du fichier d'entrée, pas "
+               "un chemin absolu.";
+    }
+    void plainRulesMessages_inTheWindowsLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, timeRefusal);
+        QFETCH(QString, unsafeName);
+        QFETCH(QString, missingFinding);
+        QFETCH(QString, renamedToday);
+        QFETCH(QString, absoluteArchive);
+        installTranslations(QLocale(locale));
+        test::Surroundings env;
+        QTemporaryDir dir;
+        frmMain main;
+        frmDocument* d = main.NewSessionWindow();
+        const auto lastBox = [] {
+            return MessageBoxes::shown().empty() ? QString() : MessageBoxes::shown().back().text;
+        };
+
+        d->cmdActivate_Click();
+        QCOMPARE(lastBox(), timeRefusal);
+
+        const QString input = dir.filePath(QStringLiteral("in.log"));
+        d->Text1->setText(input);
+        d->txtPreAmble->setText(QStringLiteral("a/b"));
+        test::choose(d->cboHour, 9);
+        d->cboMin->setEditText(QStringLiteral("05"));
+        d->cmdActivate_Click();
+        QCOMPARE(lastBox(), unsafeName);
+        QVERIFY(!d->isActive());
+
+        d->cmdCheck_Click();
+        QVERIFY2(lastBox().contains(missingFinding.arg(input)), qPrintable(lastBox()));
+
+        // Rename Now twice the same day: the second is refused.
+        test::writeFile(input, "x");
+        d->txtPreAmble->setText(QStringLiteral("LOG"));
+        d->cmdRenameNow_Click();
+        test::writeFile(input, "y");
+        d->cmdRenameNow_Click();
+        QCOMPARE(lastBox(), renamedToday.arg(dir.filePath(QStringLiteral("LOG030514.txt"))));
+
+        d->cmdTidy_Click();
+        TidyDialog* tidy = d->tidyDialog();
+        tidy->txtArchiveDir->setText(QStringLiteral("/old"));
+        QCOMPARE(tidy->lblArchiveProblem->text(), absoluteArchive);
+        tidy->reject();
         test::closeAllSessions(main);
     }
 

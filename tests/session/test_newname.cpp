@@ -46,7 +46,7 @@ TEST(CheckNewNameParts, refusesWhatWouldMoveTheFileElsewhere)
         SCOPED_TRACE("preamble '" + c.preamble + "', extension '" + c.extension + "'");
         const auto problem = CheckNewNameParts(c.preamble, c.extension);
         if (!c.refusedPart) {
-            EXPECT_FALSE(problem.has_value()) << problem->message;
+            EXPECT_FALSE(problem.has_value()) << problem->message.english();
             // What is allowed keeps the new name beside the input file.
             const std::string newPath = buildDatedName("/d/in.log", c.preamble, c.extension, {2026, 12, 15},
                                                        DateFormat::YYMMDD, 1, "/\\");
@@ -55,7 +55,8 @@ TEST(CheckNewNameParts, refusesWhatWouldMoveTheFileElsewhere)
         }
         ASSERT_TRUE(problem.has_value());
         EXPECT_EQ(problem->error, makeError(err::BadFileName));
-        EXPECT_NE(problem->message.find(std::string("The new filename ") + c.refusedPart), std::string::npos)
-            << problem->message;
+        EXPECT_NE(problem->message.english().find(std::string("The new filename ") + c.refusedPart),
+                  std::string::npos)
+            << problem->message.english();
     }
 }

@@ -294,7 +294,7 @@ TEST(Refusals, activateRefusesInOrderAndDeactivateOnlyPlaceholdersAndNoFile)
     v.preamble = "a/b";
     const SessionModel unsafe(v);
     EXPECT_EQ(
-        refusalMessage(Refusal::UnsafeName, unsafe),
+        refusalMessage(Refusal::UnsafeName, unsafe).english(),
         "The new filename preamble must not contain \"/\" or \"\\\": the file is renamed in its own folder.");
 }
 
@@ -302,20 +302,20 @@ TEST(RenameNow, oncePerDateAndNeverBeforeTheLastRename)
 {
     SessionModel m = session("10", "05", "AM", Daily, false);
     const test::FakeFileSystem fs({"/data/report.log", "/data/RPT260304.log"});
-    EXPECT_EQ(decideRenameNow(m, "File Stampel 1", wed, fs).refusal, "");
+    EXPECT_EQ(decideRenameNow(m, "File Stampel 1", wed, fs).refusal.english(), "");
     m.lastRename = wed;
-    EXPECT_EQ(decideRenameNow(m, "File Stampel 1", wed, fs).refusal,
+    EXPECT_EQ(decideRenameNow(m, "File Stampel 1", wed, fs).refusal.english(),
               "File Stampel 1 has renamed its file today already: /data/RPT260304.log");
     // A failed attempt today may be tried again, also after a restart (the
     // failure is kept as LastResult).
     m.lastRun = {LocalDateTime{2026, 3, 4, 10, 5, 0}, "failed: File already exists (error 58)"};
-    EXPECT_EQ(decideRenameNow(m, "File Stampel 1", wed, fs).refusal, "");
+    EXPECT_EQ(decideRenameNow(m, "File Stampel 1", wed, fs).refusal.english(), "");
     // A failure of another day does not.
     m.lastRun.when = LocalDateTime{2026, 3, 3, 10, 5, 0};
-    EXPECT_NE(decideRenameNow(m, "File Stampel 1", wed, fs).refusal, "");
+    EXPECT_NE(decideRenameNow(m, "File Stampel 1", wed, fs).refusal.english(), "");
     m.lastRename = thu;
     EXPECT_EQ(
-        decideRenameNow(m, "File Stampel 1", wed, fs).refusal,
+        decideRenameNow(m, "File Stampel 1", wed, fs).refusal.english(),
         "The computer's clock is set before the last rename of File Stampel 1 (2026-03-05): nothing was "
         "renamed.");
 }

@@ -32,7 +32,13 @@ public:
         const auto it = holders.find(path);
         return it == holders.end() ? std::vector<std::string>{} : it->second;
     }
-    std::vector<std::string> tidyFindings(const SessionModel&) const override { return tidy; }
+    std::vector<Message> tidyFindings(const SessionModel&) const override
+    {
+        std::vector<Message> out;
+        for (const std::string& t : tidy)
+            out.push_back(Message::plain(t));
+        return out;
+    }
 };
 
 SessionModel session(const char* hour = "10", const char* input = "/data/report.log",
@@ -54,10 +60,10 @@ SessionModel session(const char* hour = "10", const char* input = "/data/report.
 TEST(SessionCheck, aSessionThatWouldRenameHasNoFinding)
 {
     FakeLooks looks;
-    EXPECT_EQ(checkSession(session(), kNow, kEnglish, looks), std::vector<std::string>{});
+    EXPECT_EQ(englishTexts(checkSession(session(), kNow, kEnglish, looks)), std::vector<std::string>{});
     // Not knowing who holds a file open is no finding.
     looks.canTellHolders = false;
-    EXPECT_EQ(checkSession(session(), kNow, kEnglish, looks), std::vector<std::string>{});
+    EXPECT_EQ(englishTexts(checkSession(session(), kNow, kEnglish, looks)), std::vector<std::string>{});
 }
 
 TEST(SessionCheck, everyReasonInItsOrder)
@@ -120,6 +126,6 @@ TEST(SessionCheck, everyReasonInItsOrder)
         FakeLooks looks;
         if (r.setUp)
             r.setUp(looks);
-        EXPECT_EQ(checkSession(r.session, kNow, kEnglish, looks), r.findings) << r.name;
+        EXPECT_EQ(englishTexts(checkSession(r.session, kNow, kEnglish, looks)), r.findings) << r.name;
     }
 }

@@ -321,7 +321,7 @@ TEST(FilePreview, noPreambleIsRefusedAtActivateAndWarned)
     const SessionModel m = session(s);
     EXPECT_EQ(activationRefusal(m, true), Refusal::NoPreambleToKeep);
     EXPECT_EQ(activationRefusal(m, false), std::nullopt);
-    EXPECT_NE(refusalMessage(Refusal::NoPreambleToKeep, m).find("preamble"), std::string::npos);
+    EXPECT_NE(refusalMessage(Refusal::NoPreambleToKeep, m).english().find("preamble"), std::string::npos);
     test::FakeFileSystem fs({s.input, "/data/260301.log"});
     const SessionPlan plan = planSession(m, kNow, kEnglish, fs);
     EXPECT_EQ(warningsText(plan), "no preamble to tell old files by");
@@ -342,7 +342,7 @@ TEST(TidyFindings, checkNamesWhatTheChoicesLack)
     test::FakeFileSystem fs({s.input});
     fs.writers[s.input] = {OpenWriter{7, "dd", false}};
     EXPECT_EQ(
-        tidyFindings(session(s), fs),
+        englishTexts(tidyFindings(session(s), fs)),
         (std::vector<std::string>{"no preamble to tell old files by", "archive folder missing: /data/old",
                                   "input file open without appending by PID 7 (dd)"}));
     s.preamble = "P";
@@ -350,7 +350,7 @@ TEST(TidyFindings, checkNamesWhatTheChoicesLack)
     fs.writers[s.input][0].appends = true;
     EXPECT_TRUE(tidyFindings(session(s), fs).empty());
     fs.files.insert("/data/old");
-    EXPECT_EQ(tidyFindings(session(s), fs),
+    EXPECT_EQ(englishTexts(tidyFindings(session(s), fs)),
               std::vector<std::string>{"archive folder is not a folder: /data/old"});
 }
 

@@ -137,7 +137,7 @@ TEST_F(Undo, theSameFileGoesBackOnceAndTheSecondUndoSaysItWasDone)
 
     out = undo(e);
     EXPECT_EQ(out.refusal, UndoRefusal::AlreadyUndone);
-    EXPECT_EQ(out.why, "it was undone already, at 12/16/2026 9:30:00 AM");
+    EXPECT_EQ(out.why.english(), "it was undone already, at 12/16/2026 9:30:00 AM");
     EXPECT_EQ(out.entry.icon, IconError);
     EXPECT_EQ(read(path("report.log")), "day one");
 }
@@ -151,7 +151,7 @@ TEST_F(Undo, aChangedSizeIsToldButAllowed)
 
     const UndoOutcome out = undo(e);
     EXPECT_TRUE(out.done());
-    EXPECT_EQ(out.why, "its size changed from 7 to 17 bytes since the rename");
+    EXPECT_EQ(out.why.english(), "its size changed from 7 to 17 bytes since the rename");
     EXPECT_NE(out.entry.text.find("(its size changed from 7 to 17 bytes since the rename)"),
               std::string::npos);
     EXPECT_EQ(read(path("report.log")), "day one, and more");
@@ -169,17 +169,18 @@ TEST_F(Undo, anotherFileUnderTheNewNameOrNoneStaysPut)
 
     UndoOutcome out = undo(e);
     EXPECT_EQ(out.refusal, UndoRefusal::Replaced);
-    EXPECT_EQ(out.why, path("RPT261216.log") + " is another file now, not the one that was renamed");
+    EXPECT_EQ(out.why.english(),
+              path("RPT261216.log") + " is another file now, not the one that was renamed");
     EXPECT_EQ(out.entry.text,
               " 12/16/2026 9:30:00 AM : Error: the rename of " + path("report.log") + " to " +
-                  path("RPT261216.log") + " was not undone: " + out.why);
+                  path("RPT261216.log") + " was not undone: " + out.why.english());
     EXPECT_FALSE(fs::exists(path("report.log")));
     EXPECT_EQ(read(path("RPT261216.log")), "someone else's");
 
     fs::remove(path("RPT261216.log"));
     out = undo(e);
     EXPECT_EQ(out.refusal, UndoRefusal::Gone);
-    EXPECT_EQ(out.why, path("RPT261216.log") + " is no longer there");
+    EXPECT_EQ(out.why.english(), path("RPT261216.log") + " is no longer there");
     EXPECT_FALSE(journal_.find(e.id)->undone);
 }
 
@@ -192,7 +193,7 @@ TEST_F(Undo, aNewInputFileUnderTheOldNameIsNeverReplacedAndTheUndoCanBeTriedAgai
 
     UndoOutcome out = undo(e);
     EXPECT_EQ(out.refusal, UndoRefusal::OldNameTaken);
-    EXPECT_EQ(out.why,
+    EXPECT_EQ(out.why.english(),
               path("report.log") + " exists again: a new input file has been written since the rename");
     EXPECT_EQ(out.folder, dir_.string());
     EXPECT_EQ(read(path("report.log")), "day two, written since");

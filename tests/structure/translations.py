@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Every text of the windows has a finished translation in each .ts file.
 
+The plain rules' texts the windows show are among them: lupdate takes the
+options after "--" (the mark of those texts).
+
 lupdate reads the sources afresh into a copy of each translation: a text added
 to the sources comes in unfinished, a text gone from them is dropped, so the
 copy is complete exactly when the translation is up to date. Each translation
 then keeps its text's placeholders (%1, %2, ...) and its access key (one "&").
 Exits 77 (skipped) without lupdate.
 
-    translations.py LUPDATE SOURCE_FOLDER TS_FILE...
+    translations.py LUPDATE SOURCE_FOLDER TS_FILE... [-- LUPDATE_OPTION...]
 """
 import os
 import re
@@ -62,7 +65,9 @@ def problems_in(ts_path, committed_path):
 
 
 def main(argv):
-    lupdate, sources, ts_files = argv[1], argv[2], argv[3:]
+    lupdate, sources, rest = argv[1], argv[2], argv[3:]
+    options = rest[rest.index("--") + 1:] if "--" in rest else []
+    ts_files = rest[:rest.index("--")] if "--" in rest else rest
     if not lupdate or not shutil.which(lupdate) and not os.access(lupdate, os.X_OK):
         print("lupdate not installed: translations not checked")
         return SKIP
@@ -71,7 +76,7 @@ def main(argv):
         for ts in ts_files:
             copy = os.path.join(tmp, os.path.basename(ts))
             shutil.copyfile(ts, copy)
-            run = subprocess.run([lupdate, "-no-obsolete", "-locations", "none", sources, "-ts", copy],
+            run = subprocess.run([lupdate, "-no-obsolete", "-locations", "none", *options, sources, "-ts", copy],
                                  capture_output=True, text=True)
             if run.returncode != 0:
                 print(run.stdout + run.stderr)

@@ -97,9 +97,8 @@ int runHeadless(const std::string& path)
         std::optional<Refusal> refusal;
         SessionModel m = startedFromStored(stored[k - 1], &refusal);
         if (refusal) {
-            const std::string why = refusal == Refusal::UnsafeName
-                ? refusalMessage(*refusal, m)
-                : std::string(warningText(refusalWarning(*refusal)));
+            const std::string why = refusal == Refusal::UnsafeName ? refusalMessage(*refusal, m).english()
+                                                                   : warningText(refusalWarning(*refusal));
             printProblem("session " + std::to_string(k) + " is not run: " + why, LinePriority::Warning);
             trouble = true;
             continue;

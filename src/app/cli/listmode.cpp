@@ -74,7 +74,7 @@ int runCheckMode(const std::string& path)
     int number = 0;
     for (const SessionSettings& s : sessions) {
         const std::string n = std::to_string(++number);
-        const std::vector<std::string> findings = checkSession(modelFromStored(s), now, locale);
+        const std::vector<std::string> findings = englishTexts(checkSession(modelFromStored(s), now, locale));
         if (findings.empty())
             out += n + "\tok\n";
         for (const std::string& f : findings)

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -92,6 +93,20 @@ Workspace::Workspace(QWidget* parent) : QMdiArea(parent)
             }
         }
     });
+    connect(this, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (auto* doc = sub ? qobject_cast<frmDocument*>(sub->widget()) : nullptr)
+            giveAccessKeys(doc);
+    });
+}
+
+void Workspace::giveAccessKeys(frmDocument* doc)
+{
+    if (doc == keyed_)
+        return;
+    if (keyed_)
+        keyed_->setAccessKeysLive(false);
+    keyed_ = doc;
+    doc->setAccessKeysLive(true);
 }
 
 void Workspace::setScrollBarsHeld(bool held)
@@ -198,6 +213,7 @@ QMdiSubWindow* Workspace::addSessionWindow(frmDocument* doc)
         batchWindows_.append(sub);
     }
     doc->show();
+    giveAccessKeys(doc);
     // Each new widget asks to be polished when the event loop next runs. A
     // settings file's windows are all made before it runs, and Qt looks
     // through every request waiting when it posts more to the same widget:
@@ -334,6 +350,22 @@ void Workspace::closeSessionWindow(frmDocument* doc)
     }
 }
 
+void Workspace::closeUnseen(frmDocument* doc)
+{
+    // The closing step, as closing the window would run it, then the window
+    // goes as it stands: hidden first, each of its controls would be told it
+    // was hidden, and Qt makes the screen reader's view of each control to
+    // tell it so, only to drop it at once.
+    QCloseEvent event;
+    QCoreApplication::sendEvent(doc, &event);
+    if (!event.isAccepted())
+        return;
+    if (QMdiSubWindow* sub = frameOf(doc))
+        delete sub;
+    else
+        delete doc;
+}
+
 void Workspace::closeSessionWindows(const QList<frmDocument*>& order, const std::function<bool()>& mayAsk)
 {
     // Closing the active window makes the frame activate another, which
@@ -360,10 +392,10 @@ void Workspace::closeSessionWindows(const QList<frmDocument*>& order, const std:
     frmDocument* active = activeSession();
     for (const QPointer<frmDocument>& doc : left) {
         if (doc && doc != active)
-            closeSessionWindow(doc);
+            closeUnseen(doc);
     }
     if (active && left.contains(active))
-        closeSessionWindow(active);
+        closeUnseen(active);
     setScrollBarsHeld(false);
     setUpdatesEnabled(updates);
 }

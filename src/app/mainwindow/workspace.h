@@ -98,8 +98,15 @@ private:
     // The workspace has not reached its size yet: the main window is still
     // to be maximised, or `first` does not fit.
     bool stillSettling(const QMdiSubWindow* first) const;
+    // Closes `doc` unseen: its closing step runs, and unless that keeps it
+    // open it goes with its frame at once.
+    static void closeUnseen(frmDocument* doc);
     // Scroll bars off while many windows show or close at once; nested.
     void setScrollBarsHeld(bool held);
+    // The access keys of `doc` live, those of the window that had them not:
+    // only the window a person works in (the newest, or the one activated
+    // last) needs them.
+    void giveAccessKeys(frmDocument* doc);
 
     int batchDepth_ = 0;
     std::optional<bool> batchNoneOnTop_;
@@ -112,6 +119,7 @@ private:
     QSize provisionalSize_;
     QSize windowsHint_;
     int heldScrollBars_ = 0;
+    QPointer<frmDocument> keyed_;
     QPair<Qt::ScrollBarPolicy, Qt::ScrollBarPolicy> scrollBarPolicies_;
 };
 
