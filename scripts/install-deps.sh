@@ -8,8 +8,9 @@
 #                             GoogleTest's sources, what building Qt for Windows
 #                             from Debian's source package takes (Ninja,
 #                             dpkg-source, Debian's moc, rcc and uic), the
-#                             translation tools, Xvfb, the
-#                             faked clock, zip (so make run never pulls in Wine)
+#                             translation tools, Xvfb and xdotool, the
+#                             faked clock, zip, the fonts the window tests lay
+#                             out in (so make run never pulls in Wine)
 #   install-deps.sh format    clang-format, for make format-check
 set -euo pipefail
 
@@ -37,7 +38,7 @@ case "${1:-all}" in
   windows) packages=(cmake g++-mingw-w64-x86-64-posix wine wine64 googletest
                     ninja-build dpkg-dev xz-utils qt6-base-dev qt6-base-dev-tools
                     qt6-tools-dev qt6-l10n-tools
-                    xvfb xauth python3 faketime zip) ;;
+                    xvfb xauth xdotool python3 faketime zip fonts-dejavu-core) ;;
   *) echo "usage: $0 [run|all|windows|format]" >&2; exit 2 ;;
 esac
 

@@ -440,6 +440,10 @@ Schließen (oder beenden) Sie es und starten Sie Stampel erneut.</translation>
 <context>
     <name>stampel::Trash</name>
     <message>
+        <source>the Recycle Bin is not supported here</source>
+        <translation>der Papierkorb wird hier nicht unterstützt</translation>
+    </message>
+    <message>
         <source>neither XDG_DATA_HOME nor HOME names an absolute folder</source>
         <translation>weder XDG_DATA_HOME noch HOME nennt einen absoluten Ordner</translation>
     </message>

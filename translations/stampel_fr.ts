@@ -440,6 +440,10 @@ Fermez-le (ou arrêtez-le) et relancez Stampel.</translation>
 <context>
     <name>stampel::Trash</name>
     <message>
+        <source>the Recycle Bin is not supported here</source>
+        <translation>la Corbeille n&apos;est pas prise en charge ici</translation>
+    </message>
+    <message>
         <source>neither XDG_DATA_HOME nor HOME names an absolute folder</source>
         <translation>ni XDG_DATA_HOME ni HOME n&apos;indique un dossier absolu</translation>
     </message>

@@ -117,8 +117,10 @@ std::wstring nameOf(const std::wstring& path)
 
 // The file that an existing path finally names, through symbolic links, as
 // the system resolves it; empty when it cannot be opened. Writing replaces that
-// file, so the links stay.
-std::wstring finalPath(const std::wstring& path, DWORD& error)
+// file, so the links stay. Some file systems cannot tell the final path of a
+// file they have opened (nor can Wine past 260 characters): a path that is no
+// link is then the file's own.
+std::wstring finalPath(const std::wstring& path, bool isLink, DWORD& error)
 {
     FileHandle h(
         CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -131,6 +133,8 @@ std::wstring finalPath(const std::wstring& path, DWORD& error)
         const DWORD n = GetFinalPathNameByHandleW(h.get(), buffer.data(), static_cast<DWORD>(buffer.size()),
                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
         if (n == 0) {
+            if (!isLink)
+                return path;
             error = GetLastError();
             return {};
         }
@@ -257,7 +261,7 @@ std::optional<Error> writeFileAtomically(const std::string& path, std::string_vi
         if (givenAttributes & FILE_ATTRIBUTE_DIRECTORY)
             return makeError(err::PathFileAccessError);
         DWORD error = 0;
-        target = finalPath(given, error);
+        target = finalPath(given, (givenAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0, error);
         if (target.empty()) {
             // A link to a file that does not exist yet: writing through it makes that file.
             if ((givenAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&

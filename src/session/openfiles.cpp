@@ -161,6 +161,12 @@ std::vector<OpenWriter> findOpenWriters(const std::string& path, int reuseMs)
 
     std::vector<OpenWriter> writers;
     for (const auto& [pid, fd] : holders) {
+        // A scan kept from a moment ago may name a descriptor since closed,
+        // or opened again on another file that took the freed inode number.
+        struct stat now {};
+        const std::string fdPath = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
+        if (::stat(fdPath.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino)
+            continue;
         const long flags = openFlags(pid, fd);
         if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY)
             continue;

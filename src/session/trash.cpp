@@ -6,7 +6,7 @@ namespace stampel {
 
 TrashPlace trashPlaceFromEnvironment()
 {
-    return TrashPlace{{}, "the Recycle Bin is not supported here", false, {}};
+    return TrashPlace{{}, STAMPEL_TEXT("stampel::Trash", "the Recycle Bin is not supported here"), false, {}};
 }
 
 TrashOutcome moveToTrash(const std::string&, const LocalDateTime&, const TrashPlace&)

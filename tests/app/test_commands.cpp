@@ -46,6 +46,19 @@ class CommandsTest : public QObject {
             return {};
         return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
+    // The network location the desktop was asked to show: through xdg-open;
+    // on Windows through the shell, which Qt hands it to, caught by `urls`.
+    QStringList networkAsked() const
+    {
+#ifdef Q_OS_WIN
+        QStringList out;
+        for (const QUrl& url : urls.opened)
+            out << url.toString();
+        return out;
+#else
+        return asked();
+#endif
+    }
     void setXdgOpenExit(int code)
     {
         test::writeFile(fakeBin.filePath(QStringLiteral("exit")), QByteArray::number(code));
@@ -140,7 +153,7 @@ private slots:
             QVERIFY(requests.empty());
         }
         if (effect == QLatin1String("network"))
-            QTRY_COMPARE(asked(), QStringList{QStringLiteral("network:///")});
+            QTRY_COMPARE(networkAsked(), QStringList{QStringLiteral("network:///")});
         else
             QVERIFY(!QFile::exists(opened()));
         QCOMPARE(HelpWindow::current() != nullptr, effect == QLatin1String("help"));
@@ -265,6 +278,10 @@ private slots:
     {
         QFETCH(QString, desktop);
         QFETCH(bool, told);
+#ifdef Q_OS_WIN
+        if (desktop == QLatin1String("fails"))
+            QSKIP("xdg-open is the Linux desktops' way; Windows opens the location through its shell");
+#endif
         const QByteArray path = qgetenv("PATH");
         QTemporaryDir emptyBin;
         if (desktop == QLatin1String("fails"))
@@ -277,7 +294,7 @@ private slots:
         // Wait until the desktop's answer is in.
         QTRY_VERIFY(main->findChildren<QProcess*>().isEmpty());
         if (desktop != QLatin1String("none"))
-            QTRY_COMPARE(asked().size(), 1);
+            QTRY_COMPARE(networkAsked().size(), 1);
         qputenv("PATH", path);
         QDesktopServices::setUrlHandler(QStringLiteral("network"), &urls, "open");
         QTRY_COMPARE(MessageBoxes::shown().size(), size_t(told ? 1 : 0));

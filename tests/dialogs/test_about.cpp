@@ -14,6 +14,7 @@
 
 #include <functional>
 
+#include "base/registry.h"
 #include "base/seams.h"
 #include "base/twips.h"
 #include "dialogs/frmAbout.h"
@@ -214,6 +215,10 @@ private slots:
         QFETCH(bool, startWorks);
         QFETCH(QString, expectStarted);
         QFETCH(bool, expectMessage);
+        if (systemHasRegistry() && !installed.isEmpty())
+            QSKIP(
+                "Windows names its System Information tool in the registry (registryLookup), "
+                "not on the PATH");
 
         QTemporaryDir bin;
         QVERIFY(bin.isValid());
@@ -252,6 +257,8 @@ private slots:
 
     void findFirstProgram_followsTheListOrder_andOnlyAbsoluteFolders()
     {
+        if (systemHasRegistry())
+            QSKIP("Windows names its System Information tool in the registry: the PATH is not searched");
         QTemporaryDir root;
         QVERIFY(root.isValid());
         const QString a = root.filePath("a");

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -394,7 +395,9 @@ void FileDialogTest::tooLongProposal_showsTheDialogWithoutIt()
     QVERIFY(dialogs().VBGetSaveFileName(save));
     SaveFileParams saveTooLong = settingsSave(tooLong);
     QVERIFY(dialogs().VBGetSaveFileName(saveTooLong));
-    QCOMPARE(saveTooLong.FileName, QStringLiteral("/jobs/b.stj"));
+    // The answer as the platform names it (Z:\jobs\b.stj on the current drive of Windows).
+    QCOMPARE(saveTooLong.FileName,
+             QDir::toNativeSeparators(QFileInfo(QStringLiteral("/jobs/b.stj")).absoluteFilePath()));
     OpenFileParams openTooLong = settingsOpen(tooLong);
     openTooLong.MultiSelect = true;
     QVERIFY(dialogs().VBGetOpenFileName(openTooLong));

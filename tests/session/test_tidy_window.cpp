@@ -226,20 +226,37 @@ private slots:
 
         const QStringList history = test::historyLines(*main);
         const QString stamp = QStringLiteral(" 5/14/2003 10:05:00 AM");
+        const QString renamed = stamp + QLatin1Char(' ') + file(QStringLiteral("in.log")) +
+            QStringLiteral(" has been renamed ") + file(QStringLiteral("LOG030514.TXT"));
+#ifdef Q_OS_WIN
+        // No Recycle Bin on Windows yet: the old file is kept, and the entry says so.
+        QCOMPARE(history.mid(history.size() - 2),
+                 (QStringList{renamed,
+                              stamp + QStringLiteral(" : Error: old file ") +
+                                  file(QStringLiteral("LOG030512.TXT")) +
+                                  QStringLiteral(" kept: the Recycle Bin is not supported here")}));
+        QVERIFY(QFile::exists(file(QStringLiteral("LOG030512.TXT"))));
+        QVERIFY(!QFile::exists(file(QStringLiteral("data/Trash"))));
+#else
         const QString trash = file(QStringLiteral("data/Trash/files/"));
         QCOMPARE(history.mid(history.size() - 2),
-                 (QStringList{
-                     stamp + QLatin1Char(' ') + file(QStringLiteral("in.log")) +
-                         QStringLiteral(" has been renamed ") + file(QStringLiteral("LOG030514.TXT")),
-                     stamp + QStringLiteral(" : Old file ") + file(QStringLiteral("LOG030512.TXT")) +
-                         QStringLiteral(" moved to the Trash: ") + trash + QStringLiteral("LOG030512.TXT")}));
+                 (QStringList{renamed,
+                              stamp + QStringLiteral(" : Old file ") + file(QStringLiteral("LOG030512.TXT")) +
+                                  QStringLiteral(" moved to the Trash: ") + trash +
+                                  QStringLiteral("LOG030512.TXT")}));
         QVERIFY(QFile::exists(trash + QStringLiteral("LOG030512.TXT")));
         QVERIFY(QFile::exists(file(QStringLiteral("data/Trash/info/LOG030512.TXT.trashinfo"))));
+#endif
         for (const char* kept : {"LOG030513.TXT", "LOGS030501.TXT", "LOG030501.txt", "LOG030514.TXT"})
             QVERIFY2(QFile::exists(file(QLatin1String(kept))), kept);
+#ifdef Q_OS_WIN
+        const QString oldFiles = QStringLiteral("2 old files");  // the one kept today is still there
+#else
+        const QString oldFiles = QStringLiteral("1 old file");
+#endif
         QTRY_COMPARE(plainLine(d),
-                     QStringLiteral("Next: Thu 15 May 2003 10:05 AM \u2192 LOG030515.TXT, then 1 old "
-                                    "file to the Trash"));
+                     QStringLiteral("Next: Thu 15 May 2003 10:05 AM \u2192 LOG030515.TXT, then ") + oldFiles +
+                         QStringLiteral(" to the Trash"));
     }
 };
 

@@ -277,7 +277,8 @@ private slots:
         clsFileOpenSave::startScript({DialogAnswer(true, path("night.stj"))});
         main->mnuFileOpen_Click();
         QCOMPARE(main->windowTitle(), QStringLiteral("Stampel - night.stj"));
-        QCOMPARE(globals().CurrentSettingsFile, path("night.stj"));
+        // A chosen file is named as the platform names it (backslashes on Windows).
+        QCOMPARE(globals().CurrentSettingsFile, QDir::toNativeSeparators(path("night.stj")));
         QVERIFY(!globals().SettingsChanged);
         QVERIFY(!main->sessionWindows().constFirst()->isActive());  // Open activates nothing
 
@@ -379,9 +380,10 @@ private slots:
 
         const auto& requests = clsFileOpenSave::requests();
         QCOMPARE(requests.size(), size_t(3));
-        QCOMPARE(requests[1].fileName, file);
-        QCOMPARE(requests[2].fileName, file);
-        QCOMPARE(globals().CurrentSettingsFile, file);
+        const QString chosen = QDir::toNativeSeparators(file);  // as the platform names it
+        QCOMPARE(requests[1].fileName, chosen);
+        QCOMPARE(requests[2].fileName, chosen);
+        QCOMPARE(globals().CurrentSettingsFile, chosen);
         QCOMPARE(main->windowTitle(), QStringLiteral("Stampel - jobs.stj"));
         for (const QString& line : test::historyLines(*main))
             QVERIFY2(!line.contains(QStringLiteral(" : Error")), qPrintable(line));
@@ -415,8 +417,10 @@ private slots:
         QByteArray file = "[Stampel]\r\nNumSessions=1\r\n[Session1]\r\nInputFile=";
         file += path("a").toUtf8() + QByteArray("\0b.txt", 6);
         file += "\r\nHour=9\r\nMin=05\r\nAutoActivate=1\r\n";
-        test::writeFile(path("nul.stj"), file);
-        main->Form_Load(path("nul.stj"));
+        // (Not "nul.stj": Windows takes that name for its NUL device.)
+        test::writeFile(path("cut.stj"), file);
+        main->Form_Load(path("cut.stj"));
+        QCOMPARE(main->sessionWindows().size(), 1);
         frmDocument* d = main->sessionWindows().constFirst();
         QCOMPARE(d->Text1->text(), path("a"));
         QVERIFY(d->isActive());
@@ -541,7 +545,7 @@ private slots:
         test::writeFile(path("in.log"), "x");
         clsFileOpenSave::startScript({DialogAnswer(true, path("in.log"))});
         d->cmdInput_Click();
-        QCOMPARE(d->Text1->text(), path("in.log"));
+        QCOMPARE(d->Text1->text(), QDir::toNativeSeparators(path("in.log")));
         QVERIFY(globals().SettingsChanged);
         QCOMPARE(globals().CurrentSettingsFile, path("current.stj"));
         const auto& request = clsFileOpenSave::requests().front();

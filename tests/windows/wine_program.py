@@ -13,8 +13,14 @@ throughout: the folder "Dossier é", the input files "ünï 文.log" and "ärger
    "ünï 文.log" in the due minute. Beside it, stampel.exe --headless on another
    file renames "ärger.log" in the same minute, its history lines on standard
    output, and --list prints the first file's sessions.
-3. A second start hands over to the running program through its pipe and ends.
-4. The end of the Windows session (WM_QUERYENDSESSION, WM_ENDSESSION, then the
+3. File > Save, typed into the window (keys through xdotool on the X server,
+   as a person types them): Ctrl+S asks where to save, as after any start on
+   a file named on the command line; "saved" and Enter in the dialog, which
+   opens in the program's folder "Dossier é", writes "saved.Stj" there, and a
+   second Ctrl+S writes it again without asking. The Linux program reads the
+   file back value for value (its exit saving writes the same keys and values).
+4. A second start hands over to the running program through its pipe and ends.
+5. The end of the Windows session (WM_QUERYENDSESSION, WM_ENDSESSION, then the
    process is ended) saves the sessions to default.stj in the per-user
    application data folder and the window's placement to the registry, under
    HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Stampel\\Settings.
@@ -95,8 +101,9 @@ class Wine:
         return subprocess.run(self.command(args), env=self.env, timeout=timeout, stdin=subprocess.DEVNULL,
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, **kw)
 
-    def start(self, args, out, err):
-        return subprocess.Popen(self.command(args), env=self.env, stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+    def start(self, args, out, err, cwd=None):
+        return subprocess.Popen(self.command(args), env=self.env, stdin=subprocess.DEVNULL, stdout=out, stderr=err,
+                                cwd=cwd)
 
     def wait_server(self):
         subprocess.run([self.server, "-w"], env=self.env, timeout=120)
@@ -109,6 +116,33 @@ class Wine:
         found = glob.glob(os.path.join(self.prefix, "drive_c", "users", "*", "AppData", "Roaming"))
         check(len(found) == 1, "no single per-user application data folder in the prefix: %s" % found)
         return found[0]
+
+
+def xdotool(*args):
+    done = subprocess.run(["xdotool"] + [str(a) for a in args], capture_output=True, text=True, timeout=30)
+    return done.returncode, done.stdout.strip()
+
+
+def x_window(title):
+    """The shown X window whose title begins with `title`, or None."""
+    code, found = xdotool("search", "--onlyvisible", "--name", "^" + title)
+    return found.split()[0] if code == 0 and found else None
+
+
+def type_into_window(title, text=None, keys=()):
+    """Gives the shown X window whose title begins with `title` the keyboard
+    focus and types into it through the X server, as a person would: `text`
+    letter by letter, then each of `keys` ("ctrl+s", "Return")."""
+    window = x_window(title)
+    check(window is not None, "no X window named %s* to type into" % title)
+    code, out = xdotool("windowfocus", "--sync", window)
+    check(code == 0, "the window %s took no keyboard focus: %s" % (window, out))
+    if text:
+        code, out = xdotool("type", "--delay", "50", text)
+        check(code == 0, "xdotool could not type %r: %s" % (text, out))
+    for key in keys:
+        code, out = xdotool("key", "--clearmodifiers", key)
+        check(code == 0, "xdotool could not type %s: %s" % (key, out))
 
 
 def hour_fields(hour24):
@@ -204,7 +238,8 @@ def run(program, wintool, linux_program, root):
     renamed = os.path.join(folder, "RPT%s.log" % dated(due, "0"))
     out = open(os.path.join(root, "stampel.out"), "w")
     err = open(os.path.join(root, "stampel.err"), "w")
-    windowed = wine.start([program, windows_path(jobs)], out, err)
+    # Started in the folder outside ASCII: the Save dialog opens there.
+    windowed = wine.start([program, windows_path(jobs)], out, err, cwd=folder)
     hout_path = os.path.join(root, "headless.out")
     hout = open(hout_path, "w")
     headless = wine.start([program, "--headless", windows_path(headless_file)], hout, err)
@@ -251,13 +286,35 @@ def run(program, wintool, linux_program, root):
         headless.kill()
         headless.wait(20)
 
-    # 3. A second start hands over to the running program and ends.
+    # 3. File > Save, typed into the window: the dialog first, then without it.
+    saved_path = os.path.join(folder, "saved.Stj")
+    type_into_window("Stampel", keys=["ctrl+s"])
+    wait_for("the Save dialog after Ctrl+S", lambda: x_window("Save your settings") is not None, 20)
+    type_into_window("Save your settings", text="saved", keys=["Return"])
+    wait_for("File > Save writing %s" % os.path.basename(saved_path), lambda: os.path.exists(saved_path), 20)
+    wait_for("the caption naming the saved file", lambda: x_window("Stampel - saved.Stj") is not None, 20)
+    before = os.stat(saved_path).st_mtime_ns
+    type_into_window("Stampel", keys=["ctrl+s"])
+    wait_for("the second File > Save writing %s again" % os.path.basename(saved_path),
+             lambda: os.stat(saved_path).st_mtime_ns != before, 20)
+    file_saved = nodisplay.read_ini(saved_path)
+    ran = ("lastrename", "lastrun", "lastresult")
+    check(file_saved["session1"]["lastrename"] == due.strftime("%Y-%m-%d"),
+          "the saved file's LastRename is %r" % file_saved["session1"]["lastrename"])
+    check(without(file_saved, "session1", ran) == without(linux_written, "session1", ran),
+          "the file File > Save wrote differs from the one the Linux program wrote:\n%s\n%s"
+          % (file_saved, linux_written))
+    read_back = nodisplay.read_ini(linux_writes(linux_program, saved_path, root))
+    check(read_back == file_saved, "the Linux program read the saved file otherwise:\n%s\n%s"
+          % (read_back, file_saved))
+
+    # 4. A second start hands over to the running program and ends.
     second = wine.run([program], timeout=60)
     check(second.returncode == 0, "the second start ended with %s: %s"
           % (second.returncode, second.stderr.decode(errors="replace")))
     check(windowed.poll() is None, "the running program ended at the second start")
 
-    # 4. The end of the Windows session saves the sessions and the placement.
+    # 5. The end of the Windows session saves the sessions and the placement.
     ended = wine.run([wintool, "endsession", "Stampel"], timeout=60)
     check(ended.returncode == 0, "ending the session failed: %s" % ended.stderr.decode(errors="replace"))
     windowed.wait(20)
@@ -268,7 +325,6 @@ def run(program, wintool, linux_program, root):
           "default.stj's LastRename is %r" % saved["session1"]["lastrename"])
     check(saved["session1"].get("lastresult") == "renamed to " + os.path.basename(renamed),
           "default.stj's LastResult is %r" % saved["session1"].get("lastresult"))
-    ran = ("lastrename", "lastrun", "lastresult")
     check(without(saved, "session1", ran) == without(linux_written, "session1", ran),
           "the file the Windows program wrote differs from the one the Linux program wrote:\n%s\n%s"
           % (saved, linux_written))
@@ -284,8 +340,9 @@ def run(program, wintool, linux_program, root):
     for key in ("MainLeft", "MainTop", "MainWidth", "MainHeight"):
         check(key in placement and "REG_SZ" in placement, "no %s in the registry:\n%s" % (key, placement))
     wine.stop_server()
-    return ("stampel.exe under Wine: window shown, renamed at %s, --headless and --list, hand-over, "
-            "session end saved default.stj (read back by the Linux program) and the placement"
+    return ("stampel.exe under Wine: window shown, renamed at %s, --headless and --list, File Save typed "
+            "into the window (read back by the Linux program), hand-over, session end saved default.stj "
+            "(read back by the Linux program) and the placement"
             % due.strftime("%H:%M"))
 
 
