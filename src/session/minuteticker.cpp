@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/seams.h"
+#include "session/openfiles.h"
 
 namespace stampel {
 
@@ -85,6 +86,7 @@ void MinuteTicker::tick()
 void MinuteTicker::deliver(const TickStamp& now)
 {
     ++ticking_;
+    const OneLookPerTick look;
     const TickStamp* outer = delivering_;
     delivering_ = &now;
     // Sessions that join during the tick first hear the next one.

@@ -1,5 +1,29 @@
 #include "session/openfiles.h"
 
+#include <atomic>
+
+namespace stampel {
+namespace {
+
+// The ticks under way (nested) and which tick's look a kept look is.
+std::atomic<int> ticksUnderWay{0};
+std::atomic<unsigned long long> tickNumber{0};
+
+}  // namespace
+
+OneLookPerTick::OneLookPerTick()
+{
+    if (ticksUnderWay++ == 0)
+        ++tickNumber;
+}
+
+OneLookPerTick::~OneLookPerTick()
+{
+    --ticksUnderWay;
+}
+
+}  // namespace stampel
+
 #ifdef _WIN32
 
 namespace stampel {
@@ -144,14 +168,18 @@ std::vector<OpenWriter> findOpenWriters(const std::string& path, int reuseMs)
     static std::multimap<FileId, Holder> kept;
     static std::chrono::steady_clock::time_point keptAt;
     static bool haveKept = false;
-    std::multimap<FileId, Holder> fresh;
+    static unsigned long long keptForTick = 0;  // 0: taken outside a tick
     std::vector<Holder> holders;
     {
         const std::lock_guard<std::mutex> guard(lock);
         const auto now = std::chrono::steady_clock::now();
-        if (reuseMs <= 0 || !haveKept || now - keptAt > std::chrono::milliseconds(reuseMs)) {
+        const unsigned long long tick = ticksUnderWay > 0 ? tickNumber.load() : 0;
+        const bool stale = tick != 0 ? keptForTick != tick
+                                     : reuseMs <= 0 || now - keptAt > std::chrono::milliseconds(reuseMs);
+        if (!haveKept || stale) {
             kept = scanOpenFiles();
             keptAt = now;
+            keptForTick = tick;
             haveKept = true;
         }
         const auto range = kept.equal_range(FileId{st.st_dev, st.st_ino});

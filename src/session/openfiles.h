@@ -28,6 +28,19 @@ struct OpenWriter {
 // one; 0 looks afresh.
 std::vector<OpenWriter> findOpenWriters(const std::string& path, int reuseMs = 0);
 
+// While one lives, the sessions of one tick share one look at every process's
+// open files: the first that asks looks afresh, whatever was kept from before,
+// and the others reuse that look (what it found is checked against the file
+// again). A thousand sessions due at one minute would otherwise each take
+// milliseconds on a busy desktop, and the last renames would run late.
+class OneLookPerTick {
+public:
+    OneLookPerTick();
+    ~OneLookPerTick();
+    OneLookPerTick(const OneLookPerTick&) = delete;
+    OneLookPerTick& operator=(const OneLookPerTick&) = delete;
+};
+
 // Where the writers stand in a file: the descriptors by which they hold it
 // open, found once, so that their positions can be read again within
 // microseconds (after the file was emptied, say). For a program that appends,

@@ -424,6 +424,27 @@ TEST_F(TidyFiles, aWriterIsFoundByTheFileWhateverItsName)
     EXPECT_FALSE(writers[0].name.empty());
 }
 
+// The sessions of one tick share one look at the open files, but the tick's
+// first look is its own: a writer that started since a look kept for the
+// planner is seen; one that starts later in the same tick waits for the next.
+TEST_F(TidyFiles, aTicksSessionsShareOneFreshLookAtTheOpenFiles)
+{
+    EXPECT_TRUE(findOpenWriters(input(), 60'000).empty());
+    const Holder first(input(), O_WRONLY | O_APPEND);
+    ASSERT_TRUE(first.opened());
+    EXPECT_TRUE(findOpenWriters(input(), 60'000).empty());  // the kept look
+    {
+        const OneLookPerTick tick;
+        EXPECT_EQ(findOpenWriters(input()).size(), 1u);
+        const Holder second(input(), O_WRONLY | O_APPEND);
+        ASSERT_TRUE(second.opened());
+        EXPECT_EQ(findOpenWriters(input()).size(), 1u);
+    }
+    const Holder third(input(), O_WRONLY | O_APPEND);
+    ASSERT_TRUE(third.opened());
+    EXPECT_EQ(findOpenWriters(input()).size(), 2u);  // outside a tick: afresh
+}
+
 TEST_F(TidyFiles, aFileStillOpenIsRenamedWithAWarning)
 {
     const Holder writer(input(), O_WRONLY | O_APPEND);

@@ -17,6 +17,7 @@
 #include "core/systemclock.h"
 #include "history/entrytext.h"
 #include "session/nextruntext.h"
+#include "session/openfiles.h"
 #include "session/planner.h"
 #include "session/sessiontick.h"
 #include "settings/storedsessions.h"
@@ -128,6 +129,7 @@ int runHeadless(const std::string& path)
     TickPacer pacer(now);
     for (;;) {
         if (pacer.isTick(now)) {
+            const OneLookPerTick look;
             for (RunningSession& r : sessions) {
                 printMissed(r, missedAtTick(r.session, now, locale), entry::Asleep, now.wall, locale);
                 const LocalDate before = r.session.lastRename;
