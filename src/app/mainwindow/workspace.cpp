@@ -29,6 +29,24 @@ QMdiSubWindow* frameOf(const frmDocument* doc)
     return qobject_cast<QMdiSubWindow*>(doc->parentWidget());
 }
 
+// Holds a frame back from being activated, or lets it go: the frame activates
+// only an enabled window. Only the frame is marked: disabling it would
+// disable each of its controls in turn, each told of it, and Qt makes a
+// screen reader's view of every control it tells, a cost that showed in
+// opening and closing many windows. Nothing reaches the controls while held.
+void holdFrame(QMdiSubWindow* sub, bool held)
+{
+    sub->setAttribute(Qt::WA_Disabled, held);
+    if (held)
+        return;
+    // A control put into the frame while it was held took its state.
+    for (QWidget* child : sub->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isEnabled() && !child->testAttribute(Qt::WA_ForceDisabled))
+            child->setEnabled(true);
+    }
+    sub->update();
+}
+
 bool placeable(const QMdiSubWindow* window)
 {
     return !window->isMinimized() && !window->isMaximized();
@@ -209,7 +227,7 @@ QMdiSubWindow* Workspace::addSessionWindow(frmDocument* doc)
     else
         unplaced_.append(sub);
     if (batchDepth_ > 0) {
-        sub->setEnabled(false);
+        holdFrame(sub, true);
         batchWindows_.append(sub);
     }
     doc->show();
@@ -413,7 +431,7 @@ void Workspace::endBatch()
     QMdiSubWindow* newest = nullptr;
     for (const QPointer<QMdiSubWindow>& sub : std::exchange(batchWindows_, {})) {
         if (sub) {
-            sub->setEnabled(true);
+            holdFrame(sub, false);
             newest = sub;
         }
     }
@@ -440,7 +458,7 @@ Workspace::HeldActivation Workspace::holdActivation()
     out.current = currentSubWindow();
     for (QMdiSubWindow* sub : subWindowList()) {
         if (sub->isEnabled()) {
-            sub->setEnabled(false);
+            holdFrame(sub, true);
             out.held.append(sub);
         }
     }
@@ -452,7 +470,7 @@ void Workspace::releaseActivation(const HeldActivation& held)
     if (held.scrollBars)
         setScrollBarsHeld(false);
     for (QMdiSubWindow* sub : held.held)
-        sub->setEnabled(true);
+        holdFrame(sub, false);
     if (held.current && held.current->isEnabled() && isVisible())
         setActiveSubWindow(held.current);
 }
