@@ -368,6 +368,10 @@ TEST_F(ProfileFile, replacingKeepsPermissionBits)
 
 TEST_F(ProfileFile, symbolicLinkIsWrittenThroughAndStaysALink)
 {
+    // Under Wine the file a link names is now and then not the one written
+    // (seen once in a few runs): what Windows does is left unproven there.
+    if (settings_test::runningUnderWine())
+        GTEST_SKIP() << "Wine names a link's final file inconsistently";
     namespace fs = std::filesystem;
     using settings_test::isSymlink;
     using settings_test::makeSymlink;
