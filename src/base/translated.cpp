@@ -8,14 +8,8 @@ namespace stampel {
 
 QString translated(const Message& message)
 {
-    if (message.isPlain())
-        return toQ(message.text());
-    std::vector<std::string> args;
-    args.reserve(message.args().size());
-    for (const Message& a : message.args())
-        args.push_back(fromQ(translated(a)));
-    const QString text = QCoreApplication::translate(message.context(), message.text().c_str());
-    return toQ(fillPlaceholders(fromQ(text), args));
+    return toQ(message.filled(
+        [](const Message& m) { return fromQ(QCoreApplication::translate(m.context(), m.text().c_str())); }));
 }
 
 QStringList translated(const std::vector<Message>& messages)

@@ -20,13 +20,18 @@ Message Message::arg(Message m) const
 
 std::string Message::english() const
 {
+    return filled([](const Message& m) { return m.text(); });
+}
+
+std::string Message::filled(const std::function<std::string(const Message&)>& templateOf) const
+{
     if (isPlain())
         return text_;
     std::vector<std::string> args;
     args.reserve(args_.size());
     for (const Message& a : args_)
-        args.push_back(a.english());
-    return fillPlaceholders(text_, args);
+        args.push_back(a.filled(templateOf));
+    return fillPlaceholders(templateOf(*this), args);
 }
 
 bool operator==(const Message& a, const Message& b)

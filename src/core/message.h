@@ -6,6 +6,7 @@
 // arguments, each translated in turn (base/translated.h), so a translation
 // may put them in another order.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,10 @@ public:
 
     // The English text, its placeholders filled.
     std::string english() const;
+    // The text with its placeholders filled, each message's template (this
+    // one's and its arguments') as `templateOf` gives it: its English, or a
+    // translation of it. A plain text stays as it is.
+    std::string filled(const std::function<std::string(const Message&)>& templateOf) const;
 
     bool isPlain() const { return context_ == nullptr; }
     bool empty() const { return text_.empty() && args_.empty(); }

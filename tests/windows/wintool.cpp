@@ -112,14 +112,14 @@ bool parseKey(std::wstring keyText, std::vector<WORD>& keys)
     return false;
 }
 
-int typeKeys(HWND window, int count, wchar_t** specs)
+int typeKeys(HWND window, int count, wchar_t** keyTexts)
 {
     SetForegroundWindow(window);
     Sleep(200);
     for (int i = 0; i < count; ++i) {
         std::vector<WORD> keys;
-        if (!parseKey(specs[i], keys)) {
-            std::fprintf(stderr, "wintool: unknown key %s\n", utf8(specs[i]).c_str());
+        if (!parseKey(keyTexts[i], keys)) {
+            std::fprintf(stderr, "wintool: unknown key %s\n", utf8(keyTexts[i]).c_str());
             return 2;
         }
         std::vector<INPUT> inputs;
