@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QHash>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QStringListModel>
 #include <QStyle>
@@ -14,8 +15,10 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "base/accessiblenames.h"
+#include "base/accesskeys.h"
 #include "base/appglobals.h"
 #include "base/qtstrings.h"
 #include "base/seams.h"
@@ -133,7 +136,34 @@ QComboBox* combo(QWidget* parent, const char* name, const QRect& geometry, bool 
     return c;
 }
 
+// How much larger than the design a session window is, by the font, its
+// resolution and the language it was measured in.
+QHash<QString, QSize>& extraSizes()
+{
+    static QHash<QString, QSize> sizes;
+    return sizes;
+}
+
+std::optional<QSize> knownExtraSize(const QString& key)
+{
+    const auto it = extraSizes().constFind(key);
+    if (it == extraSizes().constEnd())
+        return std::nullopt;
+    return it.value();
+}
+
+void rememberExtraSize(const QString& key, QSize size)
+{
+    extraSizes().insert(key, size);
+}
+
 }  // namespace
+
+QString frmDocument::extrasKey() const
+{
+    return font().key() + QLatin1Char('\n') + QString::number(logicalDpiY()) + QLatin1Char('\n') +
+        tr("&Activate") + QLatin1Char('\n') + descriptionText(kDateFormatTexts[0]);
+}
 
 QString frmDocument::descriptionText(std::string_view dateFormat)
 {
@@ -181,6 +211,37 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     const double pixels = QFontInfo(font()).pointSizeF() * logicalDpiY() / 72.0;
     const double designPixels = kDesignPointSize * 96.0 / 72.0;
     scale_ = pixels > designPixels ? pixels / designPixels : 1.0;
+
+    Timer1 = new MinuteTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    connect(Timer1, &MinuteTimer::timeout, this, &frmDocument::Timer1_Timer);
+    // An idle session renames nothing, but what its line says of the disk is
+    // looked at again each minute all the same.
+    connect(Timer1, &MinuteTimer::minutePassed, this, [this] { replanAt(Timer1->stamp().wall); });
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    // Every session window of a run has the same size in the same font and
+    // language: the first one made measures it.
+    if (const auto known = knownExtraSize(extrasKey()); known) {
+        extraWidth_ = known->width();
+        extraHeight_ = known->height();
+    } else {
+        makeControls();
+    }
+    // The model starts as new controls show it; the plan follows when the
+    // event loop next runs, after whatever fills the new window.
+    schedulePlan();
+    globals().SettingsChanged = false;
+}
+
+void frmDocument::makeControls()
+{
+    if (made_ || making_)
+        return;
+    making_ = true;
+    // Made on the way, the controls only show what the model holds: the
+    // settings have not changed for it.
+    const bool settingsChanged = globals().SettingsChanged;
 
     Frame1 = make<QGroupBox>(this, "Frame1", twips(120, 120, 3255, 2985));
     Frame1->setTitle(tr("File Details:"));
@@ -233,9 +294,6 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     Label2->resize(Label2->width(), Label2->height() + extraHeight_);
     Label2->setText(descriptionText(kDateFormatTexts[0]));
 
-    Timer1 = new MinuteTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-
     // Load: the lists and their first selections.
     // Shown in the language of the windows; the session keeps the position.
     Combo1->setModel(sharedList(Combo1, "frequencies", [] {
@@ -283,13 +341,46 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     }
     connect(cmdActivate, &QPushButton::clicked, this, &frmDocument::cmdActivate_Click);
     connect(cmdInput, &QToolButton::clicked, this, &frmDocument::cmdInput_Click);
-    connect(Timer1, &MinuteTimer::timeout, this, &frmDocument::Timer1_Timer);
-    // An idle session renames nothing, but what its line says of the disk is
-    // looked at again each minute all the same.
-    connect(Timer1, &MinuteTimer::minutePassed, this, [this] { replanAt(Timer1->stamp().wall); });
     createScheduleControls();
+    rememberExtraSize(extrasKey(), QSize(extraWidth_, extraHeight_));
 
-    globals().SettingsChanged = false;
+    making_ = false;
+    made_ = true;
+    if (!accessKeysLive_)
+        stampel::setAccessKeysLive(this, false);
+    // The controls show the model, and the plan once there is one.
+    showValues();
+    if (planShown_)
+        showPlanInControls();
+    // Made in a window already seen, they show now; otherwise with it.
+    if (isVisible()) {
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!w->isWindow())
+                w->show();
+    }
+    globals().SettingsChanged = settingsChanged;
+}
+
+bool frmDocument::event(QEvent* event)
+{
+    // In its frame, a window is made as its frame is about to be activated,
+    // before the frame gives the focus to one of its controls.
+    if (event->type() == QEvent::ParentChange) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            connect(frame, &QMdiSubWindow::aboutToActivate, this, &frmDocument::makeControls,
+                    Qt::UniqueConnection);
+    }
+    return QWidget::event(event);
+}
+
+void frmDocument::paintEvent(QPaintEvent* /*event*/)
+{
+    // Some of the window came into view: its controls are made once this
+    // painting is done, and paint themselves then.
+    if (made_ || makeQueued_)
+        return;
+    makeQueued_ = true;
+    QMetaObject::invokeMethod(this, &frmDocument::makeControls, Qt::QueuedConnection);
 }
 
 void frmDocument::createScheduleControls()
@@ -339,7 +430,6 @@ void frmDocument::createScheduleControls()
     lblNext->setWordWrap(true);
     lblNext->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    setContextMenuPolicy(Qt::ActionsContextMenu);
     mnuRenameNow = new QAction(tr("Rename &Now"), this);
     mnuRenameNow->setObjectName(QStringLiteral("mnuRenameNow"));
     mnuActivate = new QAction(tr("&Activate"), this);
@@ -378,10 +468,6 @@ void frmDocument::createScheduleControls()
     createTidyControls();
     fitLongerTexts();
     setUpKeyboardAndNames();
-    // The model starts from what the controls show; the plan follows when
-    // the event loop next runs, after whatever fills the new window.
-    readControls();
-    schedulePlan();
 }
 
 // Texts longer than the design's in another language move what follows

@@ -28,6 +28,30 @@
 
 namespace stampel {
 
+class frmDocument;
+
+// A control of a session window. The controls are made when the window is
+// first seen (painted or activated) or first asked for: a window hidden
+// behind others runs its schedule from its model and costs no controls.
+// Asking for a control makes them all.
+template <typename T>
+class Control {
+public:
+    explicit Control(frmDocument* owner) : owner_(owner) {}
+    Control& operator=(T* made)
+    {
+        made_ = made;
+        return *this;
+    }
+    T* get() const;
+    T* operator->() const { return get(); }
+    operator T*() const { return get(); }
+
+private:
+    frmDocument* owner_;
+    T* made_ = nullptr;
+};
+
 class frmDocument : public QWidget {
     Q_OBJECT
 public:
@@ -88,41 +112,41 @@ public:
     // saved as active all the same.
     void setActivationPending(bool pending) { model_.activationPending = pending; }
 
-    QGroupBox* Frame1;
-    QLabel* Label1;
-    QLineEdit* Text1;
-    QToolButton* cmdInput;
-    QLabel* Label7;
-    QLineEdit* txtPreAmble;
-    QLabel* Label3;
-    QLineEdit* Text2;
-    QLabel* Label8;
-    QComboBox* cboDateFormat;  // DateFormat: kDateFormatTexts
-    QCheckBox* chkAddCounter;  // OnCollision: checked is 1, add a counter
-    QGroupBox* Frame2;
-    QLabel* Label6;
-    QComboBox* cboHour;
-    QLabel* Label5;
-    QComboBox* cboMin;
-    QComboBox* cboAmPm;
-    QLabel* Label4;
-    QComboBox* Combo1;
-    QPushButton* cmdActivate;
-    QPushButton* cmdRenameNow;
-    QPushButton* cmdCheck;
-    QCheckBox* chkCatchUp;  // CatchUp
+    Control<QGroupBox> Frame1{this};
+    Control<QLabel> Label1{this};
+    Control<QLineEdit> Text1{this};
+    Control<QToolButton> cmdInput{this};
+    Control<QLabel> Label7{this};
+    Control<QLineEdit> txtPreAmble{this};
+    Control<QLabel> Label3{this};
+    Control<QLineEdit> Text2{this};
+    Control<QLabel> Label8{this};
+    Control<QComboBox> cboDateFormat{this};  // DateFormat: kDateFormatTexts
+    Control<QCheckBox> chkAddCounter{this};  // OnCollision: checked is 1, add a counter
+    Control<QGroupBox> Frame2{this};
+    Control<QLabel> Label6{this};
+    Control<QComboBox> cboHour{this};
+    Control<QLabel> Label5{this};
+    Control<QComboBox> cboMin{this};
+    Control<QComboBox> cboAmPm{this};
+    Control<QLabel> Label4{this};
+    Control<QComboBox> Combo1{this};
+    Control<QPushButton> cmdActivate{this};
+    Control<QPushButton> cmdRenameNow{this};
+    Control<QPushButton> cmdCheck{this};
+    Control<QCheckBox> chkCatchUp{this};  // CatchUp
     // The Tidy dialog's button: old files, the archive folder, a fresh input
     // file, a file still open (KeepCount ... WhenOpen).
-    QPushButton* cmdTidy;
+    Control<QPushButton> cmdTidy{this};
     // The next-run line: when the next rename will be, and what would fail it.
-    QLabel* lblNext;
-    QLabel* Label2;
+    Control<QLabel> lblNext{this};
+    Control<QLabel> Label2{this};
     // The window's own menu (right click): Rename Now, Activate/Deactivate,
     // Check, Undo the last rename.
-    QAction* mnuRenameNow;
-    QAction* mnuActivate;
-    QAction* mnuCheck;
-    QAction* mnuUndoLast;
+    Control<QAction> mnuRenameNow{this};
+    Control<QAction> mnuActivate{this};
+    Control<QAction> mnuCheck{this};
+    Control<QAction> mnuUndoLast{this};
     // Enabled while the session is active; ticks at the start of every minute.
     MinuteTimer* Timer1;
 
@@ -134,6 +158,11 @@ public:
     // current settings file as far as the main window's caption goes. False
     // when the program was told to end while it asked: it then stops there.
     bool Form_Unload();
+
+    // The controls are made (see Control).
+    bool controlsMade() const { return made_; }
+    // Makes the controls now, showing the model's values and plan.
+    void makeControls();
 
     // What the sessions list and the tray icon show of this session, as
     // worked out at the last change (a change still waiting to be worked out
@@ -150,10 +179,14 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // The description below the next-run line, for a date format.
     static QString descriptionText(std::string_view dateFormat);
+    // What the window's size depends on besides the design (see designSize).
+    QString extrasKey() const;
     // A place and size of the design, in twips, in this window's pixels.
     QRect twips(int left, int top, int width, int height) const;
     void markChanged();
@@ -184,6 +217,8 @@ private:
     // The plan worked out afresh at `now`, and every view of it brought up to date.
     void replanAt(const LocalDateTime& now);
     void showPlan();
+    // The next-run line, the description and Activate's caption, from the plan.
+    void showPlanInControls();
     // The attempt's entry, its beep, and what the status and the main window hear of it.
     void reportAttempt(const RenameResult& result);
     // Null once the dialog is gone, also while this window is being destroyed.
@@ -194,6 +229,9 @@ private:
     SessionPlan plan_;
     SessionStatus status_;
     bool planShown_ = false;
+    bool made_ = false;
+    bool making_ = false;
+    bool makeQueued_ = false;
     bool accessKeysLive_ = true;
     bool updatePending_ = false;
     bool showingValues_ = false;
@@ -202,5 +240,13 @@ private:
     int extraWidth_ = 0;  // wider than the design for longer texts (other languages)
     double scale_ = 1.0;  // this window's font against the design's
 };
+
+template <typename T>
+T* Control<T>::get() const
+{
+    if (!made_)
+        owner_->makeControls();
+    return made_;
+}
 
 }  // namespace stampel

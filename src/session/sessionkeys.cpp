@@ -39,6 +39,13 @@ void frmDocument::setUpKeyboardAndNames()
     const QList<QWidget*> timerSettings{cboHour,     cboMin,       cboAmPm,  Combo1,    cmdTidy,
                                         cmdActivate, cmdRenameNow, cmdCheck, chkCatchUp};
     const QList<QWidget*> order = fileDetails + timerSettings;
+    // The window first: controls made once the window is in its frame were
+    // put at the end of the main window's chain, where its frame, as it
+    // activates, would not look for the first of them.
+    const Qt::FocusPolicy policy = focusPolicy();
+    setFocusPolicy(Qt::TabFocus);
+    setTabOrder(this, order.first());
+    setFocusPolicy(policy);
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -48,7 +55,8 @@ void frmDocument::setAccessKeysLive(bool live)
     if (live == accessKeysLive_)
         return;
     accessKeysLive_ = live;
-    stampel::setAccessKeysLive(this, live);
+    if (made_)
+        stampel::setAccessKeysLive(this, live);
 }
 
 }  // namespace stampel

@@ -29,7 +29,8 @@ namespace stampel {
 
 void frmDocument::readControls()
 {
-    if (showingValues_)
+    // Controls not made yet show nothing the model does not hold.
+    if (showingValues_ || !made_)
         return;
     SessionValues v;
     v.inputFile = fromQ(Text1->text());
@@ -60,6 +61,8 @@ void frmDocument::showValues()
 {
     // The controls follow the model; their own signals would only read back
     // what they are given.
+    if (!made_)
+        return;
     const SessionValues& v = model_.values();
     showingValues_ = true;
     Text1->setText(toQ(v.inputFile));
@@ -190,16 +193,41 @@ void frmDocument::showPlan()
     // window show these; --list writes its own, in English.
     const LocaleFormats& locale = appLocale();
     const PlanWords words = shownWords();
-    const QString next = toQ(planSummary(plan_, locale, words));
-    QString line = next.toHtmlEscaped();
+    showPlanInControls();
+
+    const LastRun& last = model_.lastRun;
+    SessionStatus s;
+    s.caption = caption();
+    s.active = plan_.active;
+    s.next = toQ(planSummary(plan_, locale, words));
+    if (plan_.active)
+        s.nextWhen = plan_.when;
+    s.warnings = shownWarnings(plan_);
+    s.lastTime = toQ(lastRunWhen(last, locale));
+    s.lastResult = toQ(last.result);
+    s.lastFailed = last.failed();
+    s.last = toQ(lastRunSummary(last, locale, words));
+    s.inputFile = toQ(model_.values().inputFile);
+    if (s == status_)
+        return;
+    status_ = std::move(s);
+    emit statusChanged();
+}
+
+void frmDocument::showPlanInControls()
+{
+    if (!made_)
+        return;
+    const LocaleFormats& locale = appLocale();
+    const PlanWords words = shownWords();
+    QString line = toQ(planSummary(plan_, locale, words)).toHtmlEscaped();
     const QString warnings = shownWarnings(plan_);
     if (!warnings.isEmpty())
         line += QStringLiteral(" <span style=\"color:%1\">\u2014 %2</span>")
                     .arg(warningColour(lblNext->palette()).name(), warnings.toHtmlEscaped());
     // The last attempt below, a failure in the warning colour.
     const LastRun& last = model_.lastRun;
-    const QString lastSummary = toQ(lastRunSummary(last, locale, words));
-    const QString lastLine = lastSummary.toHtmlEscaped();
+    const QString lastLine = toQ(lastRunSummary(last, locale, words)).toHtmlEscaped();
     if (!lastLine.isEmpty())
         line += last.failed() ? QStringLiteral("<br><span style=\"color:%1\">%2</span>")
                                     .arg(warningColour(lblNext->palette()).name(), lastLine)
@@ -215,23 +243,6 @@ void frmDocument::showPlan()
     if (!accessKeysLive_)
         keepAccessKeyOff(cmdActivate);
     mnuActivate->setText(activate);
-
-    SessionStatus s;
-    s.caption = caption();
-    s.active = plan_.active;
-    s.next = next;
-    if (plan_.active)
-        s.nextWhen = plan_.when;
-    s.warnings = warnings;
-    s.lastTime = toQ(lastRunWhen(last, locale));
-    s.lastResult = toQ(last.result);
-    s.lastFailed = last.failed();
-    s.last = lastSummary;
-    s.inputFile = toQ(model_.values().inputFile);
-    if (s == status_)
-        return;
-    status_ = std::move(s);
-    emit statusChanged();
 }
 
 const SessionStatus& frmDocument::status()

@@ -100,7 +100,8 @@ private slots:
     {
         env = new test::Surroundings;
         main = new frmMain;
-        main->NewSessionWindow();
+        // Its controls made as when it is first seen: the window stays unshown.
+        main->NewSessionWindow()->makeControls();
     }
     void cleanup()
     {

@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
+
 #include "app/mainwindow/placement.h"
 #include "app/mainwindow/workspace.h"
 #include "history/entrytext.h"
@@ -149,6 +151,72 @@ private slots:
         for (int i = 0; i < 3; ++i)
             QTRY_COMPARE(frameOf(docs[i])->pos(), QPoint(i * step, i * step));
         QVERIFY(workspace().contains(frameOf(docs[2])->geometry()));
+    }
+
+    // A window hidden behind others has its controls made only when it is
+    // first seen: until then its session runs from the file's values, which
+    // it saves as they were read, and making it later changes no setting.
+    void windowsBehindOthers_areMadeWhenSeen_andKeepTheirSessions()
+    {
+        constexpr int kSessions = 40;
+        const QString file = env->home.filePath(QStringLiteral("many.stj"));
+        QByteArray text =
+            "[Stampel]\r\nNumSessions=" + QByteArray::number(kSessions) + "\r\nWindowState=0\r\n";
+        for (int i = 1; i <= kSessions; ++i)
+            text += QStringLiteral(
+                        "[Session%1]\r\nInputFile=/data/f%1.log\r\nPreamble=P%1\r\n"
+                        "FileExtension=txt\r\nHour=9\r\nMin=30\r\nAmPm=1\r\nFrequency=3\r\n"
+                        "DateFormat=2\r\nCatchUp=0\r\n")
+                        .arg(i)
+                        .toUtf8();
+        test::writeFile(file, text);
+        WindowPlacement::write(QPoint(40, 40), QSize(900, 700));
+        main->Form_Load(file);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        const QList<frmDocument*> docs = main->sessionWindows();
+        QCOMPARE(docs.size(), kSessions);
+        QTRY_VERIFY(docs.last()->controlsMade());
+        QTRY_VERIFY(docs.last()->Text1->hasFocus());
+        QCoreApplication::processEvents();
+        const auto unmade =
+            std::count_if(docs.cbegin(), docs.cend(), [](frmDocument* d) { return !d->controlsMade(); });
+        QVERIFY2(unmade >= kSessions / 2, qPrintable(QString::number(unmade)));
+        QVERIFY(!globals().SettingsChanged);
+
+        // The first window of a run is made at once, to measure them all.
+        frmDocument* first =
+            *std::find_if(docs.cbegin(), docs.cend(), [](frmDocument* d) { return !d->controlsMade(); });
+        const QString n = QString::number(docs.indexOf(first) + 1);
+        QCOMPARE(first->status().next.contains(QStringLiteral("Not active")), true);
+        const QString again = env->home.filePath(QStringLiteral("again.stj"));
+        QVERIFY(main->saveprofilesettings(again));
+        const QStringList lines = test::fileLines(again);
+        const qsizetype section = lines.indexOf(QStringLiteral("[Session") + n + QLatin1Char(']'));
+        QVERIFY(section >= 0);
+        const QStringList saved = lines.mid(section, 20);
+        for (const QString& line :
+             {QStringLiteral("Preamble=P") + n, QStringLiteral("Hour=9"), QStringLiteral("Min=30"),
+              QStringLiteral("AmPm=1"), QStringLiteral("Frequency=3"), QStringLiteral("DateFormat=2"),
+              QStringLiteral("CatchUp=0"), QStringLiteral("InputFile=/data/f") + n + QStringLiteral(".log")})
+            QVERIFY2(saved.contains(line), qPrintable(line));
+
+        // Turned to, it shows its values and takes the focus; nothing counts as changed.
+        main->mdiArea->setActiveSubWindow(frameOf(first));
+        QVERIFY(first->controlsMade());
+        QCOMPARE(first->Text1->text(), QStringLiteral("/data/f") + n + QStringLiteral(".log"));
+        QCOMPARE(first->txtPreAmble->text(), QStringLiteral("P") + n);
+        QCOMPARE(first->cboHour->currentText(), QStringLiteral("10"));  // Hour keeps the list position
+        QCOMPARE(first->cboMin->currentText(), QStringLiteral("30"));
+        QCOMPARE(first->cboAmPm->currentText(), QStringLiteral("PM"));
+        QCOMPARE(first->Combo1->currentIndex(), 3);
+        QCOMPARE(first->cboDateFormat->currentIndex(), 2);
+        QVERIFY(!first->chkCatchUp->isChecked());
+        QVERIFY(first->Label2->text().contains(QStringLiteral("YYYY-MM-DD")));
+        QVERIFY(first->lblNext->text().contains(QStringLiteral("Not active")));
+        QTRY_VERIFY(first->Text1->hasFocus());
+        QVERIFY(first->Text1->isVisible());
+        QVERIFY(!globals().SettingsChanged);
     }
 
     // Ctrl+F4 closes the session window that holds the focus, as its frame's
