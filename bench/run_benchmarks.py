@@ -209,7 +209,10 @@ def run_probed(args, env: dict) -> dict:
     probe = parse_probe(done.stdout)
     if "usable" not in probe or "closed" not in probe:
         raise RuntimeError(f"{args[0]} reported no start-up: {done.stdout[-500:]!r} {done.stderr[-1000:]}")
-    return {"startup": (probe["usable"] - start) * 1e-9, "exit": (probe["closed"] - probe["closing"]) * 1e-9,
+    # The exit runs to the main window's end: what its closing step leaves
+    # for the main window to delete is part of it.
+    exit_end = probe.get("ended", probe["closed"])
+    return {"startup": (probe["usable"] - start) * 1e-9, "exit": (exit_end - probe["closing"]) * 1e-9,
             "process": (end - start) * 1e-9, "rss": probe.get("rss", 0), "heap": probe.get("heap", 0)}
 
 
@@ -763,8 +766,8 @@ def main() -> int:
             for name, runs in data.get(group, {}).items():
                 print(f"  {name}: " + " ".join(f"{r['startup'] * 1e3:.0f}/{r['exit'] * 1e3:.0f}" for r in runs))
     print("Start-up is timed from the process's start to the moment the main window, first shown and")
-    print("painted, has run the events its show left queued. The exit is the closing step: the exit")
-    print("saving and the closing of every session window.")
+    print("painted, has run the events its show left queued. The exit is the closing step (the exit")
+    print("saving and the closing of every session window) to the end of the main window.")
     return 0
 
 

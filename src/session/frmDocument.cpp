@@ -552,6 +552,7 @@ void frmDocument::closeEvent(QCloseEvent* event)
             return;
         }
     }
+    closed_ = true;
     event->accept();
 }
 

@@ -158,6 +158,9 @@ public:
     // current settings file as far as the main window's caption goes. False
     // when the program was told to end while it asked: it then stops there.
     bool Form_Unload();
+    // The closing step has run and the window was let go: it only waits for
+    // its frame to be deleted (at the program's end, with the main window).
+    bool isClosed() const { return closed_; }
 
     // The controls are made (see Control).
     bool controlsMade() const { return made_; }
@@ -236,6 +239,7 @@ private:
     bool updatePending_ = false;
     bool showingValues_ = false;
     bool unloaded_ = false;
+    bool closed_ = false;
     int extraHeight_ = 0;
     int extraWidth_ = 0;  // wider than the design for longer texts (other languages)
     double scale_ = 1.0;  // this window's font against the design's

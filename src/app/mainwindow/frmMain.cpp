@@ -132,6 +132,11 @@ frmMain::~frmMain()
     // Session windows still open go first, while the sessions list and the
     // failure watch that hear of their end are still there; so do those
     // closed but not yet deleted, which the workspace no longer lists.
+    // With no menu bar and no scroll bars to size, each goes without looking
+    // through every window left.
+    delete menuWidget();
+    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const QObjectList children = mdiArea->viewport()->children();
     for (QObject* child : children) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(child))
@@ -234,7 +239,12 @@ void frmMain::closeSessionWindows(const QList<frmDocument*>& order)
 {
     // A closing step asks only while there are unsaved edits, and only when
     // someone is there to answer.
-    mdiArea->closeSessionWindows(order, [this] { return globals().SettingsChanged && !unattended_; });
+    mdiArea->closeSessionWindows(order, [this] { return mayAskWhileClosing(); });
+}
+
+bool frmMain::mayAskWhileClosing() const
+{
+    return globals().SettingsChanged && !unattended_;
 }
 
 void frmMain::beginSessionBatch()
@@ -349,8 +359,14 @@ void frmMain::closeEvent(QCloseEvent* event)
         std::reverse(docs.begin(), docs.end());
     else
         std::rotate(docs.begin(), docs.begin() + active, docs.end());
-    closeSessionWindows(docs);
+    // The program ends with this window: the windows closed unseen go with it.
+    mdiArea->closeSessionWindows(
+        docs, [this] { return mayAskWhileClosing(); }, Workspace::Unseen::GoWithTheMainWindow);
     Form_Unload();
+    // The program ends with this window, and its menu bar goes first: each
+    // frame left would otherwise, as the window hides and again as it goes,
+    // look through every window left for the title to give the menu bar.
+    delete menuWidget();
     event->accept();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }

@@ -152,6 +152,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A closing step may ask (to save): edits are unsaved and someone is there to answer.
+    bool mayAskWhileClosing() const;
     void createMenus();
     void createToolBar();
     void createStatusBar();

@@ -339,7 +339,8 @@ QList<frmDocument*> Workspace::sessionWindows() const
 {
     QList<frmDocument*> out;
     for (QMdiSubWindow* sub : subWindowList(QMdiArea::CreationOrder)) {
-        if (auto* doc = qobject_cast<frmDocument*>(sub->widget()))
+        auto* doc = qobject_cast<frmDocument*>(sub->widget());
+        if (doc && !doc->isClosed())
             out.append(doc);
     }
     return out;
@@ -353,7 +354,8 @@ frmDocument* Workspace::activeSession() const
         // (hidden in the tray, or offscreen): the current one still counts.
         sub = currentSubWindow();
     }
-    return sub ? qobject_cast<frmDocument*>(sub->widget()) : nullptr;
+    auto* doc = sub ? qobject_cast<frmDocument*>(sub->widget()) : nullptr;
+    return doc && !doc->isClosed() ? doc : nullptr;
 }
 
 void Workspace::closeSessionWindow(frmDocument* doc)
@@ -368,7 +370,7 @@ void Workspace::closeSessionWindow(frmDocument* doc)
     }
 }
 
-void Workspace::closeUnseen(frmDocument* doc)
+void Workspace::closeUnseen(frmDocument* doc, Unseen unseen)
 {
     // The closing step, as closing the window would run it, then the window
     // goes as it stands: hidden first, each of its controls would be told it
@@ -376,7 +378,7 @@ void Workspace::closeUnseen(frmDocument* doc)
     // tell it so, only to drop it at once.
     QCloseEvent event;
     QCoreApplication::sendEvent(doc, &event);
-    if (!event.isAccepted())
+    if (!event.isAccepted() || unseen == Unseen::GoWithTheMainWindow)
         return;
     if (QMdiSubWindow* sub = frameOf(doc))
         delete sub;
@@ -384,21 +386,18 @@ void Workspace::closeUnseen(frmDocument* doc)
         delete doc;
 }
 
-void Workspace::closeSessionWindows(const QList<frmDocument*>& order, const std::function<bool()>& mayAsk)
+void Workspace::closeSessionWindows(const QList<frmDocument*>& order, const std::function<bool()>& mayAsk,
+                                    Unseen unseen)
 {
     // Closing the active window makes the frame activate another, which
     // deactivates and restacks every window left: closing all that way takes
     // time that grows with the cube of their number.
+    // A closing step asks only while there are unsaved edits, and only when
+    // someone is there to answer; once none can ask, the order is unseen.
     QList<QPointer<frmDocument>> left(order.cbegin(), order.cend());
-    while (!left.isEmpty()) {
-        const QPointer<frmDocument> doc = left.takeFirst();
-        if (!doc)
-            continue;
-        closeSessionWindow(doc);
-        // A closing step asks only while there are unsaved edits, and only
-        // when someone is there to answer. From here on the order is unseen.
-        if (!mayAsk())
-            break;
+    while (!left.isEmpty() && mayAsk()) {
+        if (const QPointer<frmDocument> doc = left.takeFirst())
+            closeSessionWindow(doc);
     }
     if (left.isEmpty())
         return;
@@ -410,10 +409,10 @@ void Workspace::closeSessionWindows(const QList<frmDocument*>& order, const std:
     frmDocument* active = activeSession();
     for (const QPointer<frmDocument>& doc : left) {
         if (doc && doc != active)
-            closeUnseen(doc);
+            closeUnseen(doc, unseen);
     }
     if (active && left.contains(active))
-        closeUnseen(active);
+        closeUnseen(active, unseen);
     setScrollBarsHeld(false);
     setUpdatesEnabled(updates);
 }

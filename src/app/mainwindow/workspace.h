@@ -58,7 +58,13 @@ public:
     // still ask something (the order is then seen); the rest close unseen:
     // all but the active one, then the active one, so that the frame does not
     // activate each window in turn on the way.
-    void closeSessionWindows(const QList<frmDocument*>& order, const std::function<bool()>& mayAsk);
+    //
+    // At the program's end the frames closed unseen can stay where they are,
+    // to go with the main window: taken out one by one, each would make the
+    // frame look through every window left.
+    enum class Unseen { Removed, GoWithTheMainWindow };
+    void closeSessionWindows(const QList<frmDocument*>& order, const std::function<bool()>& mayAsk,
+                             Unseen unseen = Unseen::Removed);
 
     // Windows opened between the two (a settings file's) stay disabled, and
     // so unactivated, until the last batch ends; the newest is then active.
@@ -100,7 +106,7 @@ private:
     bool stillSettling(const QMdiSubWindow* first) const;
     // Closes `doc` unseen: its closing step runs, and unless that keeps it
     // open it goes with its frame at once.
-    static void closeUnseen(frmDocument* doc);
+    static void closeUnseen(frmDocument* doc, Unseen unseen);
     // Scroll bars off while many windows show or close at once; nested.
     void setScrollBarsHeld(bool held);
     // The access keys of `doc` live, those of the window that had them not:

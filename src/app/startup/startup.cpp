@@ -293,6 +293,7 @@ int runProgram(int argc, char** argv)
         QTimer::singleShot(0, main, &frmMain::closeUnattended);
     const int code = app.exec();
     delete main;
+    StartupProbe::ended();
     return code;
 }
 

@@ -9,6 +9,8 @@
 //   heap <bytes>   and heap in use
 //   closing <ns>   the closing step begins (exit saving, every window closed)
 //   closed <ns>    and has ended
+//   ended <ns>     the main window and what it held are gone: the program
+//                  only returns from main() after it
 // With STAMPEL_BENCH_EXIT_AFTER_SHOW set as well, the program closes as soon
 // as it is usable. Header only: the bare window the start-up is compared with
 // reports the same way.
@@ -45,6 +47,13 @@ public:
             return;
         auto* probe = new StartupProbe(window, std::move(closeWindow));
         window->windowHandle()->installEventFilter(probe);
+    }
+
+    // The main window has been deleted.
+    static void ended()
+    {
+        if (requested())
+            report("ended", now());
     }
 
 private:
