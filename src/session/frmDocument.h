@@ -216,6 +216,8 @@ private:
     void readControls();
     void showValues();
     void schedulePlan();
+    // The plans of every window that scheduled one, made in one go.
+    static void makeWaitingPlans();
     void updateSchedule();
     // The plan worked out afresh at `now`, and every view of it brought up to date.
     void replanAt(const LocalDateTime& now);

@@ -6,8 +6,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
+#include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 #include "base/accesskeys.h"
 #include "base/colours.h"
@@ -116,13 +118,40 @@ void frmDocument::settingsEdited()
     readControls();
 }
 
+namespace {
+
+// The windows whose plan waits for the event loop, in the order they asked.
+QList<QPointer<frmDocument>>& waitingPlans()
+{
+    static QList<QPointer<frmDocument>> waiting;
+    return waiting;
+}
+
+}  // namespace
+
 void frmDocument::schedulePlan()
 {
     // A settings file sets a dozen values in a row: the plan is made once.
     if (updatePending_)
         return;
     updatePending_ = true;
-    QMetaObject::invokeMethod(this, &frmDocument::updateSchedule, Qt::QueuedConnection);
+    // One call for every window waiting: a settings file's thousands of
+    // windows leave one event in the queue, not one each, for Qt looks
+    // through the whole queue whenever a new window posts one of its own.
+    QList<QPointer<frmDocument>>& waiting = waitingPlans();
+    waiting.append(this);
+    if (waiting.size() == 1)
+        QMetaObject::invokeMethod(qApp, &frmDocument::makeWaitingPlans, Qt::QueuedConnection);
+}
+
+void frmDocument::makeWaitingPlans()
+{
+    const QList<QPointer<frmDocument>> waiting = std::exchange(waitingPlans(), {});
+    for (const QPointer<frmDocument>& doc : waiting) {
+        // A view that asked for the status has had the plan made already.
+        if (doc && doc->updatePending_)
+            doc->updateSchedule();
+    }
 }
 
 void frmDocument::updateSchedule()

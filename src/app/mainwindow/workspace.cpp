@@ -24,6 +24,33 @@ namespace stampel {
 
 namespace {
 
+// A session window's frame. The workspace makes it inside its viewport and
+// then hands it over, which tells the frame its parent changed though it did
+// not: Qt's frame then takes the menu bar's title afresh, looking through
+// every window the workspace holds, so that opening windows took time that
+// grew with the square of their number. That first word of a parent is
+// answered as a widget answers it, and the frame's flags are set as the
+// frame would have set them.
+class SessionFrame final : public QMdiSubWindow {
+public:
+    using QMdiSubWindow::QMdiSubWindow;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ParentChange && !handedOver_) {
+            handedOver_ = true;
+            const bool answered = QWidget::event(event);  // NOLINT(bugprone-parent-virtual-call)
+            setWindowFlags(windowFlags());
+            return answered;
+        }
+        return QMdiSubWindow::event(event);
+    }
+
+private:
+    bool handedOver_ = false;
+};
+
 QMdiSubWindow* frameOf(const frmDocument* doc)
 {
     return qobject_cast<QMdiSubWindow*>(doc->parentWidget());
@@ -196,8 +223,8 @@ QMdiSubWindow* Workspace::addSessionWindow(frmDocument* doc)
     // given by the least overlap with every window it shows, a search that
     // grows with the cube of their number, and skips that for a window with
     // no size. It is placed here instead.
-    auto* sub = new QMdiSubWindow(viewport(),
-                                  noneOnTop ? Qt::SubWindow | Qt::WindowStaysOnTopHint : Qt::WindowFlags());
+    auto* sub = new SessionFrame(viewport(),
+                                 noneOnTop ? Qt::SubWindow | Qt::WindowStaysOnTopHint : Qt::WindowFlags());
     sub->resize(0, 0);
     // The frame's Close item closes it with Ctrl+F4; a shortcut of every
     // frame's own would make the program look through all of them whenever
@@ -238,6 +265,9 @@ QMdiSubWindow* Workspace::addSessionWindow(frmDocument* doc)
     // polished now, the new window's requests go, and the queue stays short.
     sub->ensurePolished();
     QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
+    // The frame's layout asked to be laid out as it was made: laid out now,
+    // the window leaves nothing waiting.
+    QCoreApplication::sendPostedEvents(sub, QEvent::LayoutRequest);
     return sub;
 }
 
