@@ -127,21 +127,36 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     connect(failures, &FailureWatch::notificationClicked, this, &frmMain::bringToFront);
 }
 
+namespace {
+
+// Keeps the end of each child from the object it is installed on.
+class NotToldOfEnds final : public QObject {
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        return event->type() == QEvent::ChildRemoved;
+    }
+};
+
+}  // namespace
+
 frmMain::~frmMain()
 {
     // Session windows still open go first, while the sessions list and the
     // failure watch that hear of their end are still there; so do those
     // closed but not yet deleted, which the workspace no longer lists.
-    // With no menu bar and no scroll bars to size, each goes without looking
-    // through every window left.
+    // Each goes without looking through every window left: with no menu bar
+    // its frame has no title to give it, and the workspace, which is going
+    // too, is not told of each end to rearrange what is left.
     delete menuWidget();
-    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    NotToldOfEnds notTold;
+    mdiArea->viewport()->installEventFilter(&notTold);
     const QObjectList children = mdiArea->viewport()->children();
     for (QObject* child : children) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(child))
             delete sub;
     }
+    mdiArea->viewport()->removeEventFilter(&notTold);
     if (g_main == this)
         g_main = nullptr;
     if (sessionHost() == this)
@@ -367,6 +382,10 @@ void frmMain::closeEvent(QCloseEvent* event)
     // frame left would otherwise, as the window hides and again as it goes,
     // look through every window left for the title to give the menu bar.
     delete menuWidget();
+    // Nor is the workspace told that the active window turns inactive as this
+    // one hides: it would restack every window.
+    if (QMdiSubWindow* active = mdiArea->activeSubWindow())
+        active->blockSignals(true);
     event->accept();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
