@@ -216,6 +216,9 @@ private slots:
         QVERIFY(first->lblNext->text().contains(QStringLiteral("Not active")));
         QTRY_VERIFY(first->Text1->hasFocus());
         QVERIFY(first->Text1->isVisible());
+        // Raised to the top, and not left staying there.
+        QCOMPARE(main->mdiArea->subWindowList(QMdiArea::StackingOrder).last(), frameOf(first));
+        QVERIFY(!(frameOf(first)->windowFlags() & Qt::WindowStaysOnTopHint));
         QVERIFY(!globals().SettingsChanged);
     }
 

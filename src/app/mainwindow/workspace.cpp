@@ -33,7 +33,22 @@ namespace {
 // frame would have set them.
 class SessionFrame final : public QMdiSubWindow {
 public:
-    using QMdiSubWindow::QMdiSubWindow;
+    SessionFrame(QWidget* viewport, Qt::WindowFlags flags) : QMdiSubWindow(viewport, flags)
+    {
+        connect(this, &QMdiSubWindow::aboutToActivate, this, &SessionFrame::beginActivation);
+    }
+
+    // Activated, Qt's frame raises the window above the others, and to find
+    // the windows that stay on top it looks through its whole list once for
+    // each window it holds: every activation took time that grew with the
+    // square of the windows. With no window on top, the window stays on top
+    // for the moment of its activation, which Qt raises without the search,
+    // to the same place; heard after the frame's own, the activation's end
+    // takes the hint back.
+    void listenToActivations()
+    {
+        connect(this, &QMdiSubWindow::windowStateChanged, this, &SessionFrame::endActivation);
+    }
 
 protected:
     bool event(QEvent* event) override
@@ -48,7 +63,29 @@ protected:
     }
 
 private:
+    void beginActivation()
+    {
+        if ((windowFlags() & Qt::WindowStaysOnTopHint) || !parentWidget())
+            return;
+        const QObjectList& siblings = parentWidget()->children();
+        if (std::any_of(siblings.cbegin(), siblings.cend(), [](const QObject* o) {
+                const auto* s = qobject_cast<const QMdiSubWindow*>(o);
+                return s && (s->windowFlags() & Qt::WindowStaysOnTopHint);
+            }))
+            return;
+        onTopForActivation_ = true;
+        setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+    }
+    void endActivation()
+    {
+        if (!onTopForActivation_)
+            return;
+        onTopForActivation_ = false;
+        setWindowFlags(windowFlags() & ~Qt::WindowStaysOnTopHint);
+    }
+
     bool handedOver_ = false;
+    bool onTopForActivation_ = false;
 };
 
 QMdiSubWindow* frameOf(const frmDocument* doc)
@@ -238,6 +275,7 @@ QMdiSubWindow* Workspace::addSessionWindow(frmDocument* doc)
                       keys.constFirst().toString(QKeySequence::NativeText));
     }
     addSubWindow(sub, noneOnTop ? Qt::SubWindow | Qt::WindowStaysOnTopHint : Qt::WindowFlags());
+    sub->listenToActivations();
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWidget(doc);
     if (noneOnTop)
