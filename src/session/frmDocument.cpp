@@ -351,7 +351,7 @@ void frmDocument::makeControls()
     // The controls show the model, and the plan once there is one.
     showValues();
     if (planShown_)
-        showPlanInControls();
+        showPlan();
     // Made in a window already seen, they show now; otherwise with it.
     if (isVisible()) {
         for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))

@@ -222,8 +222,9 @@ private:
     // The plan worked out afresh at `now`, and every view of it brought up to date.
     void replanAt(const LocalDateTime& now);
     void showPlan();
-    // The next-run line, the description and Activate's caption, from the plan.
-    void showPlanInControls();
+    // The next-run line, the description and Activate's caption, from the
+    // plan and the status worked out from it.
+    void showPlanInControls(const PlanWords& words, const SessionStatus& status);
     // The attempt's entry, its beep, and what the status and the main window hear of it.
     void reportAttempt(const RenameResult& result);
     // Null once the dialog is gone, also while this window is being destroyed.

@@ -222,8 +222,6 @@ void frmDocument::showPlan()
     // window show these; --list writes its own, in English.
     const LocaleFormats& locale = appLocale();
     const PlanWords words = shownWords();
-    showPlanInControls();
-
     const LastRun& last = model_.lastRun;
     SessionStatus s;
     s.caption = caption();
@@ -237,30 +235,27 @@ void frmDocument::showPlan()
     s.lastFailed = last.failed();
     s.last = toQ(lastRunSummary(last, locale, words));
     s.inputFile = toQ(model_.values().inputFile);
+    showPlanInControls(words, s);
     if (s == status_)
         return;
     status_ = std::move(s);
     emit statusChanged();
 }
 
-void frmDocument::showPlanInControls()
+void frmDocument::showPlanInControls(const PlanWords& words, const SessionStatus& s)
 {
     if (!made_)
         return;
-    const LocaleFormats& locale = appLocale();
-    const PlanWords words = shownWords();
-    QString line = toQ(planSummary(plan_, locale, words)).toHtmlEscaped();
-    const QString warnings = shownWarnings(plan_);
-    if (!warnings.isEmpty())
+    QString line = s.next.toHtmlEscaped();
+    if (!s.warnings.isEmpty())
         line += QStringLiteral(" <span style=\"color:%1\">\u2014 %2</span>")
-                    .arg(warningColour(lblNext->palette()).name(), warnings.toHtmlEscaped());
+                    .arg(warningColour(lblNext->palette()).name(), s.warnings.toHtmlEscaped());
     // The last attempt below, a failure in the warning colour.
-    const LastRun& last = model_.lastRun;
-    const QString lastLine = toQ(lastRunSummary(last, locale, words)).toHtmlEscaped();
+    const QString lastLine = s.last.toHtmlEscaped();
     if (!lastLine.isEmpty())
-        line += last.failed() ? QStringLiteral("<br><span style=\"color:%1\">%2</span>")
-                                    .arg(warningColour(lblNext->palette()).name(), lastLine)
-                              : QStringLiteral("<br>") + lastLine;
+        line += s.lastFailed ? QStringLiteral("<br><span style=\"color:%1\">%2</span>")
+                                   .arg(warningColour(lblNext->palette()).name(), lastLine)
+                             : QStringLiteral("<br>") + lastLine;
     lblNext->setText(line);
     lblNext->setToolTip(nextRunToolTip(words));
 
