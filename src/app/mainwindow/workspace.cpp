@@ -35,8 +35,18 @@ class SessionFrame final : public QMdiSubWindow {
 public:
     SessionFrame(QWidget* viewport, Qt::WindowFlags flags) : QMdiSubWindow(viewport, flags)
     {
-        connect(this, &QMdiSubWindow::aboutToActivate, this, &SessionFrame::beginActivation);
+        activationBegins_ =
+            connect(this, &QMdiSubWindow::aboutToActivate, this, &SessionFrame::beginActivation);
     }
+    // Qt's frame, as it goes, deactivates itself: by then it is no longer
+    // one of these.
+    ~SessionFrame() override
+    {
+        disconnect(activationBegins_);
+        disconnect(activationEnds_);
+    }
+    SessionFrame(const SessionFrame&) = delete;
+    SessionFrame& operator=(const SessionFrame&) = delete;
 
     // Activated, Qt's frame raises the window above the others, and to find
     // the windows that stay on top it looks through its whole list once for
@@ -47,7 +57,8 @@ public:
     // takes the hint back.
     void listenToActivations()
     {
-        connect(this, &QMdiSubWindow::windowStateChanged, this, &SessionFrame::endActivation);
+        activationEnds_ =
+            connect(this, &QMdiSubWindow::windowStateChanged, this, &SessionFrame::endActivation);
     }
 
 protected:
@@ -86,6 +97,8 @@ private:
 
     bool handedOver_ = false;
     bool onTopForActivation_ = false;
+    QMetaObject::Connection activationBegins_;
+    QMetaObject::Connection activationEnds_;
 };
 
 QMdiSubWindow* frameOf(const frmDocument* doc)
