@@ -24,6 +24,16 @@ namespace stampel {
 
 namespace {
 
+// A frame in `viewport` stays on top of the others.
+bool anyOnTop(const QWidget* viewport)
+{
+    const QObjectList& children = viewport->children();
+    return std::any_of(children.cbegin(), children.cend(), [](const QObject* o) {
+        const auto* s = qobject_cast<const QMdiSubWindow*>(o);
+        return s && (s->windowFlags() & Qt::WindowStaysOnTopHint);
+    });
+}
+
 // A session window's frame. The workspace makes it inside its viewport and
 // then hands it over, which tells the frame its parent changed though it did
 // not: Qt's frame then takes the menu bar's title afresh, looking through
@@ -76,13 +86,8 @@ protected:
 private:
     void beginActivation()
     {
-        if ((windowFlags() & Qt::WindowStaysOnTopHint) || !parentWidget())
-            return;
-        const QObjectList& siblings = parentWidget()->children();
-        if (std::any_of(siblings.cbegin(), siblings.cend(), [](const QObject* o) {
-                const auto* s = qobject_cast<const QMdiSubWindow*>(o);
-                return s && (s->windowFlags() & Qt::WindowStaysOnTopHint);
-            }))
+        // This frame among them.
+        if (!parentWidget() || anyOnTop(parentWidget()))
             return;
         onTopForActivation_ = true;
         setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
@@ -244,11 +249,7 @@ QSize Workspace::minimumSizeHint() const
 
 bool Workspace::noWindowOnTop() const
 {
-    const QObjectList& children = viewport()->children();
-    return std::none_of(children.cbegin(), children.cend(), [](const QObject* o) {
-        const auto* s = qobject_cast<const QMdiSubWindow*>(o);
-        return s && (s->windowFlags() & Qt::WindowStaysOnTopHint);
-    });
+    return !anyOnTop(viewport());
 }
 
 QMdiSubWindow* Workspace::addSessionWindow(frmDocument* doc)
