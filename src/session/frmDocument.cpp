@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "base/accessiblenames.h"
 #include "base/accesskeys.h"
@@ -137,24 +136,11 @@ QComboBox* combo(QWidget* parent, const char* name, const QRect& geometry, bool 
 }
 
 // How much larger than the design a session window is, by the font, its
-// resolution and the language it was measured in.
-QHash<QString, QSize>& extraSizes()
+// resolution and the language it was measured in (frmDocument::extrasKey).
+QHash<QString, QSize>& measuredExtras()
 {
-    static QHash<QString, QSize> sizes;
-    return sizes;
-}
-
-std::optional<QSize> knownExtraSize(const QString& key)
-{
-    const auto it = extraSizes().constFind(key);
-    if (it == extraSizes().constEnd())
-        return std::nullopt;
-    return it.value();
-}
-
-void rememberExtraSize(const QString& key, QSize size)
-{
-    extraSizes().insert(key, size);
+    static QHash<QString, QSize> extras;
+    return extras;
 }
 
 }  // namespace
@@ -222,7 +208,8 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
 
     // Every session window of a run has the same size in the same font and
     // language: the first one made measures it.
-    if (const auto known = knownExtraSize(extrasKey()); known) {
+    const auto known = measuredExtras().constFind(extrasKey());
+    if (known != measuredExtras().constEnd()) {
         extraWidth_ = known->width();
         extraHeight_ = known->height();
     } else {
@@ -342,7 +329,7 @@ void frmDocument::makeControls()
     connect(cmdActivate, &QPushButton::clicked, this, &frmDocument::cmdActivate_Click);
     connect(cmdInput, &QToolButton::clicked, this, &frmDocument::cmdInput_Click);
     createScheduleControls();
-    rememberExtraSize(extrasKey(), QSize(extraWidth_, extraHeight_));
+    measuredExtras().insert(extrasKey(), QSize(extraWidth_, extraHeight_));
 
     making_ = false;
     made_ = true;
