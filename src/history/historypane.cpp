@@ -33,6 +33,30 @@ constexpr bool isBlockSeparator(char16_t c)
 {
     return c == QChar::ParagraphSeparator || c == 0xFDD0 || c == 0xFDD1;
 }
+
+// The characters that start a new paragraph where text is inserted.
+constexpr bool isParagraphBreak(char16_t c)
+{
+    return c == u'\n' || isBlockSeparator(c);
+}
+
+// The direction of a paragraph as its first letter of a strong direction
+// gives it; left to right without one.
+Qt::LayoutDirection directionOf(QStringView text)
+{
+    for (const char32_t u : text.toUcs4()) {
+        switch (QChar::direction(u)) {
+        case QChar::DirL:
+            return Qt::LeftToRight;
+        case QChar::DirR:
+        case QChar::DirAL:
+            return Qt::RightToLeft;
+        default:
+            break;
+        }
+    }
+    return Qt::LeftToRight;
+}
 }  // namespace
 
 HistoryPane::HistoryPane(std::function<QPixmap(int)> picture, QWidget* parent)
@@ -79,16 +103,35 @@ void HistoryPane::addEntry(int historyIcon, const QString& text, const QString& 
     image.setName(icon);
     image.setWidth(16);
     image.setHeight(16);
-    c.insertImage(image);
     QString line = text;
     line.remove(QLatin1Char('\r'));
-    c.insertText(line);
+    // Each paragraph gets the direction its own text gives it, as the
+    // document would find it; told, the layout need not look through the
+    // whole document for the paragraph's text on each entry.
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= line.size(); ++i) {
+        if (i < line.size() && !isParagraphBreak(line.at(i).unicode()))
+            continue;
+        const QStringView part = QStringView(line).mid(start, i - start);
+        QTextBlockFormat paragraph = c.blockFormat();
+        paragraph.setLayoutDirection(directionOf(part));
+        if (start == 0) {
+            c.setBlockFormat(paragraph);
+            c.insertImage(image);
+        } else {
+            c.insertBlock(paragraph);
+        }
+        c.insertText(part.toString());
+        start = i + 1;
+    }
     if (!tag.isEmpty()) {
         for (QTextBlock b = document()->findBlockByNumber(firstBlock);
              b.isValid() && b.blockNumber() <= c.blockNumber(); b = b.next())
             b.setUserData(new EntryTag(tag));
     }
-    c.insertBlock();
+    QTextBlockFormat after = c.blockFormat();
+    after.setLayoutDirection(Qt::LeftToRight);  // an empty paragraph's
+    c.insertBlock(after);
     c.endEditBlock();
     icons_.append(historyIcon);
     tags_.append(tag);
@@ -203,7 +246,7 @@ void HistoryPane::appendToLog(const QString& entryText)
     text.reserve(entryText.size() + 2);
     for (const QChar c : entryText) {
         const char16_t u = c.unicode();
-        if (u == u'\n' || isBlockSeparator(u))
+        if (isParagraphBreak(u))
             text.append(QLatin1String("\r\n"));
         else if (u != u'\r' && u != kObjectReplacement)
             text.append(c);

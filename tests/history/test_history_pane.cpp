@@ -1,4 +1,7 @@
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTest>
 
 #include "app/mainwindow/imagelist.h"
@@ -73,6 +76,37 @@ private slots:
         for (const QString& line : pane->lines())
             fromLines += line.toUtf8() + "\r\n";
         QCOMPARE(fromLines, bytes);
+        delete pane;
+    }
+
+    // Each paragraph reads in the direction its own first strong letter gives
+    // it, as a document left to find it itself would: Hebrew and Arabic file
+    // names right to left, the rest left to right.
+    void paragraphs_readInTheDirectionOfTheirOwnText()
+    {
+        const QStringList entries = {
+            QStringLiteral(" 12:00 \u05D3\u05D5\u05D7.txt renamed"),
+            QStringLiteral("\u05D3\u05D5\u05D7 12:00\nreport\u2029\u0627\u0644\u0645\u0644\u0641"),
+            QStringLiteral(" 12:00 (1)"),
+            QStringLiteral("\U0001D400 outside the first plane"),
+            QString(),
+        };
+        HistoryPane* pane = makePane();
+        QTextDocument reference;
+        QTextCursor r(&reference);
+        for (const QString& e : entries) {
+            AddToHistory(7, e);
+            r.insertText(QString(QChar(0xFFFC)) + e);
+            r.insertBlock();
+        }
+        QCOMPARE(pane->document()->blockCount(), reference.blockCount());
+        int rightToLeft = 0;
+        for (QTextBlock b = pane->document()->begin(), o = reference.begin(); b.isValid();
+             b = b.next(), o = o.next()) {
+            QCOMPARE(b.textDirection(), o.textDirection());
+            rightToLeft += b.textDirection() == Qt::RightToLeft;
+        }
+        QCOMPARE(rightToLeft, 3);
         delete pane;
     }
 
