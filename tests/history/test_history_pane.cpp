@@ -1,8 +1,8 @@
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTest>
 
 #include "app/mainwindow/imagelist.h"
 #include "core/error.h"
