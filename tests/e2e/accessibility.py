@@ -172,10 +172,13 @@ def run(program, root):
 
 def start_x_server():
     """Xvfb on the first free display, which it picks and names itself; the
-    display's name, or None when it does not start."""
+    display's name, or None when it does not start. It never resets: an X
+    server resets as its last client leaves, and refuses the next one that
+    comes meanwhile (the accessibility bus's launcher is a client for a moment
+    before the program)."""
     read_end, write_end = os.pipe()
     proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                             "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                             "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
     os.close(write_end)
     number = b""
