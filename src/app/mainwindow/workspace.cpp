@@ -34,42 +34,16 @@ bool anyOnTop(const QWidget* viewport)
     });
 }
 
-// A session window's frame. The workspace makes it inside its viewport and
-// then hands it over, which tells the frame its parent changed though it did
-// not: Qt's frame then takes the menu bar's title afresh, looking through
-// every window the workspace holds, so that opening windows took time that
-// grew with the square of their number. That first word of a parent is
-// answered as a widget answers it, and the frame's flags are set as the
-// frame would have set them.
+// A session window's frame made while the workspace shows. The workspace
+// makes it inside its viewport and then hands it over, which tells the frame
+// its parent changed though it did not: Qt's frame then takes the menu bar's
+// title afresh, looking through every window the workspace holds, so that
+// opening windows took time that grew with the square of their number. That
+// first word of a parent is answered as a widget answers it, and the frame's
+// flags are set as the frame would have set them.
 class SessionFrame final : public QMdiSubWindow {
 public:
-    SessionFrame(QWidget* viewport, Qt::WindowFlags flags) : QMdiSubWindow(viewport, flags)
-    {
-        activationBegins_ =
-            connect(this, &QMdiSubWindow::aboutToActivate, this, &SessionFrame::beginActivation);
-    }
-    // Qt's frame, as it goes, deactivates itself: by then it is no longer
-    // one of these.
-    ~SessionFrame() override
-    {
-        disconnect(activationBegins_);
-        disconnect(activationEnds_);
-    }
-    SessionFrame(const SessionFrame&) = delete;
-    SessionFrame& operator=(const SessionFrame&) = delete;
-
-    // Activated, Qt's frame raises the window above the others, and to find
-    // the windows that stay on top it looks through its whole list once for
-    // each window it holds: every activation took time that grew with the
-    // square of the windows. With no window on top, the window stays on top
-    // for the moment of its activation, which Qt raises without the search,
-    // to the same place; heard after the frame's own, the activation's end
-    // takes the hint back.
-    void listenToActivations()
-    {
-        activationEnds_ =
-            connect(this, &QMdiSubWindow::windowStateChanged, this, &SessionFrame::endActivation);
-    }
+    using QMdiSubWindow::QMdiSubWindow;
 
 protected:
     bool event(QEvent* event) override
@@ -84,26 +58,44 @@ protected:
     }
 
 private:
-    void beginActivation()
+    bool handedOver_ = false;
+};
+
+// Activated, Qt's frame raises the window above the others, and to find the
+// windows that stay on top it looks through its whole list once for each
+// window it holds: every activation took time that grew with the square of
+// the windows. With no window on top, the window stays on top for the moment
+// of its activation, which Qt raises without the search, to the same place;
+// heard after the workspace's own, the activation's end takes the hint back.
+// A child of the frame, it outlives the frame's own end, in which the frame
+// deactivates itself.
+class OnTopForActivation final : public QObject {
+public:
+    explicit OnTopForActivation(QMdiSubWindow* frame) : QObject(frame), frame_(frame)
     {
-        // This frame among them.
-        if (!parentWidget() || anyOnTop(parentWidget()))
-            return;
-        onTopForActivation_ = true;
-        setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
-    }
-    void endActivation()
-    {
-        if (!onTopForActivation_)
-            return;
-        onTopForActivation_ = false;
-        setWindowFlags(windowFlags() & ~Qt::WindowStaysOnTopHint);
+        connect(frame, &QMdiSubWindow::aboutToActivate, this, &OnTopForActivation::begin);
+        connect(frame, &QMdiSubWindow::windowStateChanged, this, &OnTopForActivation::end);
     }
 
-    bool handedOver_ = false;
-    bool onTopForActivation_ = false;
-    QMetaObject::Connection activationBegins_;
-    QMetaObject::Connection activationEnds_;
+private:
+    void begin()
+    {
+        // This frame among them.
+        if (!frame_->parentWidget() || anyOnTop(frame_->parentWidget()))
+            return;
+        onTop_ = true;
+        frame_->setWindowFlags(frame_->windowFlags() | Qt::WindowStaysOnTopHint);
+    }
+    void end()
+    {
+        if (!onTop_)
+            return;
+        onTop_ = false;
+        frame_->setWindowFlags(frame_->windowFlags() & ~Qt::WindowStaysOnTopHint);
+    }
+
+    QMdiSubWindow* frame_;
+    bool onTop_ = false;
 };
 
 QMdiSubWindow* frameOf(const frmDocument* doc)
@@ -270,13 +262,26 @@ QMdiSubWindow* Workspace::addSessionWindow(frmDocument* doc)
     } else {
         noneOnTop = noWindowOnTop();
     }
-    // A frame of its own, of no size yet: the frame places a window it is
-    // given by the least overlap with every window it shows, a search that
-    // grows with the cube of their number, and skips that for a window with
-    // no size. It is placed here instead.
-    auto* sub = new SessionFrame(viewport(),
-                                 noneOnTop ? Qt::SubWindow | Qt::WindowStaysOnTopHint : Qt::WindowFlags());
-    sub->resize(0, 0);
+    const Qt::WindowFlags flags = noneOnTop ? Qt::SubWindow | Qt::WindowStaysOnTopHint : Qt::WindowFlags();
+    QMdiSubWindow* sub = nullptr;
+    if (isVisible()) {
+        // A frame of its own, of no size yet: the frame places a window it is
+        // given by the least overlap with every window it shows, a search
+        // that grows with the cube of their number, and skips that for a
+        // window with no size. It is placed here instead.
+        sub = new SessionFrame(viewport(), flags);
+        sub->resize(0, 0);
+        addSubWindow(sub, flags);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWidget(doc);
+    } else {
+        // Hidden, the workspace leaves the placing to its show step, and it is
+        // placed here before that. Given a frame, the workspace looks through
+        // every window it holds for it, a search that grew with the square
+        // of the windows a settings file opens: it makes this one itself.
+        sub = addSubWindow(doc, flags);
+    }
+    new OnTopForActivation(sub);
     // The frame's Close item closes it with Ctrl+F4; a shortcut of every
     // frame's own would make the program look through all of them whenever
     // one is enabled or shown. The workspace's one shortcut does the same.
@@ -288,10 +293,6 @@ QMdiSubWindow* Workspace::addSessionWindow(frmDocument* doc)
         item->setText(item->text() + QLatin1Char('\t') +
                       keys.constFirst().toString(QKeySequence::NativeText));
     }
-    addSubWindow(sub, noneOnTop ? Qt::SubWindow | Qt::WindowStaysOnTopHint : Qt::WindowFlags());
-    sub->listenToActivations();
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWidget(doc);
     if (noneOnTop)
         sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowStaysOnTopHint);
     sub->setWindowIcon(applicationIcon());
