@@ -11,10 +11,12 @@
 // QPlainTextEdit of the same size, shown the same way, with the same events
 // run as often.
 //
-// BM_HistorySaveFile saves that full pane as a log file. Its floor is copying
-// the same bytes: BM_CopyLogFile reads the saved file and writes it with the
-// same durable writer (flushed to disk, renamed into place);
-// BM_CopyLogFilePlain does what cp does, without the flush.
+// BM_HistorySaveFile saves that full pane as a new log file, as cp makes a new
+// copy; BM_HistorySaveFileOver saves it over the log saved before, which is
+// flushed to disk before it is replaced. The floor is copying the same bytes:
+// BM_CopyLogFile reads the saved file and writes it with the durable writer
+// (flushed to disk, renamed into place); BM_CopyLogFilePlain does what cp
+// does, without the flush.
 
 #include <benchmark/benchmark.h>
 
@@ -200,6 +202,9 @@ void BM_HistorySaveFile(benchmark::State& state)
     }
     ScratchFolder dir;
     const QString path = QString::fromStdString(dir.file("history.log"));
+    const bool over = state.range(0) != 0;
+    if (over)
+        g_filled->rtbHistory->SaveFile(path);
     for (auto _ : state) {
         try {
             g_filled->rtbHistory->SaveFile(path);
@@ -207,9 +212,19 @@ void BM_HistorySaveFile(benchmark::State& state)
             state.SkipWithError(f.error.description.c_str());
             return;
         }
+        if (!over) {
+            // Saved anew each time, as cp makes its copy.
+            state.PauseTiming();
+            state.counters["file_bytes"] =
+                static_cast<double>(std::filesystem::file_size(dir.file("history.log")));
+            std::filesystem::remove(dir.file("history.log"));
+            state.ResumeTiming();
+        }
     }
     state.counters["entries"] = kEntries;
-    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(dir.file("history.log")));
+    if (over)
+        state.counters["file_bytes"] =
+            static_cast<double>(std::filesystem::file_size(dir.file("history.log")));
 }
 
 // The log file of the full pane, saved once, for the copies.
@@ -266,7 +281,12 @@ void BM_CopyLogFilePlain(benchmark::State& state)
 
 BENCHMARK(BM_AddToHistory_Fill)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainTextEditFill)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HistorySaveFile)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistorySaveFile)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistorySaveFile)
+    ->Name("BM_HistorySaveFileOver")
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyLogFile)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyLogFilePlain)->UseRealTime()->Unit(benchmark::kMillisecond);
 

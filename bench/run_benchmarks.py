@@ -678,10 +678,12 @@ def main() -> int:
         data = per_platform[platform]
         a, fa, fb = both(lambda v: seconds(find(data[v]["logs"], "BM_HistorySaveFile")), ms)
         size = find(data["after"]["logs"], "BM_HistorySaveFile")["file_bytes"]
-        t.add(f"[{name}] SaveFile, 100,000-entry log ({size / 1e6:.1f} MB)", fa, before=fb)
+        t.add(f"[{name}] SaveFile, 100,000-entry log ({size / 1e6:.1f} MB), a new file", fa, before=fb)
         a, fa, fb = both(lambda v: seconds(find(data[v]["logs"], "BM_HistorySaveFile")) / cp,
                          lambda x: f"{x:.2f}x")
         t.add(f"[{name}] SaveFile / cp", fa, "<= 1.5x", a <= 1.5, fb)
+        over = find(data["after"]["logs"], "BM_HistorySaveFileOver")
+        t.add(f"[{name}] SaveFile over the log saved before (flushed before it is replaced)", with_cpu(over))
         a, fa, fb = both(lambda v: find(data[v]["logs"], "BM_CopyLogFile"), with_cpu)
         t.add(f"[{name}] the same bytes through the durable writer, in-process", fa, before=fb)
 

@@ -252,7 +252,7 @@ std::optional<Error> readWholeFile(const std::string& path, std::string& data, b
     return std::nullopt;
 }
 
-std::optional<Error> writeFileAtomically(const std::string& path, std::string_view bytes)
+std::optional<Error> writeFileAtomically(const std::string& path, std::string_view bytes, FlushWhen flush)
 {
     const std::wstring given = SystemPath(path);
     std::wstring target = given;
@@ -312,9 +312,10 @@ std::optional<Error> writeFileAtomically(const std::string& path, std::string_vi
         DeleteFileW(temp.c_str());
         return e;
     };
+    const bool flushing = flush == FlushWhen::Always || replacing;
     if (auto e = writeAll(file.get(), bytes))
         return fail(*e);
-    if (!FlushFileBuffers(file.get()))
+    if (flushing && !FlushFileBuffers(file.get()))
         return fail(errorFromWindows(GetLastError()));
     if (!file.reset())
         return fail(errorFromWindows(GetLastError()));
@@ -329,7 +330,8 @@ std::optional<Error> writeFileAtomically(const std::string& path, std::string_vi
     // Another program (a reader, a virus scanner) that has the file open
     // without sharing its deletion holds the rename off for a moment.
     for (int attempt = 0;; ++attempt) {
-        if (MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        if (MoveFileExW(temp.c_str(), target.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | (flushing ? MOVEFILE_WRITE_THROUGH : 0)))
             return std::nullopt;
         const DWORD e = GetLastError();
         const bool transient =
@@ -518,7 +520,7 @@ std::optional<Error> readWholeFile(const std::string& path, std::string& data, b
     return std::nullopt;
 }
 
-std::optional<Error> writeFileAtomically(const std::string& path, std::string_view bytes)
+std::optional<Error> writeFileAtomically(const std::string& path, std::string_view bytes, FlushWhen flush)
 {
     std::string target;
     if (auto e = followLinks(path, target))
@@ -583,9 +585,10 @@ std::optional<Error> writeFileAtomically(const std::string& path, std::string_vi
         if (::fchmod(fd.get(), old.st_mode & 07777) != 0)
             return fail(errorFromErrno(errno));
     }
+    const bool flushing = flush == FlushWhen::Always || replacing;
     if (auto e = writeAll(fd.get(), bytes))
         return fail(*e);
-    if (::fsync(fd.get()) != 0)
+    if (flushing && ::fsync(fd.get()) != 0)
         return fail(errorFromErrno(errno));
     if (!fd.reset())
         return fail(errorFromErrno(errno));
@@ -599,6 +602,8 @@ std::optional<Error> writeFileAtomically(const std::string& path, std::string_vi
         return errorFromErrno(e);
     }
 
+    if (!flushing)
+        return std::nullopt;
     // Makes the rename itself survive a power cut. The new content is already in
     // place, so a folder that cannot be synced is no failure of the save.
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -40,7 +40,13 @@ std::optional<Error> readWholeFile(const std::string& path, std::string& data, b
 // an Error (70 Permission denied, 76 Path not found, 75 Path/File access error
 // for a folder that exists but refuses new files, 61 Disk full, ...), and no
 // temporary file is left behind.
-std::optional<Error> writeFileAtomically(const std::string& path, std::string_view bytes);
+//
+// With FlushWhen::Replacing a new file is not flushed: a power cut soon after
+// may take the new file, but never an old one, which is still flushed before
+// it is replaced. For files the user makes again at will (a saved log).
+enum class FlushWhen { Always, Replacing };
+std::optional<Error> writeFileAtomically(const std::string& path, std::string_view bytes,
+                                         FlushWhen flush = FlushWhen::Always);
 
 // Whether `entry` (a file name) is the name of a temporary file that
 // writeFileAtomically makes for the file `fileName`: ".<fileName>.<pid>.<n>.tmp".

@@ -263,7 +263,9 @@ QByteArray HistoryPane::plainTextBytes() const
 
 void HistoryPane::SaveFile(const QString& path) const
 {
-    if (const auto failure = writeFileAtomically(fromQ(path), log_))
+    // A log saved anew need not wait for the disk: the user can save it
+    // again. One saved over an older file is flushed before it replaces it.
+    if (const auto failure = writeFileAtomically(fromQ(path), log_, FlushWhen::Replacing))
         throw Failure(*failure);
 }
 
