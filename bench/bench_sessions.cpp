@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/stat.h>
+
 #include <QAbstractEventDispatcher>
 #include <QDateTime>
 #include <QFile>
@@ -216,16 +218,24 @@ void BM_SessionsList(benchmark::State& state)
 }
 
 // A number of shared ticks in one go, for counting what they ask of the
-// system from the outside (run_benchmarks.py runs it under strace, with no
-// ticks and with some, and takes the difference).
+// system from the outside: run_benchmarks.py runs it under strace and counts
+// the calls between the two marks, stat calls of names that do not exist, so
+// that what the set-up asks (which varies with the clock's own minutes
+// passing meanwhile) is left out.
 void BM_TickRounds(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     const int rounds = static_cast<int>(state.range(1));
     const auto main = activeSessions(n);
+    const auto mark = [](const char* name) {
+        struct stat st {};
+        ::stat(name, &st);
+    };
     for (auto _ : state) {
+        mark("/stampel-bench-rounds-begin");
         for (int i = 0; i < rounds; ++i)
             MinuteTicker::shared().tick();
+        mark("/stampel-bench-rounds-end");
     }
     state.counters["sessions"] = n;
     state.counters["rounds"] = rounds;
@@ -234,7 +244,7 @@ void BM_TickRounds(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_TickRounds)->Args({1000, 0})->Args({1000, 20})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickRounds)->Args({1000, 20})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DueMinute)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SessionsList)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 

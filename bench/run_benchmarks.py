@@ -283,25 +283,26 @@ def cp_seconds(source: Path, folder: Path, runs: int) -> list:
 
 
 def stat_calls_per_tick(program: Path, env: dict, out_dir: Path, tag: str):
-    """The stat calls of one session's tick: strace counts them over a run of
-    the tick rounds with none and with some; the difference per tick and
-    session. None where strace is missing."""
+    """The stat calls of one session's tick: strace logs every stat call of a
+    run of 20 shared ticks over 1,000 sessions, and those between the
+    benchmark's two marks are counted, per tick and session. None where
+    strace is missing."""
     if not shutil.which("strace"):
         return None
-    counts = {}
-    for rounds in (0, 20):
-        log = out_dir / f"strace-{tag}-{rounds}.txt"
-        subprocess.run(["strace", "-f", "-c", "-o", str(log), "-e", "trace=%%stat", str(program),
-                        f"--benchmark_filter=BM_TickRounds/1000/{rounds}/"],
-                       env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-        calls = 0
-        for line in log.read_text().splitlines():
-            parts = line.split()
-            # "% time seconds usecs/call calls [errors] syscall"
-            if len(parts) >= 5 and parts[-1] != "total" and parts[0].replace(".", "").isdigit():
-                calls += int(parts[3])
-        counts[rounds] = calls
-    return (counts[20] - counts[0]) / (20 * 1000)
+    rounds, sessions = 20, 1000
+    log = out_dir / f"strace-{tag}.txt"
+    subprocess.run(["strace", "-f", "-o", str(log), "-e", "trace=%%stat", str(program),
+                    f"--benchmark_filter=BM_TickRounds/{sessions}/{rounds}/"],
+                   env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    calls, counting = 0, False
+    for line in log.read_text().splitlines():
+        if "/stampel-bench-rounds-begin" in line:
+            counting = True
+        elif "/stampel-bench-rounds-end" in line:
+            counting = False
+        elif counting and "stat" in line and "resumed>" not in line:
+            calls += 1
+    return calls / (rounds * sessions)
 
 
 def median_of(runs, key: str) -> float:
