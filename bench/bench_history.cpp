@@ -215,16 +215,12 @@ void BM_HistorySaveFile(benchmark::State& state)
         if (!over) {
             // Saved anew each time, as cp makes its copy.
             state.PauseTiming();
-            state.counters["file_bytes"] =
-                static_cast<double>(std::filesystem::file_size(dir.file("history.log")));
             std::filesystem::remove(dir.file("history.log"));
             state.ResumeTiming();
         }
     }
     state.counters["entries"] = kEntries;
-    if (over)
-        state.counters["file_bytes"] =
-            static_cast<double>(std::filesystem::file_size(dir.file("history.log")));
+    state.counters["file_bytes"] = static_cast<double>(g_filled->rtbHistory->plainTextBytes().size());
 }
 
 // The log file of the full pane, saved once, for the copies.
