@@ -199,6 +199,20 @@ private slots:
         }
     }
 
+    void programIcon_hasEverySizeItIsDrawnIn()
+    {
+        const QIcon icon = applicationIcon();
+        QCOMPARE(icon.availableSizes(),
+                 QList<QSize>({{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}}));
+        for (const QSize& size : icon.availableSizes()) {
+            const QImage image = icon.pixmap(size).toImage();
+            QCOMPARE(image.size(), size);
+            // Not a blank square: the corner is clear, the middle is drawn.
+            QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+            QVERIFY(qAlpha(image.pixel(size.width() / 2, size.height() / 2)) > 0);
+        }
+    }
+
     void fixedDialogs_haveACloseButtonOnly()
     {
         const auto check = [](QWidget* box) {

@@ -1,6 +1,7 @@
 #include "app/mainwindow/imagelist.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -201,12 +202,18 @@ QIcon applicationIcon()
 {
     // The pictures built into the program, the same as the installed theme
     // icon: looking that up in the icon theme searches the theme's folders,
-    // a third of the start-up's own work.
+    // a third of the start-up's own work. Each is read by the PNG reader
+    // built into Qt, named outright: a reader left to find the format asks
+    // every image format plugin first, loading each and the libraries behind
+    // it (a millisecond of the start-up).
     static const QIcon icon = [] {
         QIcon result;
         initIconResources();
-        for (int size : {16, 24, 32, 48, 64, 128})
-            result.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+        for (int size : {16, 24, 32, 48, 64, 128}) {
+            QImageReader reader(QStringLiteral(":/icons/%1.png").arg(size), "png");
+            reader.setAutoDetectImageFormat(false);
+            result.addPixmap(QPixmap::fromImage(reader.read()));
+        }
         return result;
     }();
     return icon;
