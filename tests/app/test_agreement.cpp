@@ -167,7 +167,7 @@ private slots:
         const QString next = line.section(QLatin1Char('\n'), 0, 0);
         const QString last = line.section(QLatin1Char('\n'), 1);
         main->showSessionsList(true);
-        const SessionsList* list = main->sessionsList;
+        const SessionsList* list = main->sessionsList();
         const int row = list->rowOf(d);
         QVERIFY(row >= 0);
         const QColor warningColor = warningColour(list->palette());
@@ -211,7 +211,7 @@ private slots:
             "Next: Wed 14 May 2003 10:05 AM \u2192 LOG030514.TXT, then 1 old file to the Trash");
         QTRY_COMPARE(plainLine(d), line);
         main->showSessionsList(true);
-        QCOMPARE(main->sessionsList->text(main->sessionsList->rowOf(d), SessionsList::NextRename), line);
+        QCOMPARE(main->sessionsList()->text(main->sessionsList()->rowOf(d), SessionsList::NextRename), line);
         QCOMPARE(tipLine(d), line);
         const QString saved = file(QStringLiteral("s.stj"));
         QVERIFY(main->saveprofilesettings(saved));
@@ -235,7 +235,7 @@ private slots:
             QStringLiteral(" \u2014 input file still open by PID %1 (sleep)").arg(writer.processId());
         // The programs holding files open are looked at afresh every second or so: each tick looks again.
         QTRY_COMPARE((d->Timer1_Timer(), plainLine(d)), line + open);
-        QCOMPARE(main->sessionsList->text(main->sessionsList->rowOf(d), SessionsList::NextRename),
+        QCOMPARE(main->sessionsList()->text(main->sessionsList()->rowOf(d), SessionsList::NextRename),
                  line + open);
         QCOMPARE(tipLine(d), line + open);
         lines = toQ(listSessions(stored, env->clock.now(), env->locale).text).split(QLatin1Char('\n'));

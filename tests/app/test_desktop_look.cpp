@@ -135,7 +135,7 @@ private slots:
         readable("next-run warning", warning, doc->lblNext->palette().color(doc->lblNext->backgroundRole()));
         readable("next-run line", doc->lblNext->palette().color(QPalette::WindowText),
                  doc->lblNext->palette().color(doc->lblNext->backgroundRole()));
-        const SessionsList* list = main->sessionsList;
+        const SessionsList* list = main->sessionsList();
         QTRY_VERIFY(list->rowOf(doc) >= 0);
         QTRY_VERIFY(!list->text(list->rowOf(doc), SessionsList::NextRename).isEmpty());
         readable("sessions list warning", list->foreground(list->rowOf(doc), SessionsList::NextRename),

@@ -102,6 +102,8 @@ private slots:
         main = new frmMain;
         // Its controls made as when it is first seen: the window stays unshown.
         main->NewSessionWindow()->makeControls();
+        // And the sessions list, made as View > Sessions first shows it.
+        main->sessionsList();
     }
     void cleanup()
     {

@@ -188,7 +188,9 @@ private slots:
             d->cboMin->setEditText(QStringLiteral("05"));
             docs.append(d);
         }
-        SessionsList* list = main->sessionsList;
+        // Never shown, the list is not made; made, it lists every window open.
+        QVERIFY(!main->findChild<SessionsList*>());
+        SessionsList* list = main->sessionsList();
         QTRY_COMPARE(list->rowCount(), 10);
         const int third = list->rowOf(docs[2]);
         QCOMPARE(third, 2);
@@ -355,7 +357,7 @@ private slots:
         main->Form_Load(file);
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main));
-        SessionsList* list = main->sessionsList;
+        SessionsList* list = main->sessionsList();
         QVERIFY(list->isVisible());
         QTRY_COMPARE(list->rowCount(), kSessions);
         const qsizetype entriesBefore = main->rtbHistory->lines().size();
@@ -390,9 +392,9 @@ private slots:
         QAction* view = action("mnuViewSessions");
         QVERIFY(view->isCheckable());
         QVERIFY(!view->isChecked());
-        QVERIFY(main->sessionsList->isHidden());
+        QVERIFY(main->sessionsList()->isHidden());
         view->trigger();
-        QVERIFY(!main->sessionsList->isHidden());
+        QVERIFY(!main->sessionsList()->isHidden());
         QCOMPARE(frmMain::placementStore().value(QStringLiteral("Settings/SessionsList")).toString(),
                  QStringLiteral("1"));
 
@@ -401,9 +403,9 @@ private slots:
         main = new frmMain;
         main->Form_Load(QStringLiteral("/nonexistent/none.stj"));
         QVERIFY(action("mnuViewSessions")->isChecked());
-        QVERIFY(!main->sessionsList->isHidden());
+        QVERIFY(!main->sessionsList()->isHidden());
         action("mnuViewSessions")->trigger();
-        QVERIFY(main->sessionsList->isHidden());
+        QVERIFY(main->sessionsList()->isHidden());
         QCOMPARE(frmMain::placementStore().value(QStringLiteral("Settings/SessionsList")).toString(),
                  QStringLiteral("0"));
     }
@@ -438,10 +440,10 @@ private slots:
         int right = 0;
         for (const QMdiSubWindow* w : main->mdiArea->subWindowList())
             right = std::max(right, w->geometry().right());
-        QTRY_VERIFY(main->sessionsList->width() > 100);
+        QTRY_VERIFY(main->sessionsList()->width() > 100);
         QVERIFY(main->mdiArea->width() > right);
-        QVERIFY(main->sessionsList->width() >=
-                std::min(main->sessionsList->wantedWidth(), main->width() * 2 / 5) - 10);
+        QVERIFY(main->sessionsList()->width() >=
+                std::min(main->sessionsList()->wantedWidth(), main->width() * 2 / 5) - 10);
         main->hide();
     }
 
@@ -453,7 +455,7 @@ private slots:
         for (int i = 0; i < 3; ++i)
             main->NewSessionWindow();
         action("mnuViewSessions")->trigger();
-        QTRY_COMPARE(main->sessionsList->rowCount(), 3);
+        QTRY_COMPARE(main->sessionsList()->rowCount(), 3);
         globals().SettingsChanged = false;
         delete main;
         main = new frmMain;  // for cleanup()

@@ -114,6 +114,11 @@ def run(program, root):
 
     home = os.path.join(root, "home")
     env = nodisplay.environment(home)
+    # View > Sessions stored as shown: the list is made when first shown.
+    settings = os.path.join(home, "config", "Stampel")
+    os.makedirs(settings, exist_ok=True)
+    with open(os.path.join(settings, "Stampel.conf"), "w") as conf:
+        conf.write("[Settings]\nSessionsList=1\n")
     # The test's X server and the session bus of dbus-run-session.
     for name in ("DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS"):
         if name in os.environ:

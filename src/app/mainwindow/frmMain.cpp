@@ -80,17 +80,12 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     mdiArea = new Workspace(central);
     mdiArea->setAccessibleName(tr("Session windows"));
     // View > Sessions shows the sessions list beside the workspace.
-    auto* split = new QSplitter(Qt::Horizontal, central);
-    split->setObjectName(QStringLiteral("workspaceSplit"));
-    split->setChildrenCollapsible(false);
-    split->addWidget(mdiArea);
-    sessionsList = new SessionsList(split);
-    split->addWidget(sessionsList);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
-    sessionsList->hide();
-    connect(sessionsList, &SessionsList::sessionChosen, this, &frmMain::showSession);
-    layout->addWidget(split, 1);
+    workspaceSplit_ = new QSplitter(Qt::Horizontal, central);
+    workspaceSplit_->setObjectName(QStringLiteral("workspaceSplit"));
+    workspaceSplit_->setChildrenCollapsible(false);
+    workspaceSplit_->addWidget(mdiArea);
+    workspaceSplit_->setStretchFactor(0, 3);
+    layout->addWidget(workspaceSplit_, 1);
 
     // Picture1 hosts the history pane along the bottom edge.
     Picture1 = new QWidget(central);

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSettings>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -135,8 +136,10 @@ public:
     ImageList* imlToolbarIcons;
     TrayIcon* tray;
     QMenu* mnuPopup = nullptr;
-    SessionsList* sessionsList;
     FailureWatch* failures;
+    // View > Sessions, made when first shown or asked for, and until then
+    // hidden; a start with the list hidden does not make it.
+    SessionsList* sessionsList();
 
     // The per-user store of the window's placement (see WindowPlacement).
     static QSettings placementStore();
@@ -170,6 +173,8 @@ private:
     // once the window has its size.
     void sizeSessionsList();
     bool sessionsListUnsized_ = false;
+    SessionsList* sessionsList_ = nullptr;
+    QSplitter* workspaceSplit_ = nullptr;
     void updateTitle();
     void openPendingFiles();
 

@@ -26,16 +26,34 @@ void frmMain::watchSession(frmDocument* doc)
     connect(doc, &frmDocument::renameReported, failures, &FailureWatch::report, Qt::QueuedConnection);
     // Only the address is used here: the window is on its way out.
     connect(doc, &QObject::destroyed, this, [this, doc] {
-        sessionsList->removeSession(doc);
+        if (sessionsList_)
+            sessionsList_->removeSession(doc);
         failures->sessionRemoved(doc);
     });
     sessionStatusChanged(doc);
 }
 
+SessionsList* frmMain::sessionsList()
+{
+    if (!sessionsList_) {
+        // Hidden before it joins the split, which would otherwise show it.
+        sessionsList_ = new SessionsList(workspaceSplit_);
+        sessionsList_->hide();
+        workspaceSplit_->addWidget(sessionsList_);
+        workspaceSplit_->setStretchFactor(1, 2);
+        connect(sessionsList_, &SessionsList::sessionChosen, this, &frmMain::showSession);
+        // A row for each session window open, in the order they were opened.
+        for (frmDocument* doc : sessionWindows())
+            sessionsList_->showStatus(doc, doc->status());
+    }
+    return sessionsList_;
+}
+
 void frmMain::sessionStatusChanged(frmDocument* doc)
 {
     const SessionStatus status = doc->status();
-    sessionsList->showStatus(doc, status);
+    if (sessionsList_)
+        sessionsList_->showStatus(doc, status);
     failures->sessionChanged(doc, status);
 }
 
@@ -54,8 +72,11 @@ void frmMain::showSessionsList(bool shown)
 {
     if (auto* a = findChild<QAction*>(QStringLiteral("mnuViewSessions")))
         a->setChecked(shown);
-    const bool wasHidden = sessionsList->isHidden();
-    sessionsList->setVisible(shown);
+    if (!shown && !sessionsList_)
+        return;
+    SessionsList* list = sessionsList();
+    const bool wasHidden = list->isHidden();
+    list->setVisible(shown);
     if (shown && wasHidden) {
         sessionsListUnsized_ = true;
         QTimer::singleShot(0, this, &frmMain::sizeSessionsList);
@@ -64,8 +85,8 @@ void frmMain::showSessionsList(bool shown)
 
 void frmMain::sizeSessionsList()
 {
-    auto* split = qobject_cast<QSplitter*>(sessionsList->parentWidget());
-    if (!sessionsListUnsized_ || !split || sessionsList->isHidden())
+    QSplitter* split = workspaceSplit_;
+    if (!sessionsListUnsized_ || !sessionsList_ || sessionsList_->isHidden())
         return;
     // Hidden in the tray, the window has no size to share yet: it is shared
     // when the window shows.
@@ -83,7 +104,7 @@ void frmMain::sizeSessionsList()
             workspace = std::max(workspace, w->geometry().right() + 1 + cascadeStep(w));
     }
     const int room = std::max(total * 2 / 5, total - workspace);
-    const int list = std::min({sessionsList->wantedWidth(), room, total * 3 / 5});
+    const int list = std::min({sessionsList_->wantedWidth(), room, total * 3 / 5});
     split->setSizes({total - list, list});
 }
 
