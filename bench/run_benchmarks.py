@@ -440,10 +440,10 @@ def main() -> int:
                    help="a build folder of the same benchmarks against an earlier program (bench/build_before.sh)")
     p.add_argument("--runs", type=int, default=10,
                    help="rounds of the 0- and 10-session start-up and their floors (default 10)")
-    p.add_argument("--large-runs", type=int, default=3,
-                   help="rounds of the 100- to 1,000-session runs and their floor (default 3)")
-    p.add_argument("--huge-runs", type=int, default=1,
-                   help="rounds of the 10,000-session run (default 1; 0 leaves it out)")
+    p.add_argument("--large-runs", type=int, default=5,
+                   help="rounds of the 100- to 1,000-session runs and their floor (default 5)")
+    p.add_argument("--huge-runs", type=int, default=3,
+                   help="rounds of the 10,000-session run (default 3; 0 leaves it out)")
     p.add_argument("--repetitions", type=int, default=5,
                    help="repetitions of each settings-file and log-file benchmark; the median is shown (default 5)")
     p.add_argument("--idle-seconds", type=float,
@@ -633,9 +633,10 @@ def main() -> int:
         if "huge" in data:
             huge = data["huge"]["10000 sessions"]
             s10k, e10k = median_of(huge, "startup"), median_of(huge, "exit")
-            t.add(f"[{name}] 10,000 sessions to usable ({args.huge_runs} run)", ms(s10k))
+            runs10k = "1 run" if args.huge_runs == 1 else f"median of {args.huge_runs}"
+            t.add(f"[{name}] 10,000 sessions to usable ({runs10k})", ms(s10k))
             t.add(f"[{name}] 10,000 / 1,000 sessions to usable", ratio(s10k, s1000), "<= 12x", s10k / s1000 <= 12)
-            t.add(f"[{name}] exit, 10,000 sessions", ms(e10k))
+            t.add(f"[{name}] exit, 10,000 sessions ({runs10k})", ms(e10k))
             t.add(f"[{name}] exit, 10,000 / 1,000 sessions", ratio(e10k, exit_of("", 1000)), "<= 12x",
                   e10k / exit_of("", 1000) <= 12)
             heap10k = (median_of(huge, "heap") - median_of(large["1000 sessions"], "heap")) / 9000
