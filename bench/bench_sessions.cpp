@@ -11,7 +11,8 @@
 // list and the windows up to date), and the processor time of it all.
 //
 // BM_SessionsList: View > Sessions shown and hidden again with 1,000 session
-// windows open: the processor time of each, painting included.
+// windows open: the processor time of each, painting included, and of the
+// first show alone, which makes the list.
 
 #include <benchmark/benchmark.h>
 
@@ -199,12 +200,15 @@ void BM_SessionsList(benchmark::State& state)
     settleAll();
     double shown = 0;
     double hidden = 0;
+    double first = 0;
     int rounds = 0;
     for (auto _ : state) {
         double cpu0 = processSeconds();
         main->showSessionsList(true);
         settleAll();
         shown += processSeconds() - cpu0;
+        if (rounds == 0)
+            first = processSeconds() - cpu0;
         cpu0 = processSeconds();
         main->showSessionsList(false);
         settleAll();
@@ -212,6 +216,7 @@ void BM_SessionsList(benchmark::State& state)
         ++rounds;
     }
     state.counters["show_cpu_s"] = shown / rounds;
+    state.counters["first_show_cpu_s"] = first;
     state.counters["hide_cpu_s"] = hidden / rounds;
     state.counters["sessions"] = kSessions;
     globals().SettingsChanged = false;

@@ -668,7 +668,8 @@ def main() -> int:
     for platform in platforms:
         name = PLATFORM_NAMES[platform]
         data = per_platform[platform]
-        for key, label in (("show_cpu_s", "shown"), ("hide_cpu_s", "hidden")):
+        for key, label in (("first_show_cpu_s", "shown the first time (made)"), ("show_cpu_s", "shown"),
+                           ("hide_cpu_s", "hidden")):
             a, fa, fb = both(lambda v: find(data[v]["views"], "BM_SessionsList")[key], ms)
             t.add(f"[{name}] list {label}", fa, "<= 50 ms", a <= 0.05, fb)
 

@@ -297,6 +297,22 @@ private slots:
         }
         QCOMPARE(list.rowOf(key(0)), -1);
         QCOMPARE(list.sessionOf(int(model.size())), nullptr);
+
+        // After all that, and in a larger font (the widths met before are
+        // forgotten), every column sized to its texts is what the view measures.
+        auto columnsFit = [&] {
+            for (int c = 0; c < SessionsList::InputFile; ++c) {
+                if (list.header()->sectionSize(c) != std::max(measured(c), list.header()->sectionSizeHint(c)))
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(columnsFit());
+        QFont larger = list.font();
+        larger.setPointSizeF(larger.pointSizeF() * 2);
+        list.setFont(larger);
+        QVERIFY(list.header()->sectionSize(SessionsList::Session) > narrow);
+        QVERIFY(columnsFit());
     }
 
     // A thousand sessions due in the same minute, the sessions list shown: a

@@ -266,6 +266,22 @@ int SessionsList::cellWidth(int row, int column) const
     return itemDelegateForIndex(index)->sizeHint(option, index).width();
 }
 
+int SessionsList::knownCellWidth(int row, int column, const QString& text)
+{
+    // Enough for the texts a thousand sessions share, and never the texts of
+    // every day of a year of renames.
+    constexpr qsizetype kMostKnown = 4096;
+    QHash<QString, int>& known = knownWidths_[column];
+    const auto it = known.constFind(text);
+    if (it != known.constEnd())
+        return it.value();
+    if (known.size() >= kMostKnown)
+        known.clear();
+    const int width = cellWidth(row, column);
+    known.insert(text, width);
+    return width;
+}
+
 void SessionsList::countWidth(int column, int width, int change)
 {
     if (width <= 0)
@@ -323,13 +339,17 @@ void SessionsList::showStatus(frmDocument* doc, const SessionStatus& s)
         const auto i = static_cast<std::size_t>(c);
         if (!remeasure[i])
             continue;
-        const int width = cellWidth(number, c);
+        const int width = knownCellWidth(number, c, row->texts[i]);
         if (width == row->widths[i])
             continue;
+        const int widest = widths_[c].isEmpty() ? 0 : widths_[c].lastKey();
         countWidth(c, row->widths[i], -1);
         countWidth(c, width, 1);
         row->widths[i] = width;
-        applyWidth(c);
+        // The column follows its widest text alone: measuring its title
+        // again for every row would cost more than the row.
+        if ((widths_[c].isEmpty() ? 0 : widths_[c].lastKey()) != widest)
+            applyWidth(c);
     }
 }
 
@@ -352,11 +372,13 @@ void SessionsList::measureAll()
 {
     for (QMap<int, int>& counts : widths_)
         counts.clear();
+    for (QHash<QString, int>& known : knownWidths_)
+        known.clear();
     int number = 0;
     model_->forEach([this, &number](Row& row) {
         for (int c = 0; c < InputFile; ++c) {
             const auto i = static_cast<std::size_t>(c);
-            row.widths[i] = cellWidth(number, c);
+            row.widths[i] = knownCellWidth(number, c, row.texts[i]);
             countWidth(c, row.widths[i], 1);
         }
         ++number;

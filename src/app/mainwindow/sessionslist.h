@@ -56,6 +56,9 @@ private:
     struct Row;
     // A cell's width as the view would measure it for its column.
     int cellWidth(int row, int column) const;
+    // The same, for the cell's text met before in the column: many cells
+    // share their texts ("inactive", "-", a minute's time).
+    int knownCellWidth(int row, int column, const QString& text);
     void countWidth(int column, int width, int change);
     void applyWidth(int column);
     void measureAll();
@@ -64,6 +67,9 @@ private:
     // Each column's cell widths with how many cells have each: the widest is
     // the last, and a cell that narrows gives its width back.
     QMap<int, int> widths_[ColumnCount];
+    // The widths of the texts met in each column, in the font and style of
+    // now; forgotten when those change, and when they grow many.
+    QHash<QString, int> knownWidths_[ColumnCount];
 };
 
 }  // namespace stampel
