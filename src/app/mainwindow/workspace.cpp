@@ -24,6 +24,9 @@ namespace stampel {
 
 namespace {
 
+// Where a window waits to be placed: left of and above any workspace.
+constexpr int kOutOfSight = -32000;
+
 // A frame in `viewport` stays on top of the others.
 bool anyOnTop(const QWidget* viewport)
 {
@@ -302,10 +305,21 @@ QMdiSubWindow* Workspace::addSessionWindow(frmDocument* doc)
 
     // The workspace has no size of its own before the main window first shows
     // (or while it is hidden in the tray): such windows are placed when it shows.
-    if (isVisible())
+    if (isVisible()) {
         sub->move(placeAfter(sub, placedBefore(sub)));
-    else
+    } else {
         unplaced_.append(sub);
+        // Waiting out of the workspace's sight: by its show step the window
+        // shows, and a shown window moved from a place in sight has Qt look
+        // through every window above it, to see whether it can move the
+        // window's picture instead of drawing it afresh. With thousands of
+        // windows that took time that grew with the square of their number.
+        // Not where it would open maximised (the window before it is), which
+        // keeps the place it had as its place to come back to.
+        const QMdiSubWindow* current = currentSubWindow();
+        if (!current || !current->isMaximized())
+            sub->move(kOutOfSight, kOutOfSight);
+    }
     if (batchDepth_ > 0) {
         holdFrame(sub, true);
         batchWindows_.append(sub);
