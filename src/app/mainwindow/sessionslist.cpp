@@ -282,6 +282,11 @@ int SessionsList::knownCellWidth(int row, int column, const QString& text)
     return width;
 }
 
+int SessionsList::widest(int column) const
+{
+    return widths_[column].isEmpty() ? 0 : widths_[column].lastKey();
+}
+
 void SessionsList::countWidth(int column, int width, int change)
 {
     if (width <= 0)
@@ -299,8 +304,7 @@ void SessionsList::applyWidth(int column)
 {
     if (column >= InputFile)
         return;
-    const int cells = widths_[column].isEmpty() ? 0 : widths_[column].lastKey();
-    const int width = std::max(cells, header()->sectionSizeHint(column));
+    const int width = std::max(widest(column), header()->sectionSizeHint(column));
     if (header()->sectionSize(column) != width)
         header()->resizeSection(column, width);
 }
@@ -342,13 +346,13 @@ void SessionsList::showStatus(frmDocument* doc, const SessionStatus& s)
         const int width = knownCellWidth(number, c, row->texts[i]);
         if (width == row->widths[i])
             continue;
-        const int widest = widths_[c].isEmpty() ? 0 : widths_[c].lastKey();
+        const int widestBefore = widest(c);
         countWidth(c, row->widths[i], -1);
         countWidth(c, width, 1);
         row->widths[i] = width;
         // The column follows its widest text alone: measuring its title
         // again for every row would cost more than the row.
-        if ((widths_[c].isEmpty() ? 0 : widths_[c].lastKey()) != widest)
+        if (widest(c) != widestBefore)
             applyWidth(c);
     }
 }
@@ -363,7 +367,7 @@ void SessionsList::removeSession(frmDocument* doc)
         countWidth(c, width, -1);
         // A column narrows only when its widest text went; at the end of the
         // program no window is left to show it.
-        if (widths_[c].isEmpty() || widths_[c].lastKey() < width)
+        if (widest(c) < width)
             applyWidth(c);
     }
 }

@@ -59,6 +59,8 @@ private:
     // The same, for the cell's text met before in the column: many cells
     // share their texts ("inactive", "-", a minute's time).
     int knownCellWidth(int row, int column, const QString& text);
+    // The widest cell of a column; 0 for none.
+    int widest(int column) const;
     void countWidth(int column, int width, int change);
     void applyWidth(int column);
     void measureAll();
