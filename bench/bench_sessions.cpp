@@ -206,9 +206,10 @@ void BM_SessionsList(benchmark::State& state)
         double cpu0 = processSeconds();
         main->showSessionsList(true);
         settleAll();
-        shown += processSeconds() - cpu0;
+        const double show = processSeconds() - cpu0;
+        shown += show;
         if (rounds == 0)
-            first = processSeconds() - cpu0;
+            first = show;
         cpu0 = processSeconds();
         main->showSessionsList(false);
         settleAll();
