@@ -3,8 +3,10 @@
 // palette, the pictures are clear around their drawing and drawn for the
 // screen's scale, and the fixed dialogs have no minimise or maximise button.
 
+#include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -210,6 +212,56 @@ private slots:
             // Not a blank square: the corner is clear, the middle is drawn.
             QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
             QVERIFY(qAlpha(image.pixel(size.width() / 2, size.height() / 2)) > 0);
+        }
+    }
+
+    // The icon reads its pictures when first asked for; whatever is asked, in
+    // whatever order, it answers as an icon holding all six from the start.
+    void programIcon_answersAsAnIconHoldingEveryPicture()
+    {
+        QIcon all;
+        for (int side : {16, 24, 32, 48, 64, 128}) {
+            QImageReader reader(QStringLiteral(":/icons/%1.png").arg(side), "png");
+            all.addPixmap(QPixmap::fromImage(reader.read()));
+        }
+        const QIcon lazy = newApplicationIcon();
+        const auto same = [](const QPixmap& a, const QPixmap& b) {
+            return a.size() == b.size() && a.devicePixelRatio() == b.devicePixelRatio() &&
+                a.toImage().convertToFormat(QImage::Format_ARGB32) ==
+                b.toImage().convertToFormat(QImage::Format_ARGB32);
+        };
+        // Large before small, between the sizes, beyond the largest, odd shapes.
+        const QList<QSize> asked{{200, 200}, {20, 20}, {16, 16}, {12, 12}, {40, 30},
+                                 {128, 128}, {64, 64}, {1, 1},   {33, 33}};
+        for (const qreal scale : {1.0, 1.25, 2.0}) {
+            for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+                for (const QSize& size : asked) {
+                    const QString what = QStringLiteral("%1x%2 at %3, mode %4")
+                                             .arg(size.width())
+                                             .arg(size.height())
+                                             .arg(scale)
+                                             .arg(int(mode));
+                    QVERIFY2(same(lazy.pixmap(size, scale, mode), all.pixmap(size, scale, mode)),
+                             qPrintable(what));
+                    QVERIFY2(lazy.actualSize(size, mode) == all.actualSize(size, mode), qPrintable(what));
+                }
+            }
+        }
+        QCOMPARE(lazy.availableSizes(), all.availableSizes());
+        QCOMPARE(lazy.availableSizes(QIcon::Disabled), all.availableSizes(QIcon::Disabled));
+        // Painted, as a title bar or a menu draws it.
+        for (const QRect& rect : {QRect(2, 3, 16, 16), QRect(0, 0, 50, 50)}) {
+            QImage a(64, 64, QImage::Format_ARGB32_Premultiplied);
+            QImage b = a;
+            a.fill(Qt::transparent);
+            b.fill(Qt::transparent);
+            QPainter pa(&a);
+            QPainter pb(&b);
+            lazy.paint(&pa, rect);
+            all.paint(&pb, rect);
+            pa.end();
+            pb.end();
+            QCOMPARE(a, b);
         }
     }
 

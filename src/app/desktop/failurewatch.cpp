@@ -34,7 +34,6 @@ FailureWatch::FailureWatch(QSystemTrayIcon* icon, QWidget* mainWindow, QObject* 
     connect(notifications_, &DesktopNotifications::activated, this, &FailureWatch::notificationClicked);
     if (icon_) {
         normalIcon_ = icon_->icon();
-        alertIcon_ = alertIcon(normalIcon_);
         // Qt's StatusNotifierItem tray reports a click on any program's
         // notification as its own: only a balloon of this program's counts.
         connect(icon_, &QSystemTrayIcon::messageClicked, this, [this] {
@@ -163,8 +162,12 @@ void FailureWatch::updateIcon()
     // name, so the host shows its pictures: Stampel's own, with the mark. The
     // item's own attention state is left alone: Qt enters it only for
     // showMessage(), with a stock icon and the message as the item's tip.
-    if (icon_)
-        icon_->setIcon(alert_ ? alertIcon_ : normalIcon_);
+    if (!icon_)
+        return;
+    // Drawn the first time it is shown: most runs never show it.
+    if (alert_ && alertIcon_.isNull())
+        alertIcon_ = alertIcon(normalIcon_);
+    icon_->setIcon(alert_ ? alertIcon_ : normalIcon_);
 }
 
 QString FailureWatch::toolTip() const

@@ -1,10 +1,13 @@
 #include "app/mainwindow/imagelist.h"
 
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+
+#include <array>
 
 #include "core/error.h"
 
@@ -198,24 +201,101 @@ QString ImageList::key(int index) const
     return QString::fromLatin1(keys[index - 1]);
 }
 
-QIcon applicationIcon()
+namespace {
+
+// The program's icon, its pictures read when first asked for. A window's
+// title bar wants one size, and Wayland and the offscreen platform show no
+// window icon at all: reading all six at start (the 128-pixel one most of
+// all) cost the start-up about a millisecond. Every answer is that of an
+// icon holding all six, as each request is answered from the picture such
+// an icon would pick: the smallest at least as large as asked for, else the
+// largest.
+class ProgramIconEngine final : public QIconEngine {
+public:
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    // The pictures are all of scale 1: the one picked depends on the size
+    // alone, and the caller sets the scale of what it is given.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal) override
+    {
+        read(pick(size));
+        return loaded_.pixmap(size, 1.0, mode, state);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QPaintDevice* device = painter->device();
+        const qreal scale = device ? device->devicePixelRatio() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, scaledPixmap(rect.size() * scale, mode, state, scale));
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        QSize actual = kSizes[pick(size)];
+        if (actual.width() > size.width() || actual.height() > size.height())
+            actual.scale(size, Qt::KeepAspectRatio);
+        return actual;
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        if (mode != QIcon::Normal || state != QIcon::Off)
+            return {};
+        return {kSizes.begin(), kSizes.end()};
+    }
+
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("StampelProgramIcon"); }
+    QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
+
+private:
+    static constexpr std::array<QSize, 6> kSizes{QSize(16, 16), QSize(24, 24), QSize(32, 32),
+                                                 QSize(48, 48), QSize(64, 64), QSize(128, 128)};
+
+    static std::size_t pick(const QSize& size)
+    {
+        const qint64 wanted = qint64(size.width()) * size.height();
+        for (std::size_t i = 0; i < kSizes.size(); ++i) {
+            if (qint64(kSizes[i].width()) * kSizes[i].height() >= wanted)
+                return i;
+        }
+        return kSizes.size() - 1;
+    }
+
+    // Each is read by the PNG reader built into Qt, named outright: a reader
+    // left to find the format asks every image format plugin first, loading
+    // each and the libraries behind it.
+    void read(std::size_t index)
+    {
+        if (read_[index])
+            return;
+        read_[index] = true;
+        initIconResources();
+        QImageReader reader(QStringLiteral(":/icons/%1.png").arg(kSizes[index].width()), "png");
+        reader.setAutoDetectImageFormat(false);
+        loaded_.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+
+    QIcon loaded_;
+    std::array<bool, kSizes.size()> read_{};
+};
+
+}  // namespace
+
+QIcon newApplicationIcon()
 {
     // The pictures built into the program, the same as the installed theme
     // icon: looking that up in the icon theme searches the theme's folders,
-    // a third of the start-up's own work. Each is read by the PNG reader
-    // built into Qt, named outright: a reader left to find the format asks
-    // every image format plugin first, loading each and the libraries behind
-    // it (a millisecond of the start-up).
-    static const QIcon icon = [] {
-        QIcon result;
-        initIconResources();
-        for (int size : {16, 24, 32, 48, 64, 128}) {
-            QImageReader reader(QStringLiteral(":/icons/%1.png").arg(size), "png");
-            reader.setAutoDetectImageFormat(false);
-            result.addPixmap(QPixmap::fromImage(reader.read()));
-        }
-        return result;
-    }();
+    // a third of the start-up's own work.
+    return QIcon(new ProgramIconEngine);
+}
+
+QIcon applicationIcon()
+{
+    static const QIcon icon = newApplicationIcon();
     return icon;
 }
 

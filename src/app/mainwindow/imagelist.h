@@ -29,7 +29,10 @@ private:
     std::array<QPixmap, Count> pictures_;
 };
 
-// The program's own icon: a sheet of paper with a date stamp.
+// The program's own icon: a sheet of paper with a date stamp. One icon for
+// the whole run: each of its pictures is read the first time it is asked for.
 QIcon applicationIcon();
+// A new icon of the same pictures, none of them read yet.
+QIcon newApplicationIcon();
 
 }  // namespace stampel
