@@ -273,7 +273,6 @@ private:
         if (read_[index])
             return;
         read_[index] = true;
-        initIconResources();
         QImageReader reader(QStringLiteral(":/icons/%1.png").arg(kSizes[index].width()), "png");
         reader.setAutoDetectImageFormat(false);
         loaded_.addPixmap(QPixmap::fromImage(reader.read()));
@@ -290,6 +289,7 @@ QIcon newApplicationIcon()
     // The pictures built into the program, the same as the installed theme
     // icon: looking that up in the icon theme searches the theme's folders,
     // a third of the start-up's own work.
+    initIconResources();
     return QIcon(new ProgramIconEngine);
 }
 
