@@ -37,6 +37,16 @@ class MainWindowTest : public QObject {
 
     static QSettings store() { return frmMain::placementStore(); }
 
+    // Every frame shows its window's caption.
+    void expectTitledFrames(const char* when)
+    {
+        for (QMdiSubWindow* s : main->mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+            const auto* doc = qobject_cast<const frmDocument*>(s->widget());
+            QVERIFY2(doc && doc->caption().startsWith(QStringLiteral("File Stampel ")), when);
+            QVERIFY2(s->windowTitle() == doc->caption(), when);
+        }
+    }
+
 private slots:
     void initTestCase()
     {
@@ -68,6 +78,9 @@ private slots:
         QCOMPARE(three->caption(), QStringLiteral("File Stampel 3"));
         auto* sub = qobject_cast<QMdiSubWindow*>(three->parentWidget());
         QVERIFY(sub);
+        // Opened while the workspace is hidden, a frame takes its window's title as it shows.
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
         QCOMPARE(sub->windowTitle(), QStringLiteral("File Stampel 3"));
         sub->close();
         delete sub;
@@ -283,6 +296,7 @@ private slots:
             }
             QVERIFY2(main->mdiArea->activeSubWindow() == subs.last(), when);
             QVERIFY2(main->mdiArea->subWindowList(QMdiArea::StackingOrder).last() == subs.last(), when);
+            expectTitledFrames(when);
         };
 
         // At start-up: loaded while the frame is hidden, then shown.
@@ -305,6 +319,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(main));
         QCOMPARE(main->mdiArea->activeSubWindow(), second);
         QVERIFY(second->isEnabled());
+
+        // Loaded while hidden in the tray: the new frames are titled as they show.
+        main->hide();
+        main->getprofilesettings(file);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        expectNewestActive("loaded while hidden");
     }
 
     void caret_stopsBlinkingWhenIdle_andBlinksAgainOnInput()

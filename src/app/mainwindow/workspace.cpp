@@ -124,6 +124,19 @@ void holdFrame(QMdiSubWindow* sub, bool held)
     sub->update();
 }
 
+// Keeps a window's title from its frame: the frame takes the title only when
+// it hears of it, as the window tells its event filters.
+class TitleHold final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return event->type() == QEvent::WindowTitleChange || QObject::eventFilter(watched, event);
+    }
+};
+
 bool placeable(const QMdiSubWindow* window)
 {
     return !window->isMinimized() && !window->isMaximized();
@@ -309,6 +322,14 @@ QMdiSubWindow* Workspace::addSessionWindow(frmDocument* doc)
         sub->move(placeAfter(sub, placedBefore(sub)));
     } else {
         unplaced_.append(sub);
+        // A titled frame measures its title afresh at each step of its first
+        // show, once for each edge it can be pulled by: an eighth to a fifth
+        // of what a window cost to open. It hears of its window's title once
+        // it has shown.
+        if (!titleHold_)
+            titleHold_ = new TitleHold(this);
+        doc->installEventFilter(titleHold_);
+        untitledFrames_.append(doc);
         // Waiting out of the workspace's sight: by its show step the window
         // shows, and a shown window moved from a place in sight has Qt look
         // through every window above it, to see whether it can move the
@@ -406,6 +427,23 @@ void Workspace::showEvent(QShowEvent* event)
     // by its own rule.
     placeWaitingWindows();
     QMdiArea::showEvent(event);
+    // The frames have shown with the workspace.
+    titleShownFrames();
+}
+
+void Workspace::titleShownFrames()
+{
+    const QList<QPointer<frmDocument>> untitled = std::exchange(untitledFrames_, {});
+    for (const QPointer<frmDocument>& doc : untitled) {
+        if (!doc)
+            continue;
+        doc->removeEventFilter(titleHold_);
+        // Told now, as it would have been told when the title changed.
+        if (!doc->windowTitle().isEmpty()) {
+            QEvent changed(QEvent::WindowTitleChange);
+            QCoreApplication::sendEvent(doc, &changed);
+        }
+    }
 }
 
 void Workspace::resizeEvent(QResizeEvent* event)

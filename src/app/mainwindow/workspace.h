@@ -97,6 +97,8 @@ private:
     // the creation order), or at the top left.
     QPoint placeAfter(QMdiSubWindow* sub, QMdiSubWindow* previous) const;
     void placeWaitingWindows();
+    // Tells the frames that showed with the workspace their windows' titles.
+    void titleShownFrames();
     // The newest window before `sub` that was placed and is neither
     // minimised nor maximised.
     QMdiSubWindow* placedBefore(const QMdiSubWindow* sub) const;
@@ -119,6 +121,9 @@ private:
     QList<QPointer<QMdiSubWindow>> batchWindows_;
     // Session windows opened while the workspace was not shown.
     QList<QPointer<QMdiSubWindow>> unplaced_;
+    // Their windows' titles reach their frames once the frames have shown.
+    QObject* titleHold_ = nullptr;
+    QList<QPointer<frmDocument>> untitledFrames_;
     // Placed as the workspace first showed, in a main window that its window
     // manager was still to maximise: placed again at the maximised size.
     QList<QPair<QPointer<QMdiSubWindow>, QPoint>> provisional_;
