@@ -222,6 +222,50 @@ private slots:
         QVERIFY(!globals().SettingsChanged);
     }
 
+    // A window kept on top with its Stay on Top item stays above the window
+    // activated and the window opened after it; unchecked, it is one like the others.
+    void stayOnTop_keepsTheWindowAboveTheOthersUntilUnchecked()
+    {
+        main->show();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QList<frmDocument*> docs;
+        for (int i = 0; i < 3; ++i)
+            docs << main->NewSessionWindow();
+        auto stayItem = [](frmDocument* doc) {
+            QAction* stay = nullptr;
+            for (QAction* a : frameOf(doc)->systemMenu()->actions())
+                stay = a->isCheckable() ? a : stay;
+            return stay;
+        };
+        auto stack = [this] { return main->mdiArea->subWindowList(QMdiArea::StackingOrder); };
+        QAction* stay = stayItem(docs[0]);
+        QVERIFY(stay);
+        for (frmDocument* doc : docs)
+            QVERIFY(!stayItem(doc)->isChecked());
+
+        stay->trigger();
+        QVERIFY(stay->isChecked());
+        QCOMPARE(stack().last(), frameOf(docs[0]));
+        main->mdiArea->setActiveSubWindow(frameOf(docs[1]));
+        QCOMPARE(main->mdiArea->activeSubWindow(), frameOf(docs[1]));
+        QCOMPARE(stack().last(), frameOf(docs[0]));
+        QCOMPARE(stack().at(stack().size() - 2), frameOf(docs[1]));
+        frmDocument* fourth = main->NewSessionWindow();
+        QCOMPARE(stack().last(), frameOf(docs[0]));
+        QVERIFY(!stayItem(fourth)->isChecked());
+        QVERIFY(!(frameOf(fourth)->windowFlags() & Qt::WindowStaysOnTopHint));
+        QVERIFY(stay->isChecked());
+
+        stay->trigger();
+        QVERIFY(!(frameOf(docs[0])->windowFlags() & Qt::WindowStaysOnTopHint));
+        main->mdiArea->setActiveSubWindow(frameOf(docs[2]));
+        QCOMPARE(stack().last(), frameOf(docs[2]));
+        for (frmDocument* doc : main->sessionWindows()) {
+            QVERIFY(!stayItem(doc)->isChecked());
+            QVERIFY(!(frameOf(doc)->windowFlags() & Qt::WindowStaysOnTopHint));
+        }
+    }
+
     // Ctrl+F4 closes the session window that holds the focus, as its frame's
     // Close item says.
     void closeKeys_closeTheSessionWindowWithTheFocus()

@@ -72,6 +72,17 @@ private:
 // heard after the workspace's own, the activation's end takes the hint back.
 // A child of the frame, it outlives the frame's own end, in which the frame
 // deactivates itself.
+// Gives a frame the stay-on-top hint for a moment, or takes it back. Set
+// among the frame's flags the frame's own way, the hint would have the frame
+// measure its edges and make its menu's items afresh (8% of what a window
+// cost to open), none of which the hint changes: the frame reads it from its
+// flags as it raises a window.
+void setOnTopHint(QMdiSubWindow* frame, bool onTop)
+{
+    const Qt::WindowFlags flags = frame->windowFlags();
+    frame->overrideWindowFlags(onTop ? flags | Qt::WindowStaysOnTopHint : flags & ~Qt::WindowStaysOnTopHint);
+}
+
 class OnTopForActivation final : public QObject {
 public:
     explicit OnTopForActivation(QMdiSubWindow* frame) : QObject(frame), frame_(frame)
@@ -87,14 +98,14 @@ private:
         if (!frame_->parentWidget() || anyOnTop(frame_->parentWidget()))
             return;
         onTop_ = true;
-        frame_->setWindowFlags(frame_->windowFlags() | Qt::WindowStaysOnTopHint);
+        setOnTopHint(frame_, true);
     }
     void end()
     {
         if (!onTop_)
             return;
         onTop_ = false;
-        frame_->setWindowFlags(frame_->windowFlags() & ~Qt::WindowStaysOnTopHint);
+        setOnTopHint(frame_, false);
     }
 
     QMdiSubWindow* frame_;
@@ -302,6 +313,9 @@ QMdiSubWindow* Workspace::addSessionWindow(frmDocument* doc)
     // frame's own would make the program look through all of them whenever
     // one is enabled or shown. The workspace's one shortcut does the same.
     for (QAction* item : sub->systemMenu()->actions()) {
+        // Stay on Top, the one item with a check, showed the hint it was made with.
+        if (noneOnTop && item->isCheckable())
+            item->setChecked(false);
         const QList<QKeySequence> keys = item->shortcuts();
         if (keys.isEmpty())
             continue;
@@ -310,7 +324,7 @@ QMdiSubWindow* Workspace::addSessionWindow(frmDocument* doc)
                       keys.constFirst().toString(QKeySequence::NativeText));
     }
     if (noneOnTop)
-        sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowStaysOnTopHint);
+        setOnTopHint(sub, false);
     sub->setWindowIcon(applicationIcon());
     sub->resize(doc->designSize());
     // Measured while untitled: the frame measures its title afresh for it.
