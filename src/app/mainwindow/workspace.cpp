@@ -64,14 +64,6 @@ private:
     bool handedOver_ = false;
 };
 
-// Activated, Qt's frame raises the window above the others, and to find the
-// windows that stay on top it looks through its whole list once for each
-// window it holds: every activation took time that grew with the square of
-// the windows. With no window on top, the window stays on top for the moment
-// of its activation, which Qt raises without the search, to the same place;
-// heard after the workspace's own, the activation's end takes the hint back.
-// A child of the frame, it outlives the frame's own end, in which the frame
-// deactivates itself.
 // Gives a frame the stay-on-top hint for a moment, or takes it back. Set
 // among the frame's flags the frame's own way, the hint would have the frame
 // measure its edges and make its menu's items afresh (8% of what a window
@@ -83,6 +75,14 @@ void setOnTopHint(QMdiSubWindow* frame, bool onTop)
     frame->overrideWindowFlags(onTop ? flags | Qt::WindowStaysOnTopHint : flags & ~Qt::WindowStaysOnTopHint);
 }
 
+// Activated, Qt's frame raises the window above the others, and to find the
+// windows that stay on top it looks through its whole list once for each
+// window it holds: every activation took time that grew with the square of
+// the windows. With no window on top, the window stays on top for the moment
+// of its activation, which Qt raises without the search, to the same place;
+// heard after the workspace's own, the activation's end takes the hint back.
+// A child of the frame, it outlives the frame's own end, in which the frame
+// deactivates itself.
 class OnTopForActivation final : public QObject {
 public:
     explicit OnTopForActivation(QMdiSubWindow* frame) : QObject(frame), frame_(frame)
