@@ -563,7 +563,13 @@ void Workspace::closeSessionWindows(const QList<frmDocument*>& order, const std:
     if (active && left.contains(active))
         closeUnseen(active, unseen);
     setScrollBarsHeld(false);
-    setUpdatesEnabled(updates);
+    // Windows that go with the main window are not drawn again: it hides next.
+    // Drawing turned back on would mark every control of every window left as
+    // waiting to be drawn, and the main window, as it hides, takes each of its
+    // controls out of that list, looking through the whole list for each: a
+    // time that grows with the square of the windows.
+    if (unseen != Unseen::GoWithTheMainWindow)
+        setUpdatesEnabled(updates);
 }
 
 void Workspace::beginBatch()

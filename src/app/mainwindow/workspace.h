@@ -61,7 +61,8 @@ public:
     //
     // At the program's end the frames closed unseen can stay where they are,
     // to go with the main window: taken out one by one, each would make the
-    // frame look through every window left.
+    // frame look through every window left. The workspace is then left
+    // undrawn, for the main window to hide.
     enum class Unseen { Removed, GoWithTheMainWindow };
     void closeSessionWindows(const QList<frmDocument*>& order, const std::function<bool()>& mayAsk,
                              Unseen unseen = Unseen::Removed);
