@@ -19,9 +19,9 @@ MinuteTicker::MinuteTicker(QObject* parent) : QObject(parent)
 
 MinuteTicker::~MinuteTicker()
 {
-    for (MinuteTimer* m : members_) {
-        if (m)
-            m->ticker_ = nullptr;
+    for (const Member& m : members_) {
+        if (m.timer)
+            m.timer->ticker_ = nullptr;
     }
 }
 
@@ -33,7 +33,7 @@ MinuteTicker& MinuteTicker::shared()
 
 int MinuteTicker::memberCount() const
 {
-    return static_cast<int>(std::count_if(members_.begin(), members_.end(), [](auto* m) { return m; }));
+    return static_cast<int>(members_.size() - left_);
 }
 
 void MinuteTicker::schedule(const TickStamp& now)
@@ -43,7 +43,8 @@ void MinuteTicker::schedule(const TickStamp& now)
 
 void MinuteTicker::join(MinuteTimer* member)
 {
-    members_.push_back(member);
+    member->joined_ = ++joins_;
+    members_.push_back({member->joined_, member});
     if (!timer_.isActive()) {
         // The pacer's first look would tick at once: the first look after a
         // quiet spell starts the count of minutes afresh instead.
@@ -56,16 +57,26 @@ void MinuteTicker::join(MinuteTimer* member)
 
 void MinuteTicker::leave(MinuteTimer* member)
 {
-    // Windows close newest first, most often: the search starts at the end.
-    const auto it = std::find(members_.rbegin(), members_.rend(), member);
-    if (it == members_.rend())
+    const auto it = std::lower_bound(members_.begin(), members_.end(), member->joined_,
+                                     [](const Member& m, std::uint64_t joined) { return m.joined < joined; });
+    if (it == members_.end() || it->timer != member)
         return;
-    if (ticking_)
-        *it = nullptr;  // deliver() is walking the list; it tidies up afterwards
-    else
-        members_.erase(std::next(it).base());
-    if (members_.empty())
+    it->timer = nullptr;
+    ++left_;
+    // While deliver() walks the list it tidies up afterwards. Otherwise the
+    // marked members go once they are half the list: each one's share of
+    // that stays the same, however many there are.
+    if (!ticking_ && left_ * 2 > members_.size())
+        dropLeft();
+    if (memberCount() == 0)
         timer_.stop();
+}
+
+void MinuteTicker::dropLeft()
+{
+    members_.erase(std::remove_if(members_.begin(), members_.end(), [](const Member& m) { return !m.timer; }),
+                   members_.end());
+    left_ = 0;
 }
 
 void MinuteTicker::look()
@@ -92,7 +103,7 @@ void MinuteTicker::deliver(const TickStamp& now)
     // Sessions that join during the tick first hear the next one.
     const std::size_t count = members_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (MinuteTimer* m = members_[i]) {
+        if (MinuteTimer* m = members_[i].timer) {
             if (m->isActive())
                 emit m->timeout();
             else
@@ -100,8 +111,8 @@ void MinuteTicker::deliver(const TickStamp& now)
         }
     }
     delivering_ = outer;
-    if (--ticking_ == 0)
-        members_.erase(std::remove(members_.begin(), members_.end(), nullptr), members_.end());
+    if (--ticking_ == 0 && left_ > 0)
+        dropLeft();
 }
 
 MinuteTimer::MinuteTimer(QObject* parent, MinuteTicker* ticker)

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <cstdint>
 #include <vector>
 
 #include "core/systemclock.h"
@@ -50,10 +51,22 @@ private:
     void deliver(const TickStamp& now);
     void schedule(const TickStamp& now);
 
+    void dropLeft();
+
     // The one timer behind all the looks (running while there are members).
     QTimer timer_{this};
     TickPacer pacer_;
-    std::vector<MinuteTimer*> members_;  // nullptr: left during a tick
+    // In joining order, each with its place in that order: a member that
+    // leaves is found by it and only marked, as timer nullptr. Windows go in
+    // any order (the oldest first, as the main window deletes them), and
+    // taking each out of the list there and then would move all behind it.
+    struct Member {
+        std::uint64_t joined;
+        MinuteTimer* timer;
+    };
+    std::vector<Member> members_;
+    std::size_t left_ = 0;  // members marked as left, still in the list
+    std::uint64_t joins_ = 0;
     int ticking_ = 0;  // depth of deliver() calls in progress
     const TickStamp* delivering_ = nullptr;
 };
@@ -82,6 +95,7 @@ signals:
 private:
     friend class MinuteTicker;
     MinuteTicker* ticker_;
+    std::uint64_t joined_ = 0;  // its place in the ticker's joining order
     bool active_ = false;
 };
 

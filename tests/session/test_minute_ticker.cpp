@@ -4,6 +4,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "session/minuteticker.h"
 #include "testsupport.h"
 
@@ -56,6 +60,49 @@ private slots:
             });
             ticker.tick();
         }
+        QCOMPARE(ticker.memberCount(), 0);
+        QVERIFY(!timerOf(ticker).isActive());
+    }
+
+    void leavingInAnyOrder_theOthersStillHearTheTickInJoiningOrder()
+    {
+        test::Surroundings env;
+        MinuteTicker ticker;
+        std::vector<std::unique_ptr<MinuteTimer>> timers;
+        QStringList heard;
+        const auto joinOne = [&] {
+            timers.push_back(std::make_unique<MinuteTimer>(nullptr, &ticker));
+            const QString name = QString::number(timers.size() - 1);
+            connect(timers.back().get(), &MinuteTimer::minutePassed, this, [&heard, name] { heard << name; });
+        };
+        for (int i = 0; i < 8; ++i)
+            joinOne();
+        const auto tickHeard = [&] {
+            heard.clear();
+            ticker.tick();
+            return heard.join(QLatin1Char(' '));
+        };
+        // The oldest first, as the main window deletes its windows, then from
+        // the middle and the end, with one joining in between; several
+        // between two ticks, and one at a time.
+        const std::vector<std::pair<std::vector<int>, const char*>> steps = {
+            {{0, 1, 2}, "3 4 5 6 7"},
+            {{-1, 4}, "3 5 6 7 8"},
+            {{3}, "5 6 7 8"},
+            {{8, 5, 7}, "6"},
+        };
+        for (const auto& [leaving, left] : steps) {
+            for (const int one : leaving) {
+                if (one < 0)
+                    joinOne();
+                else
+                    timers[static_cast<std::size_t>(one)].reset();
+            }
+            QCOMPARE(tickHeard(), QString::fromLatin1(left));
+            QCOMPARE(ticker.memberCount(), static_cast<int>(heard.size()));
+        }
+        QVERIFY(timerOf(ticker).isActive());
+        timers[6].reset();
         QCOMPARE(ticker.memberCount(), 0);
         QVERIFY(!timerOf(ticker).isActive());
     }
