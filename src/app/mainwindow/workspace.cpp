@@ -368,8 +368,13 @@ QMdiSubWindow* Workspace::addSessionWindow(frmDocument* doc)
     sub->ensurePolished();
     QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
     // The frame's layout asked to be laid out as it was made: laid out now,
-    // the window leaves nothing waiting.
-    QCoreApplication::sendPostedEvents(sub, QEvent::LayoutRequest);
+    // the window leaves nothing waiting. The request is answered by one of
+    // its own and taken back: sent from the queue, it would leave its spent
+    // place there until the event loop next runs, and each later look
+    // through the queue, here and at every request posted, passes them all.
+    QEvent layout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(sub, &layout);
+    QCoreApplication::removePostedEvents(sub, QEvent::LayoutRequest);
     return sub;
 }
 
