@@ -490,8 +490,10 @@ def main() -> int:
             r["ticks"] = run_google_benchmark(progs["bench_sessions"], env, 1, out_dir, tag + "-ticks",
                                               bench_filter="BM_SessionTick|BM_MinuteTick")
             r["stats"] = stat_calls_per_tick(progs["bench_sessions"], env, out_dir, v)
-            r["history"] = run_google_benchmark(progs["bench_history"], env, 1, out_dir, tag,
-                                                bench_filter="BM_AddToHistory_Fill|BM_PlainTextEditFill")
+            # Three fills of each, interleaved: one 10,000-entry block of a
+            # single fill is too short a time to stand alone on a busy machine.
+            r["history"] = run_google_benchmark(progs["bench_history"], env, min(args.repetitions, 3), out_dir,
+                                                tag, bench_filter="BM_AddToHistory_Fill|BM_PlainTextEditFill")
 
         for platform in platforms:
             penv = platform_env(env, platform, xserver)
