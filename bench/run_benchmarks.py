@@ -131,7 +131,11 @@ def run_google_benchmark(program: Path, env: dict, repetitions: int, out_dir: Pa
             runs.setdefault(name, []).append(b)
             results.setdefault(name, b)
     for name, entry in results.items():
-        entry["fastest"] = min(seconds(r) for r in runs.get(name, [entry]))
+        reps = runs.get(name, [entry])
+        entry["fastest"] = min(seconds(r) for r in reps)
+        # Each counter's lowest value over the repetitions.
+        entry["lowest"] = {k: min(r[k] for r in reps) for k, v in reps[0].items()
+                           if isinstance(v, (int, float)) and all(k in r for r in reps)}
     return results
 
 
@@ -490,8 +494,9 @@ def main() -> int:
             r["ticks"] = run_google_benchmark(progs["bench_sessions"], env, 1, out_dir, tag + "-ticks",
                                               bench_filter="BM_SessionTick|BM_MinuteTick")
             r["stats"] = stat_calls_per_tick(progs["bench_sessions"], env, out_dir, v)
-            # Three fills of each, interleaved: one 10,000-entry block of a
-            # single fill is too short a time to stand alone on a busy machine.
+            # Three fills of each, interleaved, each block of 10,000 entries
+            # compared at its quickest: a block takes well under a second, and
+            # a busy spell of the machine's can slow one fill's blocks by half.
             r["history"] = run_google_benchmark(progs["bench_history"], env, min(args.repetitions, 3), out_dir,
                                                 tag, bench_filter="BM_AddToHistory_Fill|BM_PlainTextEditFill")
 
@@ -692,18 +697,22 @@ def main() -> int:
         a, fa, fb = both(lambda v: find(data[v]["logs"], "BM_CopyLogFile"), with_cpu)
         t.add(f"[{name}] the same bytes through the durable writer, in-process", fa, before=fb)
 
-    t.section("History pane, 100,000 entries (offscreen); floor: a plain QPlainTextEdit")
+    def quickest(v, bench):
+        return find(inproc[v]["history"], bench)["lowest"]
+
+    t.section("History pane, 100,000 entries (offscreen), each block of 10,000 the quickest of "
+              f"{min(args.repetitions, 3)} fills; floor: a plain QPlainTextEdit")
     for label, key in (("entries 1-10,000", "first10k_us_per_entry"),
                        ("entries 90,001-100,000", "last10k_us_per_entry")):
-        a, fa, fb = both(lambda v: find(inproc[v]["history"], "BM_AddToHistory_Fill")[key], lambda x: f"{x:.1f} us")
+        a, fa, fb = both(lambda v: quickest(v, "BM_AddToHistory_Fill")[key], lambda x: f"{x:.1f} us")
         t.add(f"AddToHistory, {label}, per entry", fa, before=fb)
         t.add(f"plain QPlainTextEdit, {label}, per entry",
-              f"{find(inproc['after']['history'], 'BM_PlainTextEditFill')[key]:.1f} us")
-        a, fa, fb = both(lambda v: find(inproc[v]["history"], "BM_AddToHistory_Fill")[key] /
-                         find(inproc[v]["history"], "BM_PlainTextEditFill")[key], lambda x: f"{x:.2f}x")
+              f"{quickest('after', 'BM_PlainTextEditFill')[key]:.1f} us")
+        a, fa, fb = both(lambda v: quickest(v, "BM_AddToHistory_Fill")[key] /
+                         quickest(v, "BM_PlainTextEditFill")[key], lambda x: f"{x:.2f}x")
         t.add(f"AddToHistory / plain QPlainTextEdit, {label}", fa, "<= 1.3x", a <= 1.3, fb)
-    a, fa, fb = both(lambda v: find(inproc[v]["history"], "BM_AddToHistory_Fill")["last_over_first"],
-                     lambda x: f"{x:.2f}x")
+    a, fa, fb = both(lambda v: quickest(v, "BM_AddToHistory_Fill")["last10k_us_per_entry"] /
+                     quickest(v, "BM_AddToHistory_Fill")["first10k_us_per_entry"], lambda x: f"{x:.2f}x")
     t.add("AddToHistory, last 10,000 / first 10,000", fa, "<= 1.5x", a <= 1.5, fb)
     for key, label in (("rss_bytes_per_entry", "RSS"), ("heap_bytes_per_entry", "heap")):
         a, fa, fb = both(lambda v: find(inproc[v]["history"], "BM_AddToHistory_Fill")[key], lambda x: f"{x:.0f} bytes")
@@ -764,8 +773,9 @@ def main() -> int:
     fill = find(inproc["after"]["history"], "BM_AddToHistory_Fill")
     plain = find(inproc["after"]["history"], "BM_PlainTextEditFill")
     for label, entry in (("AddToHistory", fill), ("plain QPlainTextEdit", plain)):
-        blocks = [f"{entry[k]:.0f}" for k in sorted(k for k in entry if k.startswith("block"))]
-        print(f"{label} us/entry by block of 10,000: " + " ".join(blocks))
+        for kind, values in (("median", entry), ("quickest", entry["lowest"])):
+            blocks = [f"{values[k]:.0f}" for k in sorted(k for k in values if k.startswith("block"))]
+            print(f"{label} us/entry by block of 10,000, {kind}: " + " ".join(blocks))
     for platform in platforms:
         data = per_platform[platform]
         print(f"{PLATFORM_NAMES[platform]} runs, start to usable / exit, ms:")
