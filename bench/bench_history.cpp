@@ -145,7 +145,6 @@ void BM_AddToHistory_Fill(benchmark::State& state)
         state.SetIterationTime(total);
         state.counters["first10k_us_per_entry"] = seconds.front() * 1e6 / kBlock;
         state.counters["last10k_us_per_entry"] = seconds.back() * 1e6 / kBlock;
-        state.counters["last_over_first"] = seconds.back() / seconds.front();
         state.counters["rss_bytes_per_entry"] = (rssAfter - rssBefore) / kEntries;
         state.counters["heap_bytes_per_entry"] = (heapAfter - heapBefore) / kEntries;
         if (main->rtbHistory->icons().size() != kEntries)

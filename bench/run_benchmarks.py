@@ -456,6 +456,8 @@ def main() -> int:
     p.add_argument("--platforms", default=",".join(PLATFORMS),
                    help="offscreen, xcb (a private Xvfb) or both (default)")
     args = p.parse_args()
+    # Fills of the history pane and of its floor, each block compared at its quickest.
+    history_fills = min(args.repetitions, 3)
     platforms = [x for x in args.platforms.split(",") if x]
     if any(x not in PLATFORMS for x in platforms):
         print(f"unknown platform in {args.platforms}", file=sys.stderr)
@@ -497,7 +499,7 @@ def main() -> int:
             # Three fills of each, interleaved, each block of 10,000 entries
             # compared at its quickest: a block takes well under a second, and
             # a busy spell of the machine's can slow one fill's blocks by half.
-            r["history"] = run_google_benchmark(progs["bench_history"], env, min(args.repetitions, 3), out_dir,
+            r["history"] = run_google_benchmark(progs["bench_history"], env, history_fills, out_dir,
                                                 tag, bench_filter="BM_AddToHistory_Fill|BM_PlainTextEditFill")
 
         for platform in platforms:
@@ -701,7 +703,7 @@ def main() -> int:
         return find(inproc[v]["history"], bench)["lowest"]
 
     t.section("History pane, 100,000 entries (offscreen), each block of 10,000 the quickest of "
-              f"{min(args.repetitions, 3)} fills; floor: a plain QPlainTextEdit")
+              f"{history_fills} fills; floor: a plain QPlainTextEdit")
     for label, key in (("entries 1-10,000", "first10k_us_per_entry"),
                        ("entries 90,001-100,000", "last10k_us_per_entry")):
         a, fa, fb = both(lambda v: quickest(v, "BM_AddToHistory_Fill")[key], lambda x: f"{x:.1f} us")
