@@ -17,6 +17,8 @@ set -euo pipefail
 run_packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # The font configuration, read while the program starts (Qt reads it too).
+  libfontconfig-dev
   # The translations: lupdate and lrelease, their CMake functions, and Qt's
   # own texts in the user's language.
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n

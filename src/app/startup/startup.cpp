@@ -19,6 +19,7 @@
 #include "app/mainwindow/idlecaret.h"
 #include "app/mainwindow/imagelist.h"
 #include "app/mainwindow/sharediconstyle.h"
+#include "app/startup/fontwarmup.h"
 #include "app/startup/startupprobe.h"
 #include "app/startup/translations.h"
 #include "base/ending.h"
@@ -212,6 +213,8 @@ int runProgram(int argc, char** argv)
         return options->exitCode;
     }
 
+    // The font configuration is read meanwhile, for the first text measured.
+    FontWarmUp fonts;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stampel"));
     // No organisation name: the per-user data folder is then ~/.local/share/Stampel.
@@ -264,6 +267,7 @@ int runProgram(int argc, char** argv)
         break;
     }
 
+    fonts.wait();
     auto* main = new frmMain;
     main->setAttribute(Qt::WA_DeleteOnClose, false);
     QObject::connect(&instance, &SingleInstance::commandLineReceived, main,
