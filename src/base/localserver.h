@@ -1,6 +1,7 @@
 #pragma once
-// Where the running program listens for later starts, for QLocalServer and
-// QLocalSocket. Both platforms' forms live side by side in localserver.cpp.
+// Where the running program listens for later starts, for LocalServer and
+// LocalSocket (base/localsocket.h). Both platforms' forms live side by side
+// in localserver.cpp.
 
 #include <QString>
 #include <QtGlobal>
@@ -10,7 +11,7 @@ namespace stampel {
 struct LocalServerAddress {
     QString name;
     // Linux's abstract namespace: a name with no file behind it. Both ends
-    // set QLocalServer/QLocalSocket::AbstractNamespaceOption for it.
+    // set LocalServer/LocalSocket::AbstractNamespaceOption for it.
     bool abstract = false;
 };
 

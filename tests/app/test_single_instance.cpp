@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/desktop/singleinstance.h"
+#include "base/localsocket.h"
 
 using namespace stampel;
 
@@ -86,6 +87,44 @@ private slots:
                  SingleInstance::Claim::HandedOver);
         QTRY_COMPARE(received.count(), 1);
         QCOMPARE(received.at(0).at(0).toString(), QStringLiteral("/tmp/taken.stj"));
+    }
+
+    void aRequestLongerThanAnyCommandLine_isCutOff_andTheNextIsTaken()
+    {
+        const QString where = folder(QStringLiteral("long"));
+        SingleInstance first(where);
+        QCOMPARE(first.claim(QString()), SingleInstance::Claim::First);
+        first.setBusy(false);
+        QSignalSpy received(&first, &SingleInstance::commandLineReceived);
+#ifndef Q_OS_WIN
+        // The socket file is its owner's alone.
+        QCOMPARE(QFileInfo(first.serverName()).permissions() &
+                     (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
+#endif
+
+        // A stranger's text: a length far beyond what follows, then a flood.
+        std::atomic<bool> closed = false;
+        std::thread stranger([&] {
+            LocalSocket socket;
+            socket.connectToServer(first.serverName());
+            if (!socket.waitForConnected(5000))
+                return;
+            QByteArray flood(2 << 20, '\xff');
+            socket.write(flood);
+            socket.waitForBytesWritten(5000);
+            while (socket.state() == LocalSocket::ConnectedState && socket.waitForReadyRead(5000))
+                socket.readAll();
+            closed = socket.state() != LocalSocket::ConnectedState;
+        });
+        QVERIFY(QTest::qWaitFor([&] { return closed.load(); }, 10000));
+        stranger.join();
+        QCOMPARE(received.count(), 0);
+
+        QCOMPARE(claimFromAnotherThread(where, QStringLiteral("/tmp/next.stj")),
+                 SingleInstance::Claim::HandedOver);
+        QTRY_COMPARE(received.count(), 1);
+        QCOMPARE(received.at(0).at(0).toString(), QStringLiteral("/tmp/next.stj"));
     }
 
     void aRuntimeFolderTooLongForASocketPath_stillHandsOver()

@@ -17,6 +17,8 @@ set(pieces
   base/endwait.cpp      # the same, waited for without an event loop (--headless)
   base/filelock.cpp     # a lock on a file for this process; a file's resolved path
   base/localserver.cpp  # the name the running program listens under
+  base/localsocket.h    # the socket it listens on: Qt's named pipes; a Unix domain socket
+  base/localsocket.cpp
   base/registry.cpp     # the registry, where Windows names its tools
   session/rename.cpp    # renaming a file without replacing another
   session/openfiles.cpp # the programs that hold a file open for writing

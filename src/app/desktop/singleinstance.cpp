@@ -3,8 +3,6 @@
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
@@ -13,10 +11,12 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 
 #include "base/localserver.h"
+#include "base/localsocket.h"
 #include "base/qtstrings.h"
 
 namespace stampel {
@@ -44,6 +44,8 @@ constexpr int kRetryMs = 50;
 constexpr qint64 kDecideEarlyNs = 500'000'000;
 // A start that connects and then says nothing is not waited for.
 constexpr int kSilentAskerMs = 5000;
+// A request is a path and a token: one longer than this is none.
+constexpr qsizetype kLongestRequest = 1 << 20;
 
 // The monotonic clock that QDeadlineTimer reads is the system's, the same in
 // every process of the machine: a moment from the later start is a moment here.
@@ -68,7 +70,7 @@ bool settle(std::atomic<int>& ticket, int outcome)
     return ticket.compare_exchange_strong(pending, outcome);
 }
 
-void answer(QLocalSocket* socket, const QByteArray& text)
+void answer(LocalSocket* socket, const QByteArray& text)
 {
     socket->write(text);
     socket->flush();
@@ -115,62 +117,69 @@ public:
 private:
     void run() override
     {
-        QLocalServer server;
-        server.setSocketOptions(address_.abstract ? QLocalServer::AbstractNamespaceOption
-                                                  : QLocalServer::UserAccessOption);
+        LocalServer server;
+        server.setSocketOptions(address_.abstract ? LocalServer::AbstractNamespaceOption
+                                                  : LocalServer::UserAccessOption);
         // Holding the lock, this is the only program: a socket file left by
         // one that crashed is ours to replace. An abstract name goes with the
         // program that held it.
         if (!address_.abstract)
-            QLocalServer::removeServer(address_.name);
+            LocalServer::removeServer(address_.name);
         if (!server.listen(address_.name)) {
             listening_.set_value(server.errorString());
             return;
         }
         QObject context;
         context_ = &context;
-        connect(&server, &QLocalServer::newConnection, &context,
-                [this, &server] { onNewConnection(server); });
+        connect(&server, &LocalServer::newConnection, &context, [this, &server] { onNewConnection(server); });
         listening_.set_value(QString());
         exec();
     }
 
-    void onNewConnection(QLocalServer& server)
+    void onNewConnection(LocalServer& server)
     {
-        while (QLocalSocket* socket = server.nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        while (LocalSocket* socket = server.nextPendingConnection()) {
+            connect(socket, &LocalSocket::disconnected, socket, &QObject::deleteLater);
             if (!peerIsThisUser(socket->socketDescriptor())) {
                 socket->abort();
                 continue;
             }
             auto* silence = new QTimer(socket);
             silence->setSingleShot(true);
-            connect(silence, &QTimer::timeout, socket, &QLocalSocket::abort);
+            connect(silence, &QTimer::timeout, socket, &LocalSocket::abort);
             silence->start(kSilentAskerMs);
-            const auto read = [this, socket, silence] {
-                if (readRequest(socket)) {
-                    disconnect(socket, &QLocalSocket::readyRead, nullptr, nullptr);
+            // What has arrived of the request so far.
+            auto received = std::make_shared<QByteArray>();
+            const auto read = [this, socket, silence, received] {
+                if (readRequest(socket, *received)) {
+                    disconnect(socket, &LocalSocket::readyRead, nullptr, nullptr);
                     delete silence;
                 }
             };
-            connect(socket, &QLocalSocket::readyRead, socket, read);
+            connect(socket, &LocalSocket::readyRead, socket, read);
             if (socket->bytesAvailable() > 0)
                 read();
         }
     }
 
     // False while the request is still on its way.
-    bool readRequest(QLocalSocket* socket)
+    bool readRequest(LocalSocket* socket, QByteArray& received)
     {
-        QDataStream in(socket);
+        received += socket->readAll();
+        QDataStream in(received);
         in.setVersion(kStreamVersion);
-        in.startTransaction();
         QString commandLine;
         qint64 answerBy = 0;
         QString activationToken;
         in >> commandLine >> answerBy >> activationToken;
-        if (!in.commitTransaction())
+        if (in.status() != QDataStream::Ok) {
+            // More than any command line could be is no request.
+            if (in.status() != QDataStream::ReadPastEnd || received.size() > kLongestRequest) {
+                socket->abort();
+                return true;
+            }
             return false;
+        }
         const qint64 now = nowNs();
         const qint64 decideBy = std::min(answerBy - kDecideEarlyNs, now + kAnswerMs * qint64(1'000'000));
         if (decideBy <= now) {
@@ -189,7 +198,7 @@ private:
             }
         }
         const Ticket ticket = std::make_shared<std::atomic<int>>(kPending);
-        const QPointer<QLocalSocket> asker(socket);
+        const QPointer<LocalSocket> asker(socket);
         QTimer::singleShot(msUntil(decideBy), context_, [ticket, asker] {
             settle(*ticket, kRefused);
             if (*ticket == kRefused && asker)
@@ -309,9 +318,9 @@ SingleInstance::Claim SingleInstance::handOver(const QString& commandLine, int t
 {
     const QDeadlineTimer deadline(timeoutMs, Qt::PreciseTimer);
     const LocalServerAddress address = localServerAddress(folder_);
-    QLocalSocket socket;
+    LocalSocket socket;
     if (address.abstract)
-        socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+        socket.setSocketOptions(LocalSocket::AbstractNamespaceOption);
     // The program holding the lock may still be on its way to listening.
     for (;;) {
         socket.connectToServer(address.name);
@@ -345,7 +354,7 @@ SingleInstance::Claim SingleInstance::handOver(const QString& commandLine, int t
             socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
         else if (socket.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
             answer += socket.readAll();
-        else if (socket.state() != QLocalSocket::ConnectedState)
+        else if (socket.state() != LocalSocket::ConnectedState)
             break;
     }
     answer += socket.readAll();
