@@ -46,7 +46,8 @@ bool addressOf(const QByteArray& name, bool abstract, sockaddr_un& address, sock
         return false;
     if (abstract) {
         std::memcpy(address.sun_path + 1, name.constData(), static_cast<std::size_t>(name.size()));
-        size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + static_cast<std::size_t>(name.size()));
+        size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 +
+                                      static_cast<std::size_t>(name.size()));
     } else {
         std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
         size = sizeof address;
@@ -121,13 +122,14 @@ qint64 LocalSocket::write(const QByteArray& data)
 {
     qsizetype sent = 0;
     while (fd_ >= 0 && sent < data.size()) {
-        const ssize_t n = ::send(fd_, data.constData() + sent, static_cast<std::size_t>(data.size() - sent),
-                                 MSG_NOSIGNAL);
+        const ssize_t n =
+            ::send(fd_, data.constData() + sent, static_cast<std::size_t>(data.size() - sent), MSG_NOSIGNAL);
         if (n > 0) {
             sent += n;
         } else if (n < 0 && errno == EINTR) {
             continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(fd_, POLLOUT, kWriteWaitMs)) {
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
+                   waitFor(fd_, POLLOUT, kWriteWaitMs)) {
             continue;
         } else {
             abort();
