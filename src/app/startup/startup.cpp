@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSessionManager>
 #include <QStandardPaths>
 #include <QStyle>
@@ -19,8 +20,8 @@
 #include "app/mainwindow/idlecaret.h"
 #include "app/mainwindow/imagelist.h"
 #include "app/mainwindow/sharediconstyle.h"
-#include "app/startup/fontwarmup.h"
 #include "app/startup/startupprobe.h"
+#include "app/startup/startupwarmup.h"
 #include "app/startup/translations.h"
 #include "base/ending.h"
 #include "base/endrequests.h"
@@ -213,9 +214,13 @@ int runProgram(int argc, char** argv)
         return options->exitCode;
     }
 
-    // The font configuration is read meanwhile, for the first text measured.
-    FontWarmUp fonts;
+    // The font configuration is read meanwhile, for the first text measured,
+    // and Qt's image format plugins are loaded, for the first picture read.
+    StartupWarmUp warmUp;
     QApplication app(argc, argv);
+    warmUp.applicationMade();
+    // However this ends, the thread is done before the application goes.
+    const auto warmedUp = qScopeGuard([&warmUp] { warmUp.finish(); });
     QApplication::setApplicationName(QStringLiteral("Stampel"));
     // No organisation name: the per-user data folder is then ~/.local/share/Stampel.
     QGuiApplication::setDesktopFileName(QStringLiteral("stampel"));
@@ -267,7 +272,7 @@ int runProgram(int argc, char** argv)
         break;
     }
 
-    fonts.wait();
+    warmUp.waitForFonts();
     auto* main = new frmMain;
     main->setAttribute(Qt::WA_DeleteOnClose, false);
     QObject::connect(&instance, &SingleInstance::commandLineReceived, main,

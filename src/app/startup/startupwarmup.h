@@ -1,0 +1,58 @@
+#pragma once
+// What the first window needs from disk, made ready in a thread of its own
+// while the program starts; on a machine of two cores both go on at once.
+//
+// First the font configuration: reading it (fontconfig's files and its caches
+// of the installed fonts) is the largest single step of a start-up, a quarter
+// of its instructions with one empty session window. The thread calls nothing
+// of Qt's for it, and Qt's own call for the same configuration then finds it
+// read. The first text a window measures needs it: the main thread waits for
+// it before it makes the main window (waitForFonts); until then it has its own
+// work (Qt's start, the one-program lock).
+//
+// Then, once the application object is there, Qt's image format plugins: the
+// first picture read from a file (the toolbars' extension arrows, from Qt's
+// own resources) has Qt load each plugin and the libraries behind it to ask
+// whether it reads the file. Qt loads plugins under a lock of its own and
+// hands them to the main thread; the main thread goes on meanwhile.
+//
+// Where the program is built without fontconfig (Windows) only the plugins
+// are loaded.
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace stampel {
+
+class StartupWarmUp {
+public:
+    // Starts: the font configuration first.
+    StartupWarmUp();
+    // Waits for the thread (finish).
+    ~StartupWarmUp();
+    StartupWarmUp(const StartupWarmUp&) = delete;
+    StartupWarmUp& operator=(const StartupWarmUp&) = delete;
+
+    // The application object is made: the plugins may follow the fonts.
+    void applicationMade();
+    // Waits until the font configuration is read; at once once it is.
+    void waitForFonts();
+    // Waits for the thread to end; plugins not begun by then are left to Qt.
+    // Before the application object goes: the plugins are loaded through it.
+    void finish();
+
+private:
+    enum class Step { Starting, PluginsAllowed, Ending };
+    void run();
+    // Moves on to `step` unless a later step was reached first.
+    void reach(Step step);
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    Step step_ = Step::Starting;
+    bool fontsRead_ = false;
+    std::thread thread_;
+};
+
+}  // namespace stampel
