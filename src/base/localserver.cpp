@@ -6,8 +6,9 @@
 
 #ifndef _WIN32
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
+
+#include "base/localsocket.h"
 #endif
 
 namespace stampel {
@@ -29,9 +30,7 @@ bool peerIsThisUser(qintptr)
 LocalServerAddress localServerAddress(const QString& folder)
 {
     const QString path = folder + QStringLiteral("/stampel.socket");
-    // The address holds the path and a closing zero byte; Qt asks for room
-    // for one more, the leading zero byte of an abstract name.
-    if (QFile::encodeName(path).size() + 2 <= static_cast<qsizetype>(sizeof(sockaddr_un::sun_path)))
+    if (fitsSocketAddress(QFile::encodeName(path)))
         return {path, false};
 #ifdef __linux__
     // The user and a hash of the folder: the same name for every start that

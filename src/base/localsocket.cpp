@@ -36,13 +36,12 @@ QString systemError(const char* step)
 
 // The address Qt's classes use for `name`: the path itself, or in the
 // abstract namespace a zero byte and the name, without the zero byte that
-// would end it. False when it does not fit, with room for both zero bytes
-// as Qt asks.
+// would end it. False when it does not fit.
 bool addressOf(const QByteArray& name, bool abstract, sockaddr_un& address, socklen_t& size)
 {
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
-    if (name.isEmpty() || static_cast<std::size_t>(name.size()) + 2 > sizeof address.sun_path)
+    if (name.isEmpty() || !fitsSocketAddress(name))
         return false;
     if (abstract) {
         std::memcpy(address.sun_path + 1, name.constData(), static_cast<std::size_t>(name.size()));
@@ -76,6 +75,11 @@ bool waitFor(int fd, short events, int msecs)
 }
 
 }  // namespace
+
+bool fitsSocketAddress(const QByteArray& name)
+{
+    return static_cast<std::size_t>(name.size()) + 2 <= sizeof(sockaddr_un::sun_path);
+}
 
 LocalSocket::LocalSocket(QObject* parent) : QObject(parent) {}
 
@@ -218,55 +222,48 @@ bool LocalServer::listen(const QString& name)
     close();
     const bool abstract = options_ & AbstractNamespaceOption;
     const QByteArray path = QFile::encodeName(name);
-    sockaddr_un address{};
-    socklen_t size = 0;
-    if (!addressOf(path, abstract, address, size)) {
-        error_ = QStringLiteral("listen: the name does not fit in a local socket's address");
-        return false;
-    }
-    fd_ = newSocket();
-    if (fd_ < 0) {
-        error_ = systemError("socket");
-        return false;
-    }
     // A socket file is made in a new folder of its own beside its place,
     // given its permissions there and only then moved into place, so that it
     // is never there for another user to reach, as Qt's QLocalServer does.
     QByteArray folder;
+    QByteArray made;
+    const auto fail = [&](const QString& why) {
+        error_ = why;
+        if (!made.isEmpty())
+            ::unlink(made.constData());
+        if (!folder.isEmpty())
+            ::rmdir(folder.constData());
+        close();
+        return false;
+    };
+    const QString tooLong = QStringLiteral("listen: the name does not fit in a local socket's address");
+    sockaddr_un address{};
+    socklen_t size = 0;
+    if (!addressOf(path, abstract, address, size))
+        return fail(tooLong);
+    fd_ = newSocket();
+    if (fd_ < 0)
+        return fail(systemError("socket"));
     if (!abstract) {
         const qsizetype slash = path.lastIndexOf('/');
         folder = (slash >= 0 ? path.left(slash + 1) : QByteArray()) + QByteArrayLiteral(".XXXXXX");
         if (!::mkdtemp(folder.data())) {
-            error_ = systemError("mkdtemp");
-            close();
-            return false;
+            folder.clear();
+            return fail(systemError("mkdtemp"));
         }
-        if (!addressOf(folder + QByteArrayLiteral("/s"), false, address, size)) {
-            ::rmdir(folder.constData());
-            error_ = QStringLiteral("listen: the name does not fit in a local socket's address");
-            close();
-            return false;
-        }
+        made = folder + QByteArrayLiteral("/s");
+        if (!addressOf(made, false, address, size))
+            return fail(tooLong);
     }
-    const QByteArray made = folder.isEmpty() ? QByteArray() : folder + QByteArrayLiteral("/s");
-    const auto fail = [&](const char* step) {
-        error_ = systemError(step);
-        if (!made.isEmpty()) {
-            ::unlink(made.constData());
-            ::rmdir(folder.constData());
-        }
-        close();
-        return false;
-    };
     if (::bind(fd_, reinterpret_cast<const sockaddr*>(&address), size) != 0)
-        return fail("bind");
+        return fail(systemError("bind"));
     if (::listen(fd_, kBacklog) != 0)
-        return fail("listen");
+        return fail(systemError("listen"));
     if (!made.isEmpty()) {
         if (::chmod(made.constData(), (options_ & UserAccessOption) ? S_IRWXU : 0) != 0)
-            return fail("chmod");
+            return fail(systemError("chmod"));
         if (::rename(made.constData(), path.constData()) != 0)
-            return fail("rename");
+            return fail(systemError("rename"));
         ::rmdir(folder.constData());
         socketFile_ = path;
     }

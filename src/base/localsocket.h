@@ -32,6 +32,11 @@ class QSocketNotifier;
 
 namespace stampel {
 
+// Whether `name` (a path, or a name in the abstract namespace) fits in a
+// local socket's address, with room for a zero byte before and after it, as
+// Qt's classes ask.
+bool fitsSocketAddress(const QByteArray& name);
+
 // One connection. A later start's end connects and waits with the wait
 // calls; the running program's end (from LocalServer::nextPendingConnection)
 // is told of what arrives by readyRead and of its end by disconnected, from
