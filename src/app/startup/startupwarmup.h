@@ -10,6 +10,14 @@
 // it before it makes the main window (waitForFonts); until then it has its own
 // work (Qt's start, the one-program lock).
 //
+// Then the memory the start takes from the heap (glibc on Linux). Each page a
+// program first touches costs the kernel a fault of its own, and a start
+// touches some hundreds of new pages, most of them for the windows and their
+// first picture: in a virtual machine a fault costs tens of microseconds. The
+// main thread grows the heap by a block and gives it back before the thread
+// starts; once the fonts are read, the thread has the kernel fill in the
+// block's pages in one call, and the main thread then finds them there.
+//
 // Then, once the application object is there, Qt's image format plugins: the
 // first picture read from a file (the toolbars' extension arrows, from Qt's
 // own resources) has Qt load each plugin and the libraries behind it to ask
@@ -20,6 +28,8 @@
 // are loaded.
 
 #include <condition_variable>
+#include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
@@ -44,6 +54,11 @@ public:
 
 private:
     enum class Step { Starting, PluginsAllowed, Ending };
+    // Makes the heap's end ready for the start's memory (glibc on Linux):
+    // reserved here, by the main thread before the thread starts; its pages
+    // filled in by the thread (populateHeap).
+    void reserveHeap();
+    void populateHeap() const;
     void run();
     // Moves on to `step` unless a later step was reached first.
     void reach(Step step);
@@ -52,6 +67,8 @@ private:
     std::condition_variable changed_;
     Step step_ = Step::Starting;
     bool fontsRead_ = false;
+    std::uintptr_t heapStart_ = 0;
+    std::size_t heapBytes_ = 0;
     std::thread thread_;
 };
 
