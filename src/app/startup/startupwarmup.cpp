@@ -1,11 +1,15 @@
 #include "app/startup/startupwarmup.h"
 
+#include <QGuiApplication>
 #include <QImageReader>
 
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 #ifdef STAMPEL_HAVE_FONTCONFIG
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #endif
 
@@ -37,11 +41,50 @@ namespace {
 constexpr std::size_t kStartHeapBytes = std::size_t{4} << 20;
 #endif
 
+#ifdef STAMPEL_HAVE_FONTCONFIG
+// Whether Qt will pick its X11 platform, as far as the environment tells
+// before Qt looks: the platform asked for by name, else the desktop
+// session's type, else a display to draw on. Read before the thread starts,
+// as Qt may change the environment while it starts.
+bool x11Expected()
+{
+    const auto set = [](const char* name) -> std::string_view {
+        const char* value = std::getenv(name);
+        return value ? std::string_view(value) : std::string_view();
+    };
+    if (const std::string_view platform = set("QT_QPA_PLATFORM"); !platform.empty())
+        return platform.substr(0, 3) == "xcb";
+    if (const std::string_view session = set("XDG_SESSION_TYPE"); !session.empty())
+        return session == "x11";
+    return !set("DISPLAY").empty() && set("WAYLAND_DISPLAY").empty();
+}
+
+// Qt's X11 platform library, from the folder of the Qt the program runs
+// with (never another Qt's); empty where it cannot be told.
+std::string x11PlatformLibrary()
+{
+    Dl_info info{};
+    // Any function of Qt's GUI library names its file.
+    if (dladdr(reinterpret_cast<const void*>(&QGuiApplication::platformName), &info) == 0 || !info.dli_fname)
+        return {};
+    const std::string gui(info.dli_fname);
+    const std::size_t slash = gui.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    return gui.substr(0, slash + 1) + "libQt" + std::to_string(QT_VERSION_MAJOR) + "XcbQpa.so." +
+        std::to_string(QT_VERSION_MAJOR);
+}
+#endif
+
 }  // namespace
 
 StartupWarmUp::StartupWarmUp()
 {
     reserveHeap();
+#ifdef STAMPEL_HAVE_FONTCONFIG
+    if (x11Expected())
+        x11Library_ = x11PlatformLibrary();
+#endif
     // A thread that cannot be started leaves it all to Qt, as before.
     try {
         thread_ = std::thread([this] { run(); });
@@ -126,6 +169,16 @@ void StartupWarmUp::populateHeap() const
 void StartupWarmUp::run()
 {
 #ifdef STAMPEL_HAVE_FONTCONFIG
+    // Under X11 the main thread's start of Qt waits on the X server for much
+    // longer than the font configuration takes: the platform's libraries
+    // come first, and Qt's own loading of them then finds them there. They
+    // stay loaded, as Qt keeps its plugins; a platform other than the one
+    // expected leaves them unused.
+    if (!x11Library_.empty()) {
+        dlopen(x11Library_.c_str(), RTLD_LAZY | RTLD_LOCAL);
+        // The X cursor library, which Qt's X11 platform loads by this name.
+        dlopen("libXcursor.so.1", RTLD_LAZY | RTLD_LOCAL);
+    }
     FcInit();
 #endif
     {

@@ -2,7 +2,11 @@
 // What the first window needs from disk, made ready in a thread of its own
 // while the program starts; on a machine of two cores both go on at once.
 //
-// First the font configuration: reading it (fontconfig's files and its caches
+// Under X11, first the X11 platform's libraries (libQt6XcbQpa and the X
+// libraries it needs): Qt loads them as it makes the application object, a
+// step that waits on the X server for longer than the thread's whole work.
+//
+// Then the font configuration: reading it (fontconfig's files and its caches
 // of the installed fonts) is the largest single step of a start-up, a quarter
 // of its instructions with one empty session window. The thread calls nothing
 // of Qt's for it, and Qt's own call for the same configuration then finds it
@@ -31,6 +35,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace stampel {
@@ -67,6 +72,8 @@ private:
     std::condition_variable changed_;
     Step step_ = Step::Starting;
     bool fontsRead_ = false;
+    // Qt's X11 platform library, where Qt is expected to choose X11.
+    std::string x11Library_;
     std::uintptr_t heapStart_ = 0;
     std::size_t heapBytes_ = 0;
     std::thread thread_;
