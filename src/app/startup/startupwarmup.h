@@ -19,8 +19,9 @@
 // touches some hundreds of new pages, most of them for the windows and their
 // first picture: in a virtual machine a fault costs tens of microseconds. The
 // main thread grows the heap by a block and gives it back before the thread
-// starts; once the fonts are read, the thread has the kernel fill in the
-// block's pages in one call, and the main thread then finds them there.
+// starts; once the fonts are read and the application object is there, the
+// thread has the kernel fill in the block's pages in one call, and the main
+// thread then finds them there.
 //
 // Then, once the application object is there, Qt's image format plugins: the
 // first picture read from a file (the toolbars' extension arrows, from Qt's
@@ -42,7 +43,8 @@ namespace stampel {
 
 class StartupWarmUp {
 public:
-    // Starts: the font configuration first.
+    // Starts: under X11 the platform's libraries first, then the font
+    // configuration.
     StartupWarmUp();
     // Waits for the thread (finish).
     ~StartupWarmUp();
