@@ -4,6 +4,7 @@
 #include <QImageReader>
 
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -30,6 +31,10 @@
 #define STAMPEL_START_HEAP 1
 #endif
 #endif
+// Processors whose load of a byte is written out below (touchPage).
+#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)
+#define STAMPEL_TOUCH_PAGES 1
+#endif
 
 namespace stampel {
 
@@ -39,6 +44,22 @@ namespace {
 // What a start with a few session windows takes from the heap, with room to
 // spare: the main window's first picture alone is most of a megabyte.
 constexpr std::size_t kStartHeapBytes = std::size_t{4} << 20;
+
+#ifdef STAMPEL_TOUCH_PAGES
+// Reads the byte at `at` with the processor's own load. The main thread may
+// be writing to that page meanwhile: a read of the language's would then be a
+// data race, while the processor's load leaves whatever is there as it is.
+// The value read is not wanted.
+inline void touchPage(std::uintptr_t at)
+{
+#if defined(__aarch64__)
+    [[maybe_unused]] unsigned int byte = 0;
+    __asm__ volatile("ldrb %w0, [%1]" : "=r"(byte) : "r"(at) : "memory");
+#else
+    __asm__ volatile("movb (%0), %%al" : : "r"(at) : "al", "memory");
+#endif
+}
+#endif
 #endif
 
 #ifdef STAMPEL_HAVE_FONTCONFIG
@@ -90,6 +111,7 @@ StartupWarmUp::StartupWarmUp()
         thread_ = std::thread([this] { run(); });
     } catch (const std::system_error&) {
         fontsRead_ = true;
+        endHeapHold();
     }
 }
 
@@ -146,23 +168,47 @@ void StartupWarmUp::reserveHeap()
     const auto at = reinterpret_cast<std::uintptr_t>(block);
     const std::uintptr_t first = (at + page - 1) & ~(page - 1);
     const std::uintptr_t end = (at + kStartHeapBytes) & ~(page - 1);
-    std::free(block);
-    if (end > first) {
+    // Until the thread has read the block's pages the heap gives nothing
+    // back at its end: a page given back would be gone under its read.
+    if (end > first && mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max()) == 1) {
         heapStart_ = first;
         heapBytes_ = end - first;
     }
+    std::free(block);
+#endif
+}
+
+void StartupWarmUp::endHeapHold() const
+{
+#ifdef STAMPEL_START_HEAP
+    if (heapBytes_ > 0)
+        mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kStartHeapBytes));
 #endif
 }
 
 void StartupWarmUp::populateHeap() const
 {
 #ifdef STAMPEL_START_HEAP
+    if (heapBytes_ == 0)
+        return;
     // The kernel gives the pages all at once, a fraction of what taking
     // each on its first touch costs (most in a virtual machine). Only page
     // tables change: what the main thread keeps there meanwhile stays as it
     // is, and an error (an older kernel) leaves the pages to come one by one.
-    if (heapBytes_ > 0)
-        madvise(reinterpret_cast<void*>(heapStart_), heapBytes_, MADV_POPULATE_WRITE);
+    madvise(reinterpret_cast<void*>(heapStart_), heapBytes_, MADV_POPULATE_WRITE);
+#ifdef STAMPEL_TOUCH_PAGES
+    // Then a byte of each page is read here, in the program. A virtual
+    // machine whose host keeps page tables of its own for it still stops at
+    // each page's first touch from the program, kernel's fill or not (some
+    // microseconds a page, one megabyte of picture a millisecond); a read
+    // from any of the program's threads does it once for all of them. From
+    // the block's end down: the main thread takes its memory from the start.
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    for (std::uintptr_t at = heapStart_ + heapBytes_; at > heapStart_;) {
+        at -= page;
+        touchPage(at);
+    }
+#endif
 #endif
 }
 
@@ -181,18 +227,27 @@ void StartupWarmUp::run()
     }
     FcInit();
 #endif
+    bool ending = false;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        fontsRead_ = true;
+        ending = step_ == Step::Ending;
+    }
+    changed_.notify_all();
+    // After the fonts, which the main thread waits for. Under X11 the main
+    // thread's start of Qt is still waiting on the X server; elsewhere the
+    // application object is made by now, as a rule.
+    if (!ending)
+        populateHeap();
+    endHeapHold();
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        fontsRead_ = true;
-        changed_.notify_all();
         // Qt's plugins only once the application object is there: it tells
         // Qt where they are.
         changed_.wait(lock, [this] { return step_ >= Step::PluginsAllowed; });
         if (step_ == Step::Ending)
             return;
     }
-    // After the fonts, which the main thread waits for.
-    populateHeap();
     QImageReader::supportedImageFormats();
 }
 

@@ -19,9 +19,11 @@
 // touches some hundreds of new pages, most of them for the windows and their
 // first picture: in a virtual machine a fault costs tens of microseconds. The
 // main thread grows the heap by a block and gives it back before the thread
-// starts; once the fonts are read and the application object is there, the
-// thread has the kernel fill in the block's pages in one call, and the main
-// thread then finds them there.
+// starts; once the fonts are read, the thread has the kernel fill in the
+// block's pages in one call and then reads a byte of each (a virtual machine
+// may still stop at each page's first touch from the program otherwise), and
+// the main thread then finds them there. Under X11 that is while the main
+// thread's start of Qt waits on the X server.
 //
 // Then, once the application object is there, Qt's image format plugins: the
 // first picture read from a file (the toolbars' extension arrows, from Qt's
@@ -66,6 +68,9 @@ private:
     // filled in by the thread (populateHeap).
     void reserveHeap();
     void populateHeap() const;
+    // The heap may give back its end again (after populateHeap, or where
+    // the thread does not run).
+    void endHeapHold() const;
     void run();
     // Moves on to `step` unless a later step was reached first.
     void reach(Step step);
