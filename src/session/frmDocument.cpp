@@ -344,6 +344,7 @@ void frmDocument::makeControls()
         for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (!w->isWindow())
                 w->show();
+        layOutNextLine();
     }
     globals().SettingsChanged = settingsChanged;
 }
@@ -357,6 +358,9 @@ bool frmDocument::event(QEvent* event)
             connect(frame, &QMdiSubWindow::aboutToActivate, this, &frmDocument::makeControls,
                     Qt::UniqueConnection);
     }
+    // The controls have shown by now, each at its size.
+    if (event->type() == QEvent::Show)
+        layOutNextLine();
     return QWidget::event(event);
 }
 

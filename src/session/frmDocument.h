@@ -225,6 +225,10 @@ private:
     // The next-run line, the description and Activate's caption, from the
     // plan and the status worked out from it.
     void showPlanInControls(const PlanWords& words, const SessionStatus& status);
+    // Lays the next-run line out now, where it is on the screen: a rich text
+    // label lays out its text where it is next drawn and asks from there to
+    // be drawn once more.
+    void layOutNextLine();
     // The attempt's entry, its beep, and what the status and the main window hear of it.
     void reportAttempt(const RenameResult& result);
     // Null once the dialog is gone, also while this window is being destroyed.

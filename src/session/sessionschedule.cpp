@@ -256,7 +256,10 @@ void frmDocument::showPlanInControls(const PlanWords& words, const SessionStatus
         line += s.lastFailed ? QStringLiteral("<br><span style=\"color:%1\">%2</span>")
                                    .arg(warningColour(lblNext->palette()).name(), lastLine)
                              : QStringLiteral("<br>") + lastLine;
-    lblNext->setText(line);
+    if (lblNext->text() != line) {
+        lblNext->setText(line);
+        layOutNextLine();
+    }
     lblNext->setToolTip(nextRunToolTip(words));
 
     const auto format = static_cast<std::size_t>(model_.values().dateFormat);
@@ -374,6 +377,13 @@ void frmDocument::mnuUndoLast_Click()
     runReported(ctx::Session, [this] { undoLastRenameOf(this, model_.values().inputFile); });
     // Undo never re-arms the day: LastRename stays; only the disk changed.
     replanAt(appClock().now());
+}
+
+void frmDocument::layOutNextLine()
+{
+    // Hidden, it is laid out again once it shows, at its size then.
+    if (made_ && lblNext->isVisible())
+        lblNext->heightForWidth(lblNext->width());
 }
 
 void frmDocument::changeEvent(QEvent* event)

@@ -46,6 +46,28 @@ class SessionScheduleTest : public QObject {
             .replace(QStringLiteral("&gt;"), QStringLiteral(">"));
     }
 
+    // Counts the paint events `watched` gets.
+    struct PaintCount : QObject {
+        int paints = 0;
+        explicit PaintCount(QWidget* watched) { watched->installEventFilter(this); }
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    };
+
+    // Runs what is queued until nothing more is: a repaint asked for from a
+    // paint goes through two posted events.
+    static void settle()
+    {
+        for (int round = 0; round < 5; ++round) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
 private slots:
     void init()
     {
@@ -111,6 +133,30 @@ private slots:
         d->cboHour->setEditText(QStringLiteral("13"));
         QTRY_COMPARE(plainLine(d),
                      QStringLiteral("No next rename \u2014 time not valid; input file missing"));
+    }
+
+    void nextLine_isDrawnOncePerText()
+    {
+        // A rich text label that lays out a new text only as it draws it asks
+        // from there to be drawn again: every change of the line, and every
+        // window's start, cost two pictures of it.
+        main->resize(1000, 800);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        frmDocument* d = main->NewSessionWindow();
+        PaintCount count(d->lblNext);
+        QVERIFY(!d->lblNext->visibleRegion().isEmpty());
+        QTRY_VERIFY(count.paints > 0);
+        QVERIFY(!plainLine(d).isEmpty());
+        settle();
+        QCOMPARE(count.paints, 1);
+
+        const QString before = plainLine(d);
+        d->Text1->setText(file("report.log"));
+        QTRY_VERIFY(plainLine(d) != before);
+        QTRY_VERIFY(count.paints > 1);
+        settle();
+        QCOMPARE(count.paints, 2);
     }
 
     void nextLine_followsTheDiskWithinAMinute_activeOrNot()
