@@ -172,6 +172,11 @@ public:
     // is worked out first).
     const SessionStatus& status();
 
+    // Works out now the plans that new or changed windows left for the event
+    // loop: before the main window first shows, so that its first picture
+    // has them.
+    static void makeWaitingPlans();
+
 signals:
     // What status() gives has changed: after an edit, an activation, a
     // rename, or a tick that found the disk changed.
@@ -215,9 +220,9 @@ private:
     void settingsEdited();
     void readControls();
     void showValues();
+    // The plan follows when the event loop next runs; the plans of every
+    // window that scheduled one are made there in one go (makeWaitingPlans).
     void schedulePlan();
-    // The plans of every window that scheduled one, made in one go.
-    static void makeWaitingPlans();
     void updateSchedule();
     // The plan worked out afresh at `now`, and every view of it brought up to date.
     void replanAt(const LocalDateTime& now);

@@ -32,6 +32,7 @@
 #include "core/renamejournal.h"
 #include "dialogs/messagebox.h"
 #include "history/entrytext.h"
+#include "session/frmDocument.h"
 
 namespace stampel {
 
@@ -288,6 +289,8 @@ int runProgram(int argc, char** argv)
     main->Form_Load(commandLine);
     if (!instance.problem().isEmpty())
         main->reportError(ctx::LoadingProgram, Error{err::PathFileAccessError, fromQ(instance.problem())});
+    // The session windows' next-run lines are there in the first picture.
+    frmDocument::makeWaitingPlans();
     // A settings file that left the window minimised keeps it in the tray.
     if (!(main->windowStateCode() == 1 && TrayIcon::available()))
         main->show();
