@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <thread>
+
 #include "app/mainwindow/imagelist.h"
 #include "app/mainwindow/sessionslist.h"
 #include "base/colours.h"
@@ -215,10 +217,23 @@ private slots:
         }
     }
 
-    // The icon reads its pictures when first asked for; whatever is asked, in
-    // whatever order, it answers as an icon holding all six from the start.
+    // The icon reads its pictures when first asked for, or takes those read
+    // ahead on the start-up thread; whatever is asked, in whatever order, it
+    // answers as an icon holding all six from the start.
+    void programIcon_answersAsAnIconHoldingEveryPicture_data()
+    {
+        QTest::addColumn<bool>("readAhead");
+        QTest::newRow("read when asked") << false;
+        QTest::newRow("read ahead on another thread") << true;
+    }
+
     void programIcon_answersAsAnIconHoldingEveryPicture()
     {
+        QFETCH(bool, readAhead);
+        if (readAhead) {
+            std::thread ahead([] { readApplicationIconAhead(); });
+            ahead.join();
+        }
         QIcon all;
         for (int side : {16, 24, 32, 48, 64, 128}) {
             QImageReader reader(QStringLiteral(":/icons/%1.png").arg(side), "png");

@@ -8,6 +8,8 @@
 #include <QPolygonF>
 
 #include <array>
+#include <mutex>
+#include <utility>
 
 #include "core/error.h"
 
@@ -210,6 +212,33 @@ namespace {
 // icon holding all six, as each request is answered from the picture such
 // an icon would pick: the smallest at least as large as asked for, else the
 // largest.
+// The sizes the program icon is drawn in, each a picture of its own.
+constexpr std::array<QSize, 6> kProgramIconSizes{QSize(16, 16), QSize(24, 24), QSize(32, 32),
+                                                 QSize(48, 48), QSize(64, 64), QSize(128, 128)};
+
+// Each is read by the PNG reader built into Qt, named outright: a reader left
+// to find the format asks every image format plugin first, loading each and
+// the libraries behind it.
+QImage readProgramIconPicture(std::size_t index)
+{
+    QImageReader reader(QStringLiteral(":/icons/%1.png").arg(kProgramIconSizes[index].width()), "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+// Pictures read ahead (readApplicationIconAhead), each taken by the first
+// icon that asks for it.
+struct PicturesReadAhead {
+    std::mutex mutex;
+    std::array<QImage, kProgramIconSizes.size()> pictures;
+};
+
+PicturesReadAhead& picturesReadAhead()
+{
+    static PicturesReadAhead ahead;
+    return ahead;
+}
+
 class ProgramIconEngine final : public QIconEngine {
 public:
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
@@ -234,7 +263,7 @@ public:
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
     {
-        QSize actual = kSizes[pick(size)];
+        QSize actual = kProgramIconSizes[pick(size)];
         if (actual.width() > size.width() || actual.height() > size.height())
             actual.scale(size, Qt::KeepAspectRatio);
         return actual;
@@ -244,7 +273,7 @@ public:
     {
         if (mode != QIcon::Normal || state != QIcon::Off)
             return {};
-        return {kSizes.begin(), kSizes.end()};
+        return {kProgramIconSizes.begin(), kProgramIconSizes.end()};
     }
 
     bool isNull() override { return false; }
@@ -252,34 +281,34 @@ public:
     QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
 
 private:
-    static constexpr std::array<QSize, 6> kSizes{QSize(16, 16), QSize(24, 24), QSize(32, 32),
-                                                 QSize(48, 48), QSize(64, 64), QSize(128, 128)};
-
     static std::size_t pick(const QSize& size)
     {
         const qint64 wanted = qint64(size.width()) * size.height();
-        for (std::size_t i = 0; i < kSizes.size(); ++i) {
-            if (qint64(kSizes[i].width()) * kSizes[i].height() >= wanted)
+        for (std::size_t i = 0; i < kProgramIconSizes.size(); ++i) {
+            if (qint64(kProgramIconSizes[i].width()) * kProgramIconSizes[i].height() >= wanted)
                 return i;
         }
-        return kSizes.size() - 1;
+        return kProgramIconSizes.size() - 1;
     }
 
-    // Each is read by the PNG reader built into Qt, named outright: a reader
-    // left to find the format asks every image format plugin first, loading
-    // each and the libraries behind it.
     void read(std::size_t index)
     {
         if (read_[index])
             return;
         read_[index] = true;
-        QImageReader reader(QStringLiteral(":/icons/%1.png").arg(kSizes[index].width()), "png");
-        reader.setAutoDetectImageFormat(false);
-        loaded_.addPixmap(QPixmap::fromImage(reader.read()));
+        QImage picture;
+        {
+            PicturesReadAhead& ahead = picturesReadAhead();
+            const std::lock_guard<std::mutex> hold(ahead.mutex);
+            picture = std::exchange(ahead.pictures[index], QImage());
+        }
+        if (picture.isNull())
+            picture = readProgramIconPicture(index);
+        loaded_.addPixmap(QPixmap::fromImage(std::move(picture)));
     }
 
     QIcon loaded_;
-    std::array<bool, kSizes.size()> read_{};
+    std::array<bool, kProgramIconSizes.size()> read_{};
 };
 
 }  // namespace
@@ -297,6 +326,17 @@ QIcon applicationIcon()
 {
     static const QIcon icon = newApplicationIcon();
     return icon;
+}
+
+void readApplicationIconAhead()
+{
+    initIconResources();
+    PicturesReadAhead& ahead = picturesReadAhead();
+    for (std::size_t i = 0; i < kProgramIconSizes.size(); ++i) {
+        QImage picture = readProgramIconPicture(i);
+        const std::lock_guard<std::mutex> hold(ahead.mutex);
+        ahead.pictures[i] = std::move(picture);
+    }
 }
 
 }  // namespace stampel

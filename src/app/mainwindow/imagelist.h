@@ -34,5 +34,9 @@ private:
 QIcon applicationIcon();
 // A new icon of the same pictures, none of them read yet.
 QIcon newApplicationIcon();
+// Reads the program icon's pictures ahead, in any thread once the application
+// object is there: an icon that asks for one of them then finds it read. Under
+// X11 the main window's first show hands all of them to the window manager.
+void readApplicationIconAhead();
 
 }  // namespace stampel

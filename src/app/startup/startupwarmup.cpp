@@ -14,6 +14,8 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
+#include "app/mainwindow/imagelist.h"
+
 // The heap made ready: glibc's allocator, a kernel that can fill in a range
 // of pages at once, and no sanitizer's allocator in its place.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -249,6 +251,10 @@ void StartupWarmUp::run()
             return;
     }
     QImageReader::supportedImageFormats();
+    // Under X11 the main window's first show hands the program icon's
+    // pictures to the window manager, each read from its PNG first.
+    if (!x11Library_.empty())
+        readApplicationIconAhead();
 }
 
 }  // namespace stampel

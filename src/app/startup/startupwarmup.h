@@ -29,7 +29,9 @@
 // first picture read from a file (the toolbars' extension arrows, from Qt's
 // own resources) has Qt load each plugin and the libraries behind it to ask
 // whether it reads the file. Qt loads plugins under a lock of its own and
-// hands them to the main thread; the main thread goes on meanwhile.
+// hands them to the main thread; the main thread goes on meanwhile. Under
+// X11, then the program icon's pictures, which the main window's first show
+// hands to the window manager.
 //
 // Where the program is built without fontconfig (Windows) only the plugins
 // are loaded.
