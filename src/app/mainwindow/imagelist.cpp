@@ -205,13 +205,6 @@ QString ImageList::key(int index) const
 
 namespace {
 
-// The program's icon, its pictures read when first asked for. A window's
-// title bar wants one size, and Wayland and the offscreen platform show no
-// window icon at all: reading all six at start (the 128-pixel one most of
-// all) cost the start-up about a millisecond. Every answer is that of an
-// icon holding all six, as each request is answered from the picture such
-// an icon would pick: the smallest at least as large as asked for, else the
-// largest.
 // The sizes the program icon is drawn in, each a picture of its own.
 constexpr std::array<QSize, 6> kProgramIconSizes{QSize(16, 16), QSize(24, 24), QSize(32, 32),
                                                  QSize(48, 48), QSize(64, 64), QSize(128, 128)};
@@ -239,6 +232,13 @@ PicturesReadAhead& picturesReadAhead()
     return ahead;
 }
 
+// The program's icon, its pictures read when first asked for (or taken from
+// those read ahead). A window's title bar wants one size, and Wayland and the
+// offscreen platform show no window icon at all: reading all six at start
+// (the 128-pixel one most of all) cost the start-up about a millisecond.
+// Every answer is that of an icon holding all six, as each request is
+// answered from the picture such an icon would pick: the smallest at least as
+// large as asked for, else the largest.
 class ProgramIconEngine final : public QIconEngine {
 public:
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
