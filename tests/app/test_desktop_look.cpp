@@ -1,13 +1,19 @@
 // At home on light and dark desktops, at any scale: every text the program
 // colours itself reads at 4.5:1 on its background in a light and a dark
 // palette, the pictures are clear around their drawing and drawn for the
-// screen's scale, and the fixed dialogs have no minimise or maximise button.
+// screen's scale, the folder picture is the desktop's icon theme's, and the
+// fixed dialogs have no minimise or maximise button.
 
+#include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -16,6 +22,7 @@
 
 #include "app/mainwindow/imagelist.h"
 #include "app/mainwindow/sessionslist.h"
+#include "app/mainwindow/sharediconstyle.h"
 #include "base/colours.h"
 #include "dialogs/frmAbout.h"
 #include "testsupport.h"
@@ -278,6 +285,65 @@ private slots:
             pb.end();
             QCOMPARE(a, b);
         }
+    }
+
+    // Where the desktop names an icon theme, the session window's folder
+    // button has its picture from there. The start-up thread may read the
+    // theme first: the style then holds back its first picture until the
+    // thread is done, and the picture is the theme's either way.
+    void folderPicture_isTheThemes_data()
+    {
+        QTest::addColumn<bool>("readAhead");
+        QTest::newRow("read when asked") << false;
+        QTest::newRow("read ahead on another thread") << true;
+    }
+
+    void folderPicture_isTheThemes()
+    {
+        QFETCH(bool, readAhead);
+        QTemporaryDir themes;
+        QVERIFY(themes.isValid());
+        // A theme of one picture, in a folder of its own.
+        const QString places = themes.filePath(QStringLiteral("plain/16x16/places"));
+        QVERIFY(QDir().mkpath(places));
+        QImage red(16, 16, QImage::Format_ARGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(places + QStringLiteral("/folder-open.png")));
+        QFile index(themes.filePath(QStringLiteral("plain/index.theme")));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write(
+            "[Icon Theme]\nName=Plain\nDirectories=16x16/places\n\n"
+            "[16x16/places]\nSize=16\nType=Fixed\n");
+        index.close();
+        const QStringList searchPaths = QIcon::themeSearchPaths();
+        const QString themeName = QIcon::themeName();
+        const auto restore = qScopeGuard([&] {
+            QIcon::setThemeSearchPaths(searchPaths);
+            QIcon::setThemeName(themeName);
+        });
+        QIcon::setThemeSearchPaths({themes.path()});
+        QIcon::setThemeName(QStringLiteral("plain"));
+
+        SharedIconStyle style(QStringLiteral("Fusion"));
+        QVERIFY(style.looksUpThemeForStandardPicturesOnly());
+        std::thread ahead;
+        const auto joined = qScopeGuard([&ahead] {
+            if (ahead.joinable())
+                ahead.join();
+        });
+        int waits = 0;
+        if (readAhead) {
+            ahead = std::thread([] { SharedIconStyle::readIconThemeAhead(); });
+            style.waitBeforeFirstPicture([&] {
+                ahead.join();
+                ++waits;
+            });
+        }
+        const QIcon folder = style.standardIcon(QStyle::SP_DirOpenIcon);
+        QCOMPARE(waits, readAhead ? 1 : 0);
+        QCOMPARE(folder.pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+        style.standardIcon(QStyle::SP_DirOpenIcon);
+        QCOMPARE(waits, readAhead ? 1 : 0);
     }
 
     void fixedDialogs_haveACloseButtonOnly()

@@ -216,10 +216,10 @@ int runProgram(int argc, char** argv)
     }
 
     // The font configuration is read meanwhile, for the first text measured,
-    // and Qt's image format plugins are loaded, for the first picture read.
+    // the icon theme for the style's first picture, and Qt's image format
+    // plugins are loaded, for the first picture read.
     StartupWarmUp warmUp;
     QApplication app(argc, argv);
-    warmUp.applicationMade();
     // However this ends, the thread is done before the application goes.
     const auto warmedUp = qScopeGuard([&warmUp] { warmUp.finish(); });
     QApplication::setApplicationName(QStringLiteral("Stampel"));
@@ -234,7 +234,9 @@ int runProgram(int argc, char** argv)
     // The main window ends the program itself, after its closing steps; a
     // hidden main window with only the tray icon left is no reason to quit.
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setStyle(new SharedIconStyle(QApplication::style()->name()));
+    auto* style = new SharedIconStyle(QApplication::style()->name());
+    QApplication::setStyle(style);
+    warmUp.applicationMade(*style);
     new IdleCaret(&app);
     installTerminationHandlers();
 

@@ -4,6 +4,7 @@
 #include <QImageReader>
 
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #endif
 
 #include "app/mainwindow/imagelist.h"
+#include "app/mainwindow/sharediconstyle.h"
 
 // The heap made ready: glibc's allocator, a kernel that can fill in a range
 // of pages at once, and no sanitizer's allocator in its place.
@@ -24,6 +26,9 @@
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
 #define STAMPEL_SANITIZED 1
 #endif
+#endif
+#if defined(__GLIBC__)
+#include <link.h>
 #endif
 #if defined(__GLIBC__) && !defined(STAMPEL_SANITIZED)
 #include <malloc.h>
@@ -99,6 +104,28 @@ std::string x11PlatformLibrary()
 }
 #endif
 
+// Whether the platform's theme came from a plugin rather than from Qt's GUI
+// library itself: a plugin may make its own icons, from code of its own.
+bool platformThemePluginLoaded()
+{
+#if defined(__GLIBC__)
+    bool loaded = false;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* found) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "/platformthemes/")) {
+                *static_cast<bool*>(found) = true;
+                return 1;
+            }
+            return 0;
+        },
+        &loaded);
+    return loaded;
+#else
+    // Elsewhere there is no icon theme to read.
+    return true;
+#endif
+}
+
 }  // namespace
 
 StartupWarmUp::StartupWarmUp()
@@ -127,11 +154,30 @@ void StartupWarmUp::finish()
     reach(Step::Ending);
     if (thread_.joinable())
         thread_.join();
+    const std::lock_guard<std::mutex> hold(mutex_);
+    iconThemeDone_ = true;
 }
 
-void StartupWarmUp::applicationMade()
+void StartupWarmUp::applicationMade(SharedIconStyle& style)
 {
-    reach(Step::PluginsAllowed);
+    const bool readTheme =
+        thread_.joinable() && style.looksUpThemeForStandardPicturesOnly() && !platformThemePluginLoaded();
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        if (step_ < Step::PluginsAllowed) {
+            step_ = Step::PluginsAllowed;
+            readIconTheme_ = readTheme;
+        }
+    }
+    changed_.notify_all();
+    if (readTheme)
+        style.waitBeforeFirstPicture([this] { waitForIconTheme(); });
+}
+
+void StartupWarmUp::waitForIconTheme()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !readIconTheme_ || iconThemeDone_; });
 }
 
 void StartupWarmUp::waitForFonts()
@@ -242,14 +288,25 @@ void StartupWarmUp::run()
     if (!ending)
         populateHeap();
     endHeapHold();
+    bool readTheme = false;
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        // Qt's plugins only once the application object is there: it tells
-        // Qt where they are.
+        // The icon theme and Qt's plugins only once the application object
+        // is there: it tells Qt where they are.
         changed_.wait(lock, [this] { return step_ >= Step::PluginsAllowed; });
-        if (step_ == Step::Ending)
-            return;
+        readTheme = readIconTheme_ && step_ != Step::Ending;
     }
+    // First the icon theme: the main thread's first standard picture waits for it.
+    if (readTheme)
+        SharedIconStyle::readIconThemeAhead();
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        iconThemeDone_ = true;
+        ending = step_ == Step::Ending;
+    }
+    changed_.notify_all();
+    if (ending)
+        return;
     QImageReader::supportedImageFormats();
     // Under X11 the main window's first show hands the program icon's
     // pictures to the window manager, each read from its PNG first.

@@ -25,13 +25,21 @@
 // the main thread then finds them there. Under X11 that is while the main
 // thread's start of Qt waits on the X server.
 //
-// Then, once the application object is there, Qt's image format plugins: the
-// first picture read from a file (the toolbars' extension arrows, from Qt's
-// own resources) has Qt load each plugin and the libraries behind it to ask
-// whether it reads the file. Qt loads plugins under a lock of its own and
-// hands them to the main thread; the main thread goes on meanwhile. Under
-// X11, then the program icon's pictures, which the main window's first show
-// hands to the window manager.
+// Then, once the application object and its style are there, the icon theme
+// where the style looks pictures up in one (X11 desktops): the session
+// window's folder button has its picture from there, and the first look-up
+// reads the theme's index, thousands of lines. Only where the style looks
+// the theme up for its standard pictures alone, and the platform's theme is
+// one of Qt's own: Qt's icon theme look-ups are not safe from two threads,
+// and the style's first standard picture waits until the thread is done
+// (SharedIconStyle).
+//
+// Then Qt's image format plugins: the first picture read from a file (the
+// toolbars' extension arrows, from Qt's own resources) has Qt load each
+// plugin and the libraries behind it to ask whether it reads the file. Qt
+// loads plugins under a lock of its own and hands them to the main thread;
+// the main thread goes on meanwhile. Under X11, then the program icon's
+// pictures, which the main window's first show hands to the window manager.
 //
 // Where the program is built without fontconfig (Windows) only the plugins
 // are loaded.
@@ -45,6 +53,8 @@
 
 namespace stampel {
 
+class SharedIconStyle;
+
 class StartupWarmUp {
 public:
     // Starts: under X11 the platform's libraries first, then the font
@@ -55,8 +65,10 @@ public:
     StartupWarmUp(const StartupWarmUp&) = delete;
     StartupWarmUp& operator=(const StartupWarmUp&) = delete;
 
-    // The application object is made: the plugins may follow the fonts.
-    void applicationMade();
+    // The application object and its style are made: the icon theme and the
+    // plugins may follow the fonts. From here until the style's first
+    // standard picture nothing may look an icon up but through the style.
+    void applicationMade(SharedIconStyle& style);
     // Waits until the font configuration is read; at once once it is.
     void waitForFonts();
     // Waits for the thread to end; plugins not begun by then are left to Qt.
@@ -74,6 +86,8 @@ private:
     // the thread does not run).
     void endHeapHold() const;
     void run();
+    // Until the thread is done with the icon theme, where it reads it.
+    void waitForIconTheme();
     // Moves on to `step` unless a later step was reached first.
     void reach(Step step);
 
@@ -81,6 +95,8 @@ private:
     std::condition_variable changed_;
     Step step_ = Step::Starting;
     bool fontsRead_ = false;
+    bool readIconTheme_ = false;
+    bool iconThemeDone_ = false;
     // Qt's X11 platform library, where Qt is expected to choose X11.
     std::string x11Library_;
     std::uintptr_t heapStart_ = 0;
