@@ -145,6 +145,19 @@ QHash<QString, QSize>& measuredExtras()
 
 }  // namespace
 
+class frmDocument::NextLineLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (auto* doc = qobject_cast<frmDocument*>(parentWidget()))
+            doc->nextLineInSight_ = true;
+        QLabel::paintEvent(event);
+    }
+};
+
 QString frmDocument::extrasKey() const
 {
     return font().key() + QLatin1Char('\n') + QString::number(logicalDpiY()) + QLatin1Char('\n') +
@@ -344,6 +357,7 @@ void frmDocument::makeControls()
         for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (!w->isWindow())
                 w->show();
+        nextLineInSight_ = true;
         layOutNextLine();
     }
     globals().SettingsChanged = settingsChanged;
@@ -359,8 +373,10 @@ bool frmDocument::event(QEvent* event)
                     Qt::UniqueConnection);
     }
     // The controls have shown by now, each at its size.
-    if (event->type() == QEvent::Show)
+    if (event->type() == QEvent::Show) {
+        nextLineInSight_ = true;
         layOutNextLine();
+    }
     return QWidget::event(event);
 }
 
@@ -416,7 +432,7 @@ void frmDocument::createScheduleControls()
         box->resize(std::max(box->width(), box->sizeHint().width()),
                     std::max(box->height(), box->sizeHint().height()));
 
-    lblNext = make<QLabel>(this, "lblNext", twips(240, 3195, 7215, 435));
+    lblNext = make<NextLineLabel>(this, "lblNext", twips(240, 3195, 7215, 435));
     lblNext->setTextFormat(Qt::RichText);
     lblNext->setWordWrap(true);
     lblNext->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -234,6 +234,13 @@ private:
     // label lays out its text where it is next drawn and asks from there to
     // be drawn once more.
     void layOutNextLine();
+    // The next-run line's label, which notes when it is drawn (nextLineInSight_).
+    class NextLineLabel;
+    // Drawn since its text last changed, or about to be (its window has just
+    // shown): then a new text is laid out at once. A line out of sight (under
+    // other windows, say) is laid out only as it is drawn again: with a
+    // thousand windows at a due minute that is most of them.
+    bool nextLineInSight_ = false;
     // The attempt's entry, its beep, and what the status and the main window hear of it.
     void reportAttempt(const RenameResult& result);
     // Null once the dialog is gone, also while this window is being destroyed.

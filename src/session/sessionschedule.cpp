@@ -258,7 +258,8 @@ void frmDocument::showPlanInControls(const PlanWords& words, const SessionStatus
                              : QStringLiteral("<br>") + lastLine;
     if (lblNext->text() != line) {
         lblNext->setText(line);
-        layOutNextLine();
+        if (std::exchange(nextLineInSight_, false))
+            layOutNextLine();
     }
     lblNext->setToolTip(nextRunToolTip(words));
 
