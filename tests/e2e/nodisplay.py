@@ -36,15 +36,16 @@ def runtime_folder(home):
 
 
 def environment(home, fake_start=None):
-    """No DISPLAY, no Wayland, no QT_QPA_PLATFORM; UTC, US English, folders of
-    its own. With fake_start ("2026-03-04 10:04:56"), the program's clock starts
-    there and runs on at the real pace."""
+    """No DISPLAY, no Wayland, no QT_QPA_PLATFORM, no session bus; UTC, US
+    English, folders of its own. With fake_start ("2026-03-04 10:04:56"), the
+    program's clock starts there and runs on at the real pace."""
     env = dict(os.environ)
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS",
                  "SESSION_MANAGER", "LD_PRELOAD", "FAKETIME"):
         env.pop(name, None)
     for folder in ("config", "data"):
         os.makedirs(os.path.join(home, folder), exist_ok=True)
+    runtime = runtime_folder(home)
     env.update({
         "LANG": "en_US.UTF-8",
         "LC_ALL": "en_US.UTF-8",
@@ -52,7 +53,13 @@ def environment(home, fake_start=None):
         "HOME": home,
         "XDG_CONFIG_HOME": os.path.join(home, "config"),
         "XDG_DATA_HOME": os.path.join(home, "data"),
-        "XDG_RUNTIME_DIR": runtime_folder(home),
+        "XDG_RUNTIME_DIR": runtime,
+        # No session bus. Without an address at all, D-Bus would start one for
+        # the X display: a child process forked from the program as it starts,
+        # which in the sanitized build may hang before it runs anything (its
+        # allocator takes no care of a fork while other threads allocate).
+        # Tests of the bus bring their own.
+        "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(runtime, "no-bus"),
     })
     if fake_start:
         # The library in the program itself: the faketime command would stand
