@@ -76,6 +76,15 @@ double bestContrast(const QImage& picture, const QColor& background)
     return best;
 }
 
+// The two ways a picture reaches the main thread: read there when it is
+// asked for, or read ahead on another thread (the start-up thread's).
+void addReadAheadRows()
+{
+    QTest::addColumn<bool>("readAhead");
+    QTest::newRow("read when asked") << false;
+    QTest::newRow("read ahead on another thread") << true;
+}
+
 }  // namespace
 
 class DesktopLookTest : public QObject {
@@ -227,12 +236,7 @@ private slots:
     // The icon reads its pictures when first asked for, or takes those read
     // ahead on the start-up thread; whatever is asked, in whatever order, it
     // answers as an icon holding all six from the start.
-    void programIcon_answersAsAnIconHoldingEveryPicture_data()
-    {
-        QTest::addColumn<bool>("readAhead");
-        QTest::newRow("read when asked") << false;
-        QTest::newRow("read ahead on another thread") << true;
-    }
+    void programIcon_answersAsAnIconHoldingEveryPicture_data() { addReadAheadRows(); }
 
     void programIcon_answersAsAnIconHoldingEveryPicture()
     {
@@ -291,12 +295,7 @@ private slots:
     // button has its picture from there. The start-up thread may read the
     // theme first: the style then holds back its first picture until the
     // thread is done, and the picture is the theme's either way.
-    void folderPicture_isTheThemes_data()
-    {
-        QTest::addColumn<bool>("readAhead");
-        QTest::newRow("read when asked") << false;
-        QTest::newRow("read ahead on another thread") << true;
-    }
+    void folderPicture_isTheThemes_data() { addReadAheadRows(); }
 
     void folderPicture_isTheThemes()
     {

@@ -154,8 +154,6 @@ void StartupWarmUp::finish()
     reach(Step::Ending);
     if (thread_.joinable())
         thread_.join();
-    const std::lock_guard<std::mutex> hold(mutex_);
-    iconThemeDone_ = true;
 }
 
 void StartupWarmUp::applicationMade(SharedIconStyle& style)
