@@ -51,6 +51,10 @@ bool frequencyMatches(std::string_view frequencyText, const LocalDate& date, con
         return weekday >= 1 && weekday <= 5;
     if (frequencyText == "Weekends")
         return weekday == 0 || weekday == 6;
+    // The list's own name of the day: the list shows it translated, and the
+    // session keeps the list's position, which stands for it.
+    if (frequencyText == kFrequencyTexts[1 + static_cast<std::size_t>(weekday)])
+        return true;
     return !frequencyText.empty() && frequencyText == weekdayName(date, locale);
 }
 

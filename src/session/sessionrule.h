@@ -19,9 +19,11 @@ inline constexpr std::array<std::string_view, 10> kFrequencyTexts = {
     "Daily",    "Sunday", "Monday",   "Tuesday",  "Wednesday",
     "Thursday", "Friday", "Saturday", "Weekdays", "Weekends"};
 
-// Whether a session with this frequency text renames on `date`. The weekday
-// names match as the user's language writes the day ("dddd"); "Daily",
-// "Weekdays" and "Weekends" match by the day itself. Any other text never matches.
+// Whether a session with this frequency text renames on `date`. "Daily",
+// "Weekdays", "Weekends" and the list's weekday names ("Monday") match by the
+// day itself, whatever language the windows show the list in or the system
+// writes weekday names in; so does the day's name as the user's language
+// writes it ("dddd": "Montag" in German). Any other text never matches.
 bool frequencyMatches(std::string_view frequencyText, const LocalDate& date, const LocaleFormats& locale);
 
 // The date in the new name, by position (the DateFormat key).

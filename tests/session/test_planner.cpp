@@ -242,6 +242,21 @@ TEST_P(PlanSession, table)
 INSTANTIATE_TEST_SUITE_P(Cases, PlanSession, ::testing::ValuesIn(kPlanCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PlanSession, weekdaySessionsAreDueWhateverTheLanguage)
+{
+    // Windows in German show "Montag" for the list's "Monday"; the system
+    // writes the day "Montag" too.
+    LocaleFormats german;
+    german.dayNames = {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"};
+    const SessionModel monday = session("10", "05", "PM", Monday, false);
+    const test::FakeFileSystem fs({"/data/report.log"});
+    const SessionPlan plan = planSession(monday, kNow, german, fs);
+    EXPECT_EQ(text(plan.when), "2026-03-09 22:05");
+    EXPECT_EQ(plan.warnings, std::vector<Warning>{});
+    EXPECT_TRUE(IsRenameDue(monday, {2026, 3, 9, 22, 5, 0}, german));
+    EXPECT_FALSE(IsRenameDue(monday, {2026, 3, 10, 22, 5, 0}, german));
+}
+
 TEST(PlanSession, inputFileWarnings)
 {
     SessionModel m = session("11", "59", "PM", Daily, false);

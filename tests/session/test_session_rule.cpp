@@ -31,14 +31,19 @@ TEST(FrequencyMatches, weekdaysAndWeekendsOverOneWeek)
     }
 }
 
-TEST(FrequencyMatches, weekdaysAndWeekendsDoNotDependOnTheLanguage)
+TEST(FrequencyMatches, theDaysDoNotDependOnTheLanguage)
 {
+    // A session keeps the list's position: "Monday" is the day, shown as
+    // "Montag" in German windows, and due on Mondays there too.
     LocaleFormats german;
     german.dayNames = {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"};
     const LocalDate monday{2026, 3, 2};
+    const LocalDate tuesday{2026, 3, 3};
     EXPECT_TRUE(frequencyMatches("Weekdays", monday, german));
-    EXPECT_FALSE(frequencyMatches("Monday", monday, german));
+    EXPECT_TRUE(frequencyMatches("Monday", monday, german));
+    EXPECT_FALSE(frequencyMatches("Monday", tuesday, german));
     EXPECT_TRUE(frequencyMatches("Montag", monday, german));
+    EXPECT_FALSE(frequencyMatches("Montag", tuesday, german));
 }
 
 TEST(ParseSetTime, hoursOneToTwelveAndMinutesZeroToFiftyNineOnly)
