@@ -65,6 +65,7 @@ std::optional<std::int64_t> WriterPositions::furthest() const
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace stampel {
@@ -121,16 +122,21 @@ std::multimap<FileId, Holder> scanOpenFiles()
     return open;
 }
 
+// The file's first bytes; nothing where it cannot be opened.
+std::optional<std::string> readSmallFileIfThere(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "re");
+    if (!f)
+        return std::nullopt;
+    char buf[512];
+    const std::size_t n = std::fread(buf, 1, sizeof buf, f);
+    std::fclose(f);
+    return std::string(buf, n);
+}
+
 std::string readSmallFile(const std::string& path)
 {
-    std::string text;
-    if (FILE* f = std::fopen(path.c_str(), "re")) {
-        char buf[512];
-        const std::size_t n = std::fread(buf, 1, sizeof buf, f);
-        text.assign(buf, n);
-        std::fclose(f);
-    }
-    return text;
+    return readSmallFileIfThere(path).value_or(std::string());
 }
 
 // The descriptor's open flags, as fdinfo gives them (octal); -1 when unknown.
@@ -143,11 +149,12 @@ long openFlags(int pid, int fd)
     return std::strtol(info.c_str() + at + 6, nullptr, 8);
 }
 
-std::string commandName(int pid)
+// Nothing once the process is gone.
+std::optional<std::string> commandName(int pid)
 {
-    std::string name = readSmallFile("/proc/" + std::to_string(pid) + "/comm");
-    while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
-        name.pop_back();
+    std::optional<std::string> name = readSmallFileIfThere("/proc/" + std::to_string(pid) + "/comm");
+    while (name && !name->empty() && (name->back() == '\n' || name->back() == '\r'))
+        name->pop_back();
     return name;
 }
 
@@ -203,7 +210,12 @@ std::vector<OpenWriter> findOpenWriters(const std::string& path, int reuseMs)
             writers.back().appends = writers.back().appends && (flags & O_APPEND) != 0;
             continue;
         }
-        writers.push_back(OpenWriter{pid, commandName(pid), (flags & O_APPEND) != 0});
+        // A process that ended since its descriptor was looked at (a short-lived
+        // child of the writer, say) holds nothing any more.
+        std::optional<std::string> name = commandName(pid);
+        if (!name)
+            continue;
+        writers.push_back(OpenWriter{pid, std::move(*name), (flags & O_APPEND) != 0});
     }
     return writers;
 }
